@@ -1,31 +1,208 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "settings/Credentials.h"
+#include "settings/TMouseActionType.h"
 
 namespace settings {
 
+// Most entries the address and keyword histories hold.
+inline constexpr int kHistoryMax = 20;
+
+// Columns of the headline list whose widths are kept.
+inline constexpr size_t kListColumns = 5;
+
+// The address box's own entries, which the address history holds until the user has
+// typed addresses of his own.
+std::array<std::string, kHistoryMax> DefaultAddressHistory();
+
 // The program's preferences in memory, one typed record owned by the application and
-// passed to whoever reads it. Every member starts at its default, so a missing key in
-// plover.ini changes nothing.
+// passed to whoever reads it. Members are named after their keys in plover.ini and come
+// in the order the loader reads them. Every member starts at its default, so a missing
+// key in plover.ini changes nothing. The one default that depends on the clock,
+// MhtSaveRun, is set by DefaultSettings.
 struct Settings {
   // Ev_Extension
-  std::string ProgramTitle = "Plover";
+  std::string ProgramTitle = "Plover";  // read at start-up only, never written
 
   // Ev_Main
   int Pausetime = 20;
-  int SearchThread = 1;   // 0 highlight only, 1 unread count, 2 all counts
+  int MhtSaveDate = 7;
+  int MhtSaveRun = 0;  // DOS packed date-time of the last purge; "now" by default
+  std::string ScrapMhtFolder;
+  int ScraptFolderOpt = 0;  // 0 one folder, 1 daily, 2 weekly, 3 monthly, 4 yearly
+  bool MhtImages = true;
+  bool MhtBGSounds = true;
+  bool MhtObjects = true;
+  bool MhtStyleSheets = true;
+  bool MhtFrames = true;
+  int EvwSeekMax = 12;     // 1 to 50
+  int SearchThread = 1;    // 0 highlight only, 1 unread count, 2 all counts
+  double RefreshTime = 0;  // days since 1899-12-30, local time
+  bool AutoUpdate = true;
   bool MidokuSave = false;
-  int DupAction = 0;      // 0 nothing, 1 title and link, 2 link
+  int DupAction = 0;  // 0 nothing, 1 title and link, 2 link
   int TreeOpen = 1;
+  bool DialogQues = true;
+  bool ListBold = true;
   bool TreeBold = true;
+  bool FolderSeek = true;
   bool SearchAll = true;
+  bool Cscroll = true;
+  int TreeFontSize = 9;
+  int ListFontSize = 9;
   int ItemMax = 100;
-  int DateMax = 60;       // -1 while loading, then 60
+  int DateMax = 60;  // a stored -1 (or none) becomes 60
+  std::string SearchEngine;
+  std::string HomePage;
+  bool BrankStart = true;
+  int TrayRefreshMode = 2;
+  int TrayRefreshTime = 60;  // minutes, 60 to 300
+  bool TaskIconMode = false;
+  int NoBalloon = 0;
+  int KidokuTime = 0;
+  bool NoTreeFocus = false;
+  int NoListSelect = 0;
+  int LinkOpen = 0;
+  int ReadChange = 0;
+  bool OneClickEdit = false;
+  int SupportTags = 2;
+  bool SearchTitle = true;
+  bool SearchDesc = false;
+  bool SearchCreate = true;
+  bool SearchCagory = true;
+  int HTTPTimeout = 20;
+  int ViewStyle = 0;
+  std::string ViewName;
+  bool MultiLineTab = false;
+  int MaxDescription = 512;
+  bool ListNoAddin = true;
+  bool NormalNoAddin = false;
+  bool EvwNoAddin = false;
+  bool SeekGroup = false;
+  int HttpThreadMax = 8;
+  int InternetPreConfig = 1;
+  std::string ProxyServer;
+  int ProxyPort = 8080;
+  Credential ProxySetting;  // plain in memory, scrambled in the file
+  bool ProxyAddUrl = false;
+  bool AutoAtom = true;
+  bool AutoPopup = true;
+
+  // Ev_Secure
+  bool SecureMode = false;  // the browser's security mode is 2 when set, 1 otherwise
+  bool ListNoScript = true;
+  bool ListNoFrame = true;
+  bool ListNoVideo = true;
+  bool ListNoSound = true;
+  bool ListNoImage = false;
+  bool SecNoScript = true;
+  bool SecNoFrame = false;
+  bool SecNoVideo = false;
+  bool SecNoSound = false;
+  bool SecNoImage = false;
+  bool Silent = false;
+  bool ActiveXInstall = true;
+  bool FileDownload = true;
+  bool PopupBlock = true;
+  bool LocalLockDown = true;
+  bool ProtocolLockDown = false;
+  bool BlockInputPrompt = false;
+
+  // Ev_Address: Address[0] is the key Address1.
+  int AddressMax = 3;
+  std::array<std::string, kHistoryMax> Address = DefaultAddressHistory();
+
+  // Ev_Keyword: Keyword[0] is the key Keyword1.
+  int KeywordMax = 0;
+  std::array<std::string, kHistoryMax> Keyword;
+
+  // Ev_Action. MouseActMax is the number of MouseAct entries; MouseAct[0] is MouseAct1.
+  bool MouseAction = false;
+  std::vector<TMouseActionType> MouseAct = BuiltInMouseActions();
+  int MouseButtonLR = 0;  // 0 no command, n command n - 1
+  int MouseButtonRL = 0;
+  int MouseButtonLSU = 0;
+  int MouseButtonLSD = 0;
+  int MouseButtonRSU = 0;
+  int MouseButtonRSD = 0;
+  int MouseButtonMid = 0;
+  int MouseButtonFour = 1;
+  int MouseButtonFive = 2;
+
+  // Ev_FTP
+  bool FTPSync = false;
+  std::string FTPSyncExt = "syn";
+  int FTPTimeOut = 10;
+  bool FTPPassive = true;
+  int FTPPort = 21;
+  std::string FTPServerName;
+  std::string FTPFolderName;  // never with a leading "/"
+  std::string FTPUserName;    // scrambled, as stored; see ReadCredential
+
+  // Ev_WebService
+  bool Hatenabook = true;
+  bool Delicious = true;
 
   // Ev_Bloglines
   bool BloglinesSync = false;
+  bool BloglinesFlag = true;
   bool BloglinesClone = false;
+  bool BloglinesDbl = true;
+  std::string BloglinesUser;  // scrambled, as stored; see ReadCredential
+
+  // Ev_Html
+  int HtmlExceptLen = 5;
+
+  // Sz_Headlist: LstWidth[0] is the key LstWidth_1.
+  std::array<int, kListColumns> LstWidth = {110, 400, 100, 100, 100};
+
+  // Sz_ViewMode
+  bool ViewSetSave = false;
+  bool ExtViewSetSave = false;
+  bool AllowDrag = true;
+  bool BrowserIconB = false;
+  bool ToolCaption = true;
+  int FormViewMode = 1;  // 1 standard, 2 list, 3 browser, 4 view
+  int RestoreTab = 0;
+  int BrowserPanel = 1;
+  std::string ThemeName = "Default";
+  std::string StyleName = "Simple";
+  bool GridLineColor = true;
+  bool ListHeader = true;
+  bool ListAdjust = false;
+  bool GridLines = false;
+  bool CursorTop = false;
+  int TabLock = 0;
+  int EvwTabLock = 1;
+  int BrwTabLock = 0;
+  bool TabAdd = false;
+  bool TabDelLeft = true;
+  int SortNum = 0;
+  int EvwSortNum = 3;
+  bool SortUpDown = false;
+  bool EvwSortUpDown = true;
+  int DateMode = 0;
+  int EvwDateMode = 0;
+  int MidokuOnly = 0;
+  int EvwMidokuOnly = 2;
+  bool AddDetail = false;
+
+  bool operator==(const Settings&) const = default;
 };
+
+// The DOS packed form of a local date and time: from the high bit down, years since
+// 1980 (7 bits), month, day, hours, minutes and seconds / 2. Years before 1980 count as
+// 1980; values out of range are clamped to the field.
+int32_t DosPackedDateTime(int year, int month, int day, int hour, int minute, int second);
+
+// A record with every default, MhtSaveRun set to `nowDosDateTime` (see DosPackedDateTime).
+Settings DefaultSettings(int32_t nowDosDateTime);
 
 }  // namespace settings
