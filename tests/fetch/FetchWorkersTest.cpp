@@ -1,0 +1,338 @@
+// SPDX-License-Identifier: MIT
+// Fetch workers against a server inside the test process: each worker on its own thread,
+// its result handed back through the loop.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "fetch/FetchWorkers.h"
+#include "fetch/HttpSettings.h"
+#include "support/LoopbackServer.h"
+#include "support/ManualEventLoop.h"
+#include "support/TempDir.h"
+#include "text/Literal.h"
+
+namespace fetch {
+namespace {
+
+using testsupport::LoopbackServer;
+using Clock = std::chrono::steady_clock;
+
+constexpr char kDate[] = "Sat, 01 Jan 2000 00:00:00 GMT";
+
+// Runs the loop until `done` holds, waiting for the workers' threads in between.
+bool RunUntil(testsupport::ManualEventLoop& loop, const std::function<bool()>& done, int timeoutMs = 5000) {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (Clock::now() < end) {
+    loop.RunPending();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
+class FetchWorkersTest : public testing::Test {
+ protected:
+  FetchJob Job(const std::string& url) {
+    FetchJob job;
+    job.Http.Proxy.ProxyMode = 0;
+    job.Http.UserAgent = UserAgentText(AgentKind::kWorker);
+    job.Http.ConnectTimeoutMs = 2000;
+    job.Http.ReceiveTimeoutMs = 2000;
+    job.Url = url;
+    return job;
+  }
+
+  // Starts one worker and waits for its completion.
+  FetchOutcome Fetch(FetchJob job) {
+    std::optional<FetchOutcome> outcome;
+    int calls = 0;
+    workers.Start(std::move(job), [&](FetchWorkers::WorkerId, FetchOutcome result) {
+      ++calls;
+      outcome = std::move(result);
+    });
+    EXPECT_TRUE(RunUntil(loop, [&] { return outcome.has_value(); }));
+    loop.RunPending();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(workers.RunningCount(), 0u);
+    return outcome.value_or(FetchOutcome{});
+  }
+
+  // "/hop/N" redirects with `status` to "/hop/N-1"; "/hop/0" is the feed.
+  void ServeChain(int status) {
+    server.Routes().Get(R"(/hop/(\d+))", [status](const httplib::Request& request, httplib::Response& response) {
+      const int left = std::stoi(request.matches[1]);
+      if (left == 0) {
+        response.set_content("<rss>end</rss>", "application/xml");
+        return;
+      }
+      response.status = status;
+      response.set_header("Location", "/hop/" + std::to_string(left - 1));
+    });
+  }
+
+  testsupport::ManualEventLoop loop;
+  std::atomic<bool> cancel{false};
+  FetchWorkers workers{loop, cancel};
+  LoopbackServer server;
+};
+
+TEST_F(FetchWorkersTest, ConditionalFetchWithAuthorization) {
+  server.Routes().Get("/feed", [](const httplib::Request& request, httplib::Response& response) {
+    if (request.get_header_value("If-Modified-Since") == kDate) {
+      response.status = 304;
+      return;
+    }
+    response.set_header("Last-Modified", kDate);
+    response.set_content("<rss/>", "application/xml");
+  });
+  server.Start();
+
+  FetchJob first = Job(server.Url("/feed"));
+  first.Authorization = "user:pass word";
+  first.Resubscribe = true;
+  const FetchOutcome fetched = Fetch(first);
+  EXPECT_TRUE(fetched.GotDocument);
+  EXPECT_FALSE(fetched.Failed);
+  EXPECT_EQ(fetched.Document.value_or("<none>"), "<rss/>");
+  EXPECT_EQ(fetched.LastModified, kDate);
+  EXPECT_EQ(fetched.StatusCode, 200);
+  EXPECT_TRUE(fetched.Resubscribe);
+  EXPECT_EQ(server.Requests().back().Header("Authorization"), "Basic dXNlcjpwYXNzIHdvcmQ=");
+  EXPECT_EQ(server.Requests().back().Header("User-Agent"), UserAgentText(AgentKind::kWorker));
+
+  FetchJob again = Job(server.Url("/feed"));
+  again.IfModifiedSince = kDate;
+  const FetchOutcome unchanged = Fetch(again);
+  EXPECT_FALSE(unchanged.GotDocument);
+  EXPECT_FALSE(unchanged.Failed);
+  EXPECT_FALSE(unchanged.Document.has_value());
+  EXPECT_EQ(unchanged.LastModified, "");
+  EXPECT_EQ(unchanged.StatusCode, 304);
+}
+
+struct RedirectCase {
+  const char* name;
+  int status;
+  int hops;
+  bool hasChannel;
+  bool gotDocument;
+  const char* movedTo;  // the path MovedTo names; empty for none
+};
+
+class FetchWorkersRedirectTest : public FetchWorkersTest, public testing::WithParamInterface<RedirectCase> {};
+
+TEST_P(FetchWorkersRedirectTest, FollowsAtMostFiveHops) {
+  const RedirectCase& test = GetParam();
+  ServeChain(test.status);
+  server.Start();
+  FetchJob job = Job(server.Url("/hop/" + std::to_string(test.hops)));
+  job.HasChannel = test.hasChannel;
+  const FetchOutcome outcome = Fetch(job);
+  EXPECT_EQ(outcome.GotDocument, test.gotDocument);
+  EXPECT_EQ(outcome.Failed, !test.gotDocument);
+  if (test.gotDocument) {
+    EXPECT_EQ(outcome.Document.value_or(""), "<rss>end</rss>");
+    EXPECT_EQ(outcome.StatusCode, 200);
+  } else {
+    EXPECT_FALSE(outcome.Document.has_value());
+  }
+  if (test.gotDocument && test.hasChannel) {
+    EXPECT_EQ(outcome.Url, server.Url("/hop/0"));
+  }
+  EXPECT_EQ(outcome.MovedTo, *test.movedTo != '\0' ? server.Url(test.movedTo) : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, FetchWorkersRedirectTest,
+                         testing::Values(RedirectCase{"FiveFound", 302, 5, true, true, ""},
+                                         RedirectCase{"SixFound", 302, 6, true, false, ""},
+                                         RedirectCase{"TemporaryRedirect", 307, 1, true, true, ""},
+                                         RedirectCase{"MovedPermanently", 301, 1, true, true, "/hop/0"},
+                                         RedirectCase{"SixMoves", 301, 6, true, false, "/hop/1"},
+                                         // Without a channel a permanent move is left to the transport.
+                                         RedirectCase{"MovedWithoutChannel", 301, 3, false, true, ""},
+                                         RedirectCase{"SeeOther", 303, 1, true, false, ""}),
+                         [](const testing::TestParamInfo<RedirectCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FetchWorkersTest, ARedirectWithoutLocationIsRepeatedWithAutomaticRedirects) {
+  std::atomic<int> calls{0};
+  server.Routes().Get("/feed", [&](const httplib::Request&, httplib::Response& response) {
+    if (calls++ == 0) {
+      response.status = 302;
+      return;
+    }
+    response.set_content("<rss/>", "application/xml");
+  });
+  server.Start();
+  const FetchOutcome outcome = Fetch(Job(server.Url("/feed")));
+  EXPECT_TRUE(outcome.GotDocument);
+  EXPECT_EQ(calls.load(), 2);
+  EXPECT_EQ(outcome.Url, server.Url("/feed"));
+}
+
+TEST_F(FetchWorkersTest, FailuresOfTheServer) {
+  server.Routes().Get("/gone", [](const httplib::Request&, httplib::Response& response) { response.status = 410; });
+  server.Routes().Get("/short", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(std::string(100, 'x'), "application/xml");
+  });
+  server.Start();
+  const FetchOutcome gone = Fetch(Job(server.Url("/gone")));
+  EXPECT_TRUE(gone.Failed);
+  EXPECT_EQ(gone.StatusCode, 410);
+
+  FetchJob tooLarge = Job(server.Url("/short"));
+  tooLarge.Http.MaxBodyBytes = 10;
+  const FetchOutcome large = Fetch(tooLarge);
+  EXPECT_TRUE(large.Failed);
+  EXPECT_FALSE(large.Document.has_value());
+
+  const FetchOutcome refused = Fetch(Job("http://127.0.0.1:" + std::to_string(testsupport::ClosedPort()) + "/"));
+  EXPECT_TRUE(refused.Failed);
+  EXPECT_EQ(refused.StatusCode, 0);
+}
+
+TEST_F(FetchWorkersTest, LocalFilesAreReadFromTheDisk) {
+  testsupport::TempDir dir;
+  testsupport::WriteFile(dir.Path() + "/feed.xml", "<rss>local</rss>");
+  const FetchOutcome found = Fetch(Job(dir.Path() + "/feed.xml"));
+  EXPECT_TRUE(found.GotDocument);
+  EXPECT_EQ(found.Document.value_or(""), "<rss>local</rss>");
+  const FetchOutcome missing = Fetch(Job(dir.Path() + "/missing.xml"));
+  EXPECT_TRUE(missing.Failed);
+  EXPECT_FALSE(missing.GotDocument);
+}
+
+struct LinkCase {
+  const char* name;
+  const char* page;
+  bool failed;
+  bool document;
+  size_t links;
+};
+
+class FetchWorkersLinkTest : public FetchWorkersTest, public testing::WithParamInterface<LinkCase> {};
+
+TEST_P(FetchWorkersLinkTest, ExtractsThePageLinks) {
+  const std::string page = GetParam().page;
+  server.Routes().Get("/page.html", [page](const httplib::Request&, httplib::Response& response) {
+    response.set_content(page, "text/html; charset=utf-8");
+  });
+  server.Start();
+  FetchJob job = Job(server.Url("/page.html"));
+  job.HtmlRss = true;
+  const FetchOutcome outcome = Fetch(job);
+  EXPECT_EQ(outcome.Failed, GetParam().failed);
+  EXPECT_FALSE(outcome.GotDocument);  // the completion builds the feed from the lists
+  EXPECT_EQ(outcome.Document.has_value(), GetParam().document);
+  if (GetParam().document) {
+    EXPECT_EQ(*outcome.Document, "");
+  }
+  EXPECT_EQ(outcome.LinkTitles.size(), GetParam().links);
+  EXPECT_EQ(outcome.LinkUrls.size(), GetParam().links);
+  if (GetParam().links == 2) {
+    EXPECT_EQ(outcome.PageTitle, "T");
+    EXPECT_EQ(outcome.LinkTitles[0], "A");
+    EXPECT_EQ(outcome.LinkUrls[0], server.Url("/a"));
+    EXPECT_EQ(outcome.LinkUrls[1], server.Url("/b"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, FetchWorkersLinkTest,
+    testing::Values(LinkCase{"Links", "<title>T</title><a href='/a'>A</a><a href='b'>B</a>", false, true, 2},
+                    LinkCase{"NoLinks", "<title>T</title><p>nothing</p>", true, false, 0},
+                    LinkCase{"LinksWithoutText", "<a href='/a'></a><a href='/b'> </a>", false, false, 0}),
+    [](const testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+
+// A server that holds every request until the test ends.
+class FetchWorkersGiveUpTest : public FetchWorkersTest {
+ protected:
+  void SetUp() override {
+    server.Routes().Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
+      server.Hold(10000);
+      response.set_content("<a href='/a'>A</a>", "text/html");
+    });
+    server.Routes().Get("/held", [this](const httplib::Request&, httplib::Response& response) {
+      server.Hold(300);
+      response.set_content("<a href='/a'>A</a>", "text/html");
+    });
+    server.Start();
+  }
+
+  // Starts a worker whose completion only counts its calls.
+  FetchWorkers::WorkerId StartCounted(FetchWorkers& into, FetchJob job) {
+    return into.Start(std::move(job), [this](FetchWorkers::WorkerId, FetchOutcome outcome) {
+      ++completions;
+      last = std::move(outcome);
+    });
+  }
+
+  int completions = 0;
+  FetchOutcome last;
+};
+
+TEST_F(FetchWorkersGiveUpTest, TheWatchSeesEachRequestAndAGivenUpWorkerStaysSilent) {
+  const FetchWorkers::WorkerId id = StartCounted(workers, Job(server.Url("/slow")));
+  EXPECT_EQ(workers.StartTick(id), 0);
+  ASSERT_TRUE(RunUntil(loop, [&] { return workers.StartTick(id) != 0; }));
+  const int64_t requestTick = loop.TickMs();
+  EXPECT_EQ(workers.StartTick(id), requestTick);
+  loop.Advance(250);
+  EXPECT_EQ(workers.StartTick(id), requestTick);  // the tick of the request, not of now
+  EXPECT_EQ(workers.Running(), std::vector<FetchWorkers::WorkerId>{id});
+
+  const auto start = Clock::now();
+  workers.GiveUp(id);
+  EXPECT_EQ(workers.RunningCount(), 0u);
+  EXPECT_EQ(workers.StartTick(id), 0);
+  // The transfer is aborted at once; the next worker is not held up by the first.
+  testsupport::TempDir dir;
+  testsupport::WriteFile(dir.Path() + "/feed.xml", "<rss/>");
+  const FetchOutcome next = Fetch(Job(dir.Path() + "/feed.xml"));
+  EXPECT_TRUE(next.GotDocument);
+  EXPECT_FALSE(RunUntil(
+      loop, [&] { return completions != 0; }, 300));
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST_F(FetchWorkersGiveUpTest, LinkExtractionStopsAtThePageLoadLimitAndOnCancel) {
+  FetchJob job = Job(server.Url("/slow"));
+  job.HtmlRss = true;
+  job.Http.ConnectTimeoutMs = 400;  // the page-load limit
+  const auto start = Clock::now();
+  StartCounted(workers, job);
+  ASSERT_TRUE(RunUntil(loop, [&] { return completions == 1; }));
+  EXPECT_TRUE(last.Failed);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+
+  // A page that arrives while the run is being cancelled counts as not loaded.
+  FetchJob held = Job(server.Url("/held"));
+  held.HtmlRss = true;
+  StartCounted(workers, held);
+  ASSERT_TRUE(RunUntil(loop, [&] { return server.Requests().size() == 2; }));
+  cancel = true;
+  ASSERT_TRUE(RunUntil(loop, [&] { return completions == 2; }));
+  EXPECT_TRUE(last.Failed);
+  EXPECT_FALSE(last.Document.has_value());
+}
+
+TEST_F(FetchWorkersGiveUpTest, WorkersOutliveTheirOwner) {
+  {
+    FetchWorkers owner(loop, cancel);
+    StartCounted(owner, Job(server.Url("/slow")));
+    StartCounted(owner, Job(server.Url("/slow")));
+    ASSERT_TRUE(RunUntil(loop, [&] { return server.Requests().size() == 2; }));
+  }
+  // The workers were given up with their owner: nothing comes back, nothing breaks.
+  EXPECT_FALSE(RunUntil(
+      loop, [&] { return completions != 0; }, 300));
+}
+
+}  // namespace
+}  // namespace fetch
