@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: MIT
+// "plover-cli add": new channels registered the way the registration dialog's OK does.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ChannelFormRules.h"
+#include "app/DataSession.h"
+#include "app/NodePath.h"
+#include "cli/CommandError.h"
+#include "cli/Commands.h"
+#include "cli/OpenedFolder.h"
+#include "cli/Output.h"
+#include "fetch/ChannelRegistration.h"
+#include "fetch/HttpDocumentSource.h"
+#include "fetch/UpdateTexts.h"
+#include "formats/FeedDate.h"
+#include "formats/FeedProcessor.h"
+#include "formats/HtmlExceptionList.h"
+#include "formats/HtmlToFeed.h"
+#include "store/TSiteList.h"
+#include "text/Convert.h"
+#include "text/Literal.h"
+
+namespace cli {
+namespace {
+
+using store::TTreeNodeExt;
+
+// The command line answers the question about an address registered already: Yes only
+// with --allow-duplicates. Every other question goes to the console.
+class DuplicateAnswers : public platform::Dialogs {
+ public:
+  DuplicateAnswers(platform::Dialogs& console, bool allow) : console_(console), allow_(allow) {}
+  void ShowMessageBox(const std::string& text, platform::MessageType type) override {
+    console_.ShowMessageBox(text, type);
+  }
+  bool AskYesNo(const std::string& text, platform::MessageType type, bool defaultNo) override {
+    if (IsDuplicateQuestion(text)) return allow_;
+    return console_.AskYesNo(text, type, defaultNo);
+  }
+  bool AskYesCancel(const std::string& text, platform::MessageType type, bool defaultNo) override {
+    return console_.AskYesCancel(text, type, defaultNo);
+  }
+  std::optional<std::string> ChooseOpenFile(const std::string& title, const std::string& filter,
+                                            const std::string& folder) override {
+    return console_.ChooseOpenFile(title, filter, folder);
+  }
+  std::optional<std::string> ChooseSaveFile(const std::string& title, const std::string& filter,
+                                            const std::string& folder, const std::string& fileName) override {
+    return console_.ChooseSaveFile(title, filter, folder, fileName);
+  }
+  std::optional<std::string> ChooseFolder(const std::string& title, const std::string& folder) override {
+    return console_.ChooseFolder(title, folder);
+  }
+  static bool IsDuplicateQuestion(const std::string& text) {
+    return text.find(text::J("既に同じFeedデータ ")) != std::string::npos;
+  }
+
+ private:
+  platform::Dialogs& console_;
+  bool allow_;
+};
+
+TTreeNodeExt* TargetGroup(app::DataSession& session, const std::optional<std::string>& path) {
+  if (!path || path->empty()) return session.Tree().RootNode();
+  const std::string captions = text::Utf8ToSjis(*path);
+  TTreeNodeExt* node = captions.empty() ? nullptr : app::FindNodeByPath(session.Tree(), captions);
+  if (node == nullptr) throw CommandError(text::J("ノードが見つかりません: ") + PathText(*path));
+  if (node->Kind() != store::kKindGroup) throw CommandError(text::J("グループではありません: ") + PathText(*path));
+  return node;
+}
+
+// One line per address: what was registered, or why not.
+void PrintOutcome(const fetch::RegisteredAddress& outcome) {
+  if (outcome.skipped) {
+    PrintLine(stdout, text::J("追加しませんでした: ") + outcome.entered);
+  } else if (outcome.channel != nullptr) {
+    PrintLine(stdout, text::J("追加しました: ") + outcome.channel->Caption() + " (" + outcome.address + ")");
+  } else if (outcome.result == formats::kFeedTreeChanged) {
+    PrintLine(stdout, text::J("OPMLを取り込みました: ") + outcome.address);
+  } else {
+    PrintLine(stdout, text::J("登録できませんでした: ") + outcome.entered + " (" +
+                          fetch::ErrorMessageText(outcome.result) + ")");
+  }
+}
+
+}  // namespace
+
+int RunAdd(const CommandContext& context, const CommandArguments& arguments) {
+  if (arguments.operands.empty()) throw CommandError(text::J("アドレスを指定してください。"), kExitUsage);
+  OpenedFolder folder(context, app::DataAccess::kReadWrite);
+  app::DataSession& session = folder.Session();
+  TTreeNodeExt* target = TargetGroup(session, arguments.Value("--group"));
+  DuplicateAnswers dialogs(folder.Dialogs(), arguments.Has("--allow-duplicates"));
+  settings::Settings& settings = session.Settings();
+  fetch::HttpDocumentSource web(fetch::HttpSettings::FromSettings(settings, fetch::AgentKind::kMain));
+  formats::HtmlExceptionList exceptions = formats::HtmlExceptionList::Load(session.DataFolder());
+  formats::HtmlToFeed html(formats::HtmlToFeedServices{settings, exceptions, session.DataFolder(), {}, {}});
+  formats::UpdateRunTotals totals;
+  formats::FeedServices feedServices{session.Store(), settings, dialogs, session.Xml()};
+  feedServices.Journal = &session.Journal();
+  feedServices.Network = &web;
+  feedServices.HtmlBuilder = &html;
+  feedServices.Totals = &totals;
+  feedServices.LocalZoneHours = formats::LocalZoneHours();
+  formats::FeedProcessor processor(feedServices);
+  fetch::RegistrationView view;
+  fetch::RegistrationServices services{session.Store(), settings, dialogs, session.Xml(), processor, totals, web, view};
+  services.AskYesNoCancel = [&dialogs](const std::string& text) {
+    return dialogs.AskYesNo(text, platform::MessageType::kConfirmation, false) ? fetch::DuplicateAnswer::kYes
+                                                                               : fetch::DuplicateAnswer::kNo;
+  };
+  fetch::ChannelRegistration registration(services);
+  std::vector<std::string> addresses;
+  for (const std::string& operand : arguments.operands) addresses.push_back(text::Utf8ToSjis(operand));
+  const uint8_t result = registration.AddChannels(addresses, target, false, app::DefaultsFromForm({}));
+  for (const fetch::RegisteredAddress& outcome : registration.Outcomes()) PrintOutcome(outcome);
+  if (registration.Changed() && session.Save(false) != store::SaveResult::kSaved) {
+    throw CommandError(text::J("データを保存できませんでした: ") + PathText(session.DataFolder()));
+  }
+  return result != formats::kFeedNothingDone && result < formats::kFeedInternalError ? kExitOk : kExitFailed;
+}
+
+}  // namespace cli
