@@ -28,6 +28,10 @@ class RegistrationView {
   virtual void SetCursor(RunCursor /*cursor*/) {}
   // The summary of the registration, as an information balloon headed by `title`.
   virtual void ShowBalloon(const std::string& /*title*/, const std::string& /*text*/) {}
+  // Whether a failed address is reported in a message box as well as in the error log. A
+  // front end that lists what became of every address itself (plover-cli) says no, so that
+  // each failure is told once.
+  virtual bool ShowsFailureBoxes() const { return true; }
 };
 
 // Everything registration works with, owned by the application.
@@ -51,16 +55,19 @@ struct RegistrationServices {
 
 // What became of one address.
 struct RegisteredAddress {
-  std::string entered;  // the address as given
+  std::string entered;  // the address as given, without a password written into it
   std::string address;  // the address finally processed (a page's feed, a file path)
   uint8_t result = formats::kFeedNothingDone;
+  std::string cause;                       // what made a failed fetch fail ("404 Not Found"); may be empty
   bool skipped = false;                    // a shortcut or mail file, or a duplicate answered No
   store::TTreeNodeExt* channel = nullptr;  // the channel node made for it, if any
 };
 
 // Puts new channels into the tree: the duplicate question, feed processing in
 // registration mode, the fallback to the feeds an ordinary page declares, the error
-// reports and the summary. Main thread only.
+// reports and the summary. A user name and password written into an address
+// ("http://user:pass@host/") are taken out of it into the channel's credentials, which go
+// only to the origin of that address. Main thread only.
 class ChannelRegistration {
  public:
   explicit ChannelRegistration(RegistrationServices services) : services_(std::move(services)) {}
@@ -96,8 +103,8 @@ class ChannelRegistration {
   uint8_t Process(store::TTreeNodeExt* target, const std::string& address, int mode,
                   const formats::TDefParamType& defaults, RegisteredAddress& outcome);
   // The feed a web page declares, resolved against the page; empty without one.
-  std::string DeclaredFeed(const std::string& pageAddress);
-  void Report(uint8_t result, const std::string& entered, store::TTreeNodeExt* target, bool noQuestion);
+  std::string DeclaredFeed(const std::string& pageAddress, const std::string& credentials);
+  void Report(const RegisteredAddress& outcome, store::TTreeNodeExt* target, bool noQuestion);
   void Finish();
   double Now() const;
 

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "platform/HttpTransport.h"
 
 // Where feed processing gets a document when nobody handed one over: an address is read
 // either from the network or, when it names a local file, from the disk. The network
@@ -27,6 +30,9 @@ struct FetchResult {
   std::string bytes;
   std::string lastModified;  // the server's value after a document; the request's after "not modified"
   std::string message;
+  // What happened, for the line under the message of a report ("404 Not Found", "size
+  // limit 64 MiB exceeded"); empty when there is nothing more to say.
+  std::string cause;
   int httpStatus = 0;  // 0 for local files
 
   static FetchResult Document(std::string bytes, std::string lastModified = {}) {
@@ -42,9 +48,10 @@ struct FetchResult {
     result.lastModified = std::move(lastModified);
     return result;
   }
-  static FetchResult Failed(std::string message = {}) {
+  static FetchResult Failed(std::string message = {}, std::string cause = {}) {
     FetchResult result;
     result.message = std::move(message);
+    result.cause = std::move(cause);
     return result;
   }
 };
@@ -65,11 +72,39 @@ bool IsLocalFileAddress(std::string_view address);
 // page 932.
 std::string LocalFilePath(std::string_view address);
 
-// Reads local file addresses. A missing or unreadable file is a silent failure, as a
-// fetch that found nothing; last-modified dates play no part.
+// The longest local document that is read: the same ceiling as the body of an answer, so
+// that a local channel can no more exhaust memory than a server can.
+inline constexpr size_t kMaxLocalDocumentBytes = platform::kDefaultMaxBodyBytes;
+
+// The lines that say why a document was refused.
+std::string SizeLimitCause(size_t limitBytes);  // "size limit 64 MiB exceeded"
+std::string NotRegularFileCause();              // "not a regular file"
+
+// Reads the local document at a native path: a regular file of at most
+// kMaxLocalDocumentBytes. A missing or unreadable file is a silent failure, as a fetch that
+// found nothing; a device, a pipe or a folder, and a file over the ceiling, fail with their
+// cause and are never read.
+FetchResult ReadLocalDocument(const std::string& path);
+
+// Reads local file addresses through ReadLocalDocument; last-modified dates play no part.
 class LocalFileSource : public DocumentSource {
  public:
   FetchResult FetchDocument(const FetchRequest& request) override;
 };
+
+// A web address with the user name and password it carried ("http://user:pass@host/")
+// taken out, both decoded from their %XX escapes.
+struct AddressCredentials {
+  std::string address;  // the address without them
+  std::string user;
+  std::string password;
+  bool found = false;  // the address carried a user part (perhaps an empty one)
+};
+
+// Splits the user part off a "scheme://" address; any other text is returned as it is.
+AddressCredentials SplitAddressCredentials(std::string_view address);
+
+// The address without a user part: what may be shown, logged or exported.
+std::string WithoutCredentials(std::string_view address);
 
 }  // namespace formats

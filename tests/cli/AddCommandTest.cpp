@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/DataSession.h"
+#include "settings/Credentials.h"
 #include "support/LoopbackServer.h"
 #include "support/ManualEventLoop.h"
 #include "support/ProgramRun.h"
@@ -36,6 +37,14 @@ class AddCommand : public ::testing::Test {
     });
     server.Routes().Get("/missing.xml",
                         [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
+    server.Routes().Get("/private.xml", [](const httplib::Request& request, httplib::Response& response) {
+      // "user:s3cr3t" in Base64.
+      if (request.get_header_value("Authorization") != "Basic dXNlcjpzM2NyM3Q=") {
+        response.status = 401;
+        return;
+      }
+      response.set_content(kFeed, "application/rss+xml");
+    });
     server.Start();
     testsupport::ManualEventLoop loop;
     testsupport::ScriptedDialogs dialogs;
@@ -104,14 +113,64 @@ TEST_F(AddCommand, RegistersAFeedAndThePageThatDeclaresOne) {
 TEST_F(AddCommand, ReportsWhatFailedAndKeepsTheRest) {
   const testsupport::ProgramRun run = Cli({server.Url("/missing.xml"), server.Url("/feed.xml")});
   ASSERT_EQ(run.status, 0) << run.err;
+  // What the server answered follows on an indented line; the failure is told once, on
+  // the standard output, and not again as a message on the standard error.
   EXPECT_EQ(run.out, "登録できませんでした: " + server.Url("/missing.xml") + " (" + "指定のURLは応答がありません。" +
-                         ")\n追加しました: ニュース (" + server.Url("/feed.xml") + ")\n")
+                         ")\n  404 Not Found\n追加しました: ニュース (" + server.Url("/feed.xml") + ")\n")
       << run.out;
-  EXPECT_NE(run.err.find(server.Url("/missing.xml")), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find(server.Url("/missing.xml")), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("404"), std::string::npos) << run.err;
   EXPECT_EQ(Channels().size(), 1u);
 
   EXPECT_EQ(Cli({"--group", "ない"}).status, 2);
   EXPECT_EQ(Cli({server.Url("/feed.xml"), "--group", "ない"}).status, 1);
+}
+
+// A password written into an address becomes the channel's credentials: the server gets
+// it as authorization, but it is never printed, never left in the address, and never
+// exported, not even from a channel that was stored with it before.
+TEST_F(AddCommand, APasswordInTheAddressIsTakenOutOfIt) {
+  const std::string address = server.Url("/private.xml");
+  const std::string withPassword = "http://user:s3cr3t@" + address.substr(7);
+  testsupport::ProgramRun run = Cli({withPassword});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "追加しました: ニュース (" + address + ")\n");
+  EXPECT_EQ(Channels(), std::vector<std::string>{"ヘッドライン/ニュース<" + address});
+  {
+    testsupport::ManualEventLoop loop;
+    testsupport::ScriptedDialogs dialogs;
+    app::DataSession session(dir.Path(), loop, dialogs);
+    ASSERT_TRUE(session.Open(app::DataAccess::kReadWrite));
+    EXPECT_EQ(session.Tree().RootNode()->FirstChild()->Data()->authorize,
+              settings::StoreCredential({"user", "s3cr3t"}));
+    // A channel that holds a password in its address from an older version.
+    auto old = std::make_unique<store::TSiteList>();
+    old->Site.rdfurl = "http://old:pw0ld@example.jp/feed.xml";
+    session.Tree().AddChild(session.Tree().RootNode(), text::J("古い"), store::kKindChannel, std::move(old));
+    session.Store().SetModified();
+    ASSERT_EQ(session.Save(false), store::SaveResult::kSaved);
+    session.Close();
+  }
+  // A failure prints the address without the password as well.
+  const testsupport::ProgramRun failed = Cli({"http://user:s3cr3t@" + server.Url("/missing.xml").substr(7)});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.out, "登録できませんでした: " + server.Url("/missing.xml") +
+                            " (指定のURLは応答がありません。)\n"
+                            "  404 Not Found\n");
+  const testsupport::ProgramRun exported = testsupport::RunProgram(PLOVER_CLI, {"export-opml", "--data", dir.Path()});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  EXPECT_NE(exported.out.find("xmlUrl=\"" + address + "\""), std::string::npos) << exported.out;
+  EXPECT_NE(exported.out.find("xmlUrl=\"http://example.jp/feed.xml\""), std::string::npos) << exported.out;
+  EXPECT_EQ(exported.out.find("pw0ld"), std::string::npos) << exported.out;
+  for (const std::string& output : {run.out, run.err, failed.out, failed.err, exported.out, exported.err,
+                                    testsupport::ReadFile(dir / "plover.dat")}) {
+    EXPECT_EQ(output.find("s3cr3t"), std::string::npos) << output;
+  }
+  // The server got the credentials as authorization.
+  const std::vector<testsupport::SeenRequest> requests = server.Requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests[0].target, "/private.xml");
+  EXPECT_EQ(requests[0].Header("Authorization"), "Basic dXNlcjpzM2NyM3Q=");
 }
 
 }  // namespace

@@ -71,6 +71,39 @@ TEST(UpdateTexts, ParseErrorDetail) {
                 "&lt;a href=&quot;x&quot;&gt;&amp;&lt;/b&gt;\"");
 }
 
+// A report keeps the system's message first and puts what happened on its own line.
+TEST(UpdateTexts, ErrorReports) {
+  EXPECT_EQ(ErrorReportText(kErrorNoResponse, "404 Not Found", "http://example.jp/feed"),
+            J("指定のURLは応答がありません。") + "\r\n404 Not Found\r\n\r\n\"http://example.jp/feed\"");
+  EXPECT_EQ(ErrorReportText(kErrorNotAFeed, "", "http://example.jp/page"),
+            J("指定のFeedデータの形式は不正です。") + "\r\n\r\n\"http://example.jp/page\"");
+  // The addresses of the moved channel are escaped for the page that shows them.
+  const std::string detail = CredentialsWithheldDetail("http://a.example/?x=1&y=2", "https://b.example/<feed>");
+  EXPECT_NE(detail.find(J("移動元 > ") + "http://a.example/?x=1&amp;y=2"), std::string::npos);
+  EXPECT_NE(detail.find(J("移動先 > ") + "https://b.example/&lt;feed&gt;"), std::string::npos);
+}
+
+// An entry without a channel keeps the address it is about, and its cause; a password
+// in that address reaches neither the entry nor the box.
+TEST(ErrorLog, EntriesKeepTheAddressAndTheCause) {
+  settings::Settings settings;
+  store::TChannelTree tree(settings);
+  formats::TParseError error;
+  testsupport::ScriptedDialogs dialogs;
+  LogError(tree, kErrorNoResponse, nullptr, error, 45000.25, "http://me:secret@example.jp/feed?a=1", &dialogs,
+           "404 Not Found");
+  LogError(tree, kErrorNoResponse, nullptr, error, 45000.5, "http://example.jp/<x>", nullptr, "a < b");
+  const store::TSiteList& log = *tree.ErrorLogNode()->Data();
+  ASSERT_EQ(log.Count(), 2u);
+  EXPECT_EQ(log.Items()[0]->title, J("応答無し - 不明"));
+  EXPECT_EQ(log.Items()[0]->link, "http://example.jp/feed?a=1");
+  EXPECT_EQ(log.Items()[0]->desc, "404 Not Found");
+  EXPECT_EQ(log.Items()[1]->desc, "a &lt; b");
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text,
+            "指定のURLは応答がありません。\r\n404 Not Found\r\n\r\n\"http://example.jp/feed?a=1\"");
+}
+
 TEST(ErrorLog, EntriesPointAtTheChannelAndCountAsNew) {
   settings::Settings settings;
   store::TChannelTree tree(settings);
