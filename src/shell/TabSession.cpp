@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Keeping the open tabs across program runs in plover.tab.
+#include "shell/TabSession.h"
+
+#include <optional>
+#include <vector>
+
 #include "platform/Files.h"
-#include "shell/BrowserTabs.h"
 #include "shell/PageAddress.h"
 #include "shell/TabFile.h"
 
@@ -14,14 +17,15 @@ constexpr int kRestoreAll = 2;
 
 }  // namespace
 
-void BrowserTabs::SaveTabs() {
+void TabSession::SaveTabs() {
   // The old file goes first, so that no stale list comes back when nothing is kept.
   const std::string path = dataFolder_ + kTabFileName;
   platform::RemoveIfPresent(path);
   const int mode = settings_.RestoreTab;
   if (mode != kRestoreLocked && mode != kRestoreAll) return;
   std::vector<SavedTab> saved;
-  for (const BrowserTab& tab : tabs_) {
+  for (size_t index = 0; index < list_.TabCount(); ++index) {
+    const BrowserTab& tab = list_.TabAt(index);
     if (tab.PendingLoads > 0 || (mode == kRestoreLocked && !tab.Locked)) continue;
     const std::string location = view_.Location(tab.view);
     if (IsSummaryAddress(location) || IsEmptyLocation(location)) continue;
@@ -32,22 +36,22 @@ void BrowserTabs::SaveTabs() {
   if (!content.empty()) platform::WriteFileDurably(path, content);
 }
 
-void BrowserTabs::RestoreTabs() {
+void TabSession::RestoreTabs() {
   if (settings_.RestoreTab == 0) return;
   const std::optional<std::string> content = platform::ReadWholeFile(dataFolder_ + kTabFileName);
   if (!content) return;
   // While restoring, every mode opens tabs at the end and in the background.
   struct Restoring {
-    bool& flag;
-    explicit Restoring(bool& f) : flag(f) { flag = true; }
-    ~Restoring() { flag = false; }
-  } restoring(restoring_);
+    TabBehaviourSetting& behaviour;
+    explicit Restoring(TabBehaviourSetting& b) : behaviour(b) { behaviour.SetRestoring(true); }
+    ~Restoring() { behaviour.SetRestoring(false); }
+  } restoring(behaviour_);
   for (const SavedTab& saved : ParseTabFile(*content)) {
-    const ViewId view = OpenTab(kLoadingCaption, false, false);
-    const int index = IndexOf(view);
+    const ViewId view = list_.OpenTab(TabList::kLoadingCaption, false, false);
+    const int index = list_.IndexOf(view);
     // The first position is never locked again: it belongs to the start page.
-    if (saved.locked && index > 0) ToggleTabLock(index);
-    Navigate(view, saved.location, 0);
+    if (saved.locked && index > 0) list_.ToggleTabLock(index);
+    router_.Navigate(view, saved.location, 0);
   }
 }
 
