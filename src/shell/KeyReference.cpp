@@ -61,8 +61,8 @@ std::string KeyboardReferenceMarkdown() {
       "Backspace goes back (when the back button is enabled), Esc stops a loading page, and Ctrl+Up and "
       "Ctrl+Down change the text size. In the focus holder (the invisible control that holds the focus "
       "instead of the channel tree with `NoTreeFocus`), Tab goes to the headline list and Shift+Tab to the "
-      "side pane (to the list with `NoTreeFocus`). A key that focuses a box returns to where the focus came "
-      "from when the box has the focus already.\n\n";
+      "side pane (to the list with `NoTreeFocus`). In the channel tree F2 renames the selected node. A key that "
+      "focuses a box returns to where the focus came from when the box has the focus already.\n\n";
   AppendTable(out, WindowKeyBindings(), false);
   out += "\n## Menu shortcut keys\n\n| key | menu command | does |\n|---|---|---|\n";
   for (const MenuKey& key : MenuKeyBindings()) {

@@ -263,15 +263,15 @@ void FavouritesPane::dropEvent(QDropEvent* event) {
 
 void FavouritesPane::BuildContextMenu() {
   auto* menu = new QMenu(this);
-  QAction* open = menu->addAction(J("開く(&O)"));
+  QAction* open = menu->addAction(J("お気に入りを開く(&O)"));
   connect(open, &QAction::triggered, this, [this] {
     if (favourites_ != nullptr) favourites_->Open(CurrentNode());
   });
-  QAction* rename = menu->addAction(J("名前の変更(&M)"));
+  QAction* rename = menu->addAction(J("お気に入りの名前の変更(&M)"));
   connect(rename, &QAction::triggered, this, [this] {
     if (currentItem() != nullptr && currentItem()->parent() != nullptr) editItem(currentItem());
   });
-  QAction* remove = menu->addAction(J("削除(&D)..."));
+  QAction* remove = menu->addAction(J("お気に入りの削除(&D)..."));
   connect(remove, &QAction::triggered, this, [this] {
     if (favourites_ != nullptr) favourites_->Delete(CurrentNode());
   });

@@ -120,12 +120,13 @@ void ShellControls::BuildMenuCommands() {
     channel->addSeparator();
     AddCommand(channel, "&URLを開く", QKeySequence(Qt::CTRL | Qt::Key_O), C::kOpenChannelSite);
     AddCommand(channel, "新しいタブでURLを開く(&N)...", QKeySequence(Qt::CTRL | Qt::Key_U), C::kOpenChannelSiteNewTab);
-    QAction* copy = channel->addAction(J("&URL"));
-    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    connect(copy, &QAction::triggered, this, [this] { commands_->CopySelectedAddress(); });
   }
   if (QMenu* headline = MenuOf(window_, J("ヘッドライン"))) {
     AddCommand(headline, "新しいタブで記事を開く(&N)...", QKeySequence(Qt::CTRL | Qt::Key_N), C::kOpenRowsInNewTabs);
+    // The channel menu's U belongs to "&URLを開く": the copy of an address is here.
+    QAction* copy = headline->addAction(J("&URL"));
+    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(copy, &QAction::triggered, this, [this] { commands_->CopySelectedAddress(); });
   }
   if (QMenu* view = MenuOf(window_, J("表示"))) {
     view->addSeparator();

@@ -218,6 +218,9 @@ INSTANTIATE_TEST_SUITE_P(
                    C::kFocusSidePaneOrList},
         WindowCase{
             "TabElsewhereMovesTheFocusAsUsual", {Key::kTab, kNoModifier}, Focused(FocusControl::kList), std::nullopt},
+        WindowCase{
+            "F2RenamesInTheChannelTree", {Key::kF2, kNoModifier}, Focused(FocusControl::kChannelTree), std::nullopt},
+        WindowCase{"F2UpdatesInTheList", {Key::kF2, kNoModifier}, Focused(FocusControl::kList), C::kUpdateAll},
         WindowCase{"AltGIsTheMenus", {Letter('G'), kAlt}, Focused(FocusControl::kList), std::nullopt},
         WindowCase{"AltKFocusesTheFilter", {Letter('K'), kAlt}, Focused(FocusControl::kList), C::kFocusReadFilter}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
