@@ -289,7 +289,7 @@ TEST_F(KeysAndGesturesTest, TheFavouritesPanelFollowsAFileAddedFromOutside) {
   EXPECT_TRUE(opened.Close());
 }
 
-TEST_F(KeysAndGesturesTest, CtrlFOpensTheFindBarOverThePage) {
+TEST_F(KeysAndGesturesTest, CtrlFFindsInThePageAndItsSourceOpensInATab) {
   MakeFolderWithTwoItems(dir, dialogs, "[Sz_ViewMode]\r\nFormViewMode=3\r\n");
   WindowOnFolder opened(dir, dialogs);
   MainWindow& window = opened.window;
@@ -302,6 +302,17 @@ TEST_F(KeysAndGesturesTest, CtrlFOpensTheFindBarOverThePage) {
   ASSERT_TRUE(ProcessUntil([&] { return bar.isVisible() && bar.Box().hasFocus(); }));
   QTest::keyClicks(&bar.Box(), QStringLiteral("findme"));
   EXPECT_TRUE(ProcessUntil([&] { return bar.ResultText() == QStringLiteral("1/1"); }));
+  // The source of the page opens in a tab of its own.
+  shell::BrowserTabs& tabs = window.Controller().Tabs();
+  const size_t before = tabs.TabCount();
+  window.Shell().Commands().Run(shell::ShellCommand::kViewSource, app::CommandSource::kMouse);
+  // (the engine names the source page's history entry by the page's own address, and
+  // titles it after the source address)
+  EXPECT_TRUE(ProcessUntil([&] {
+    QWebEngineView* view = window.Browser().ActiveView();
+    return tabs.TabCount() == before + 1 && view != nullptr && view->history()->count() == 1 &&
+           view->title().startsWith(QStringLiteral("view-source:"));
+  }));
   EXPECT_TRUE(opened.Close());
 }
 
