@@ -194,6 +194,8 @@ class JsonTreeBuilder {
   std::optional<Failure> failure_;
 };
 
+JsonValue::JsonValue(JsonKind kind) : kind_(kind) {}
+
 std::optional<double> JsonValue::Number() const {
   if (kind_ != JsonKind::kNumber) return std::nullopt;
   return number_;

@@ -37,7 +37,8 @@ struct JsonMember;
 class JsonValue {
  public:
   JsonValue() = default;
-  explicit JsonValue(JsonKind kind) : kind_(kind) {}
+  // Defined where JsonMember is complete, as the vector of members needs.
+  explicit JsonValue(JsonKind kind);
 
   JsonKind Kind() const { return kind_; }
   bool Is(JsonKind kind) const { return kind_ == kind; }
