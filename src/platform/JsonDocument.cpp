@@ -97,9 +97,11 @@ class JsonTreeBuilder {
   }
   bool number_float(Json::number_float_t value, const std::string& written) { return Number(value, written); }
 
+  // Texts and names are copied, not moved: the reader then keeps its buffer, which has
+  // grown to the longest text so far, instead of growing a new one for every text.
   bool string(std::string& value) {
     JsonValue* added = Add(JsonValue(JsonKind::kString));
-    if (added != nullptr) added->text_ = std::move(value);
+    if (added != nullptr) added->text_ = value;
     return added != nullptr;
   }
 
@@ -109,7 +111,7 @@ class JsonTreeBuilder {
   bool start_array(std::size_t) { return Open(JsonKind::kArray); }
 
   bool key(std::string& name) {
-    name_ = std::move(name);
+    name_ = name;
     return true;
   }
 
@@ -163,7 +165,7 @@ class JsonTreeBuilder {
     }
     JsonValue& container = *open_.back();
     if (container.kind_ == JsonKind::kObject) {
-      container.members_.push_back(JsonMember{std::move(name_), std::move(value)});
+      container.members_.push_back(JsonMember{name_, std::move(value)});
       return &container.members_.back().value;
     }
     container.elements_.push_back(std::move(value));
