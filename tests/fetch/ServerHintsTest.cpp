@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <set>
@@ -224,7 +225,7 @@ TEST_F(UpdateRunNetwork, RefusalsWithoutAUsableRetryAfterAreFailuresAsEver) {
   EXPECT_EQ(Data(refused).retrydate, 0);
   EXPECT_EQ(Data(junk).retrydate, 0);
   // No server silences a channel for longer than a week.
-  EXPECT_NEAR(Data(forever).retrydate, world.today + 7, kSecond);
+  EXPECT_NEAR(Data(forever).retrydate, world.today + kMaxRetryAfterSeconds * kSecond, kSecond);
   EXPECT_EQ(refused->Kind(), store::kKindError);
 
   world.today += 60 * kSecond;
