@@ -87,6 +87,7 @@ struct FeedProcessor::Call {
   std::optional<std::string> document;
   bool fetchedHere = false;
   std::string fetchedLastModified;
+  std::string fetchedETag;
   uint8_t htmlrss = 0;
   std::string regexpr;
   std::string authorize;
@@ -157,7 +158,10 @@ uint8_t FeedProcessor::ObtainDocument(Call& call) {
   }
   FetchRequest request;
   request.address = fetchAddress;
-  if (call.mode == kFeedUpdate && call.conditional) request.lastModified = call.Channel()->server;
+  if (call.mode == kFeedUpdate && call.conditional) {
+    request.lastModified = call.Channel()->server;
+    request.etag = call.Channel()->etag;
+  }
 
   const bool linkMode = call.htmlrss && call.regexpr.empty();
   const std::string& credential =
@@ -200,7 +204,11 @@ uint8_t FeedProcessor::TakeFetch(Call& call, FetchResult result) {
       call.document = std::move(result.bytes);
       call.fetchedHere = true;
       call.fetchedLastModified = result.lastModified;
-      if (call.mode == kFeedUpdate) call.Channel()->server = result.lastModified;
+      call.fetchedETag = result.etag;
+      if (call.mode == kFeedUpdate) {
+        call.Channel()->server = result.lastModified;
+        call.Channel()->etag = result.etag;
+      }
       return kFeedNothingDone;
     case FetchResult::Status::kNotModified:
       return kFeedNoDocument;
@@ -377,6 +385,7 @@ uint8_t FeedProcessor::Fail(Call& call, uint8_t result) {
   if (unreadable && call.mode == kFeedUpdate && call.Channel() != nullptr) {
     // The next fetch of a document that could not be read asks for it in full again.
     call.Channel()->server = call.fetchedHere ? call.fetchedLastModified : std::string();
+    call.Channel()->etag = call.fetchedHere ? call.fetchedETag : std::string();
   }
   return result;
 }
