@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "ControllerFakes.h"
 #include "app/MainController.h"
 #include "platform/Files.h"
 #include "present/HeadlineColumns.h"
@@ -23,60 +24,6 @@
 
 namespace app {
 namespace {
-
-class QuietWindow : public MainWindowView {
- public:
-  void SetTitle(const std::string&) override {}
-  void ApplyStoredLayout() override {}
-  void ShowWindow() override { shown = true; }
-  void HideWindow() override {}
-  void MinimiseToTray() override {}
-  void ShowTrayIcon(bool) override {}
-  void StopTrayAnimation() override {}
-  void SelectRootNode() override { ++rootShown; }
-  void StopViewTimers() override {}
-  void CloseAllTabs() override {}
-  void EndApplication() override { ended = true; }
-  bool shown = false;
-  bool ended = false;
-  int rootShown = 0;
-};
-
-// The page scheme keeps the last page; the page commands' window knows nothing.
-class KeptPage : public shell::SummaryPageServer {
- public:
-  void ServeSummaryPage(const std::string& html) override { page = html; }
-  std::string page;
-};
-
-class QuietCommandsHost : public shell::PageCommandsHost {
- public:
-  bool ShiftHeld() const override { return false; }
-  bool CtrlHeld() const override { return false; }
-  bool AltHeld() const override { return false; }
-  bool ActiveViewShowsSummary() const override { return true; }
-  void SetPageImage(const std::string&, const std::string&, const std::string&) override {}
-  void OpenOptionMenu(store::TSiteRecord&) override {}
-  void OpenAddChannel(const std::string&) override {}
-  std::vector<std::string> DiscoveredFeeds(shell::ViewId) const override { return {}; }
-};
-
-class RecordingModes : public ViewModeView {
- public:
-  void ApplyViewMode(int oldMode, int newMode) override { calls.emplace_back(oldMode, newMode); }
-  std::vector<std::pair<int, int>> calls;
-};
-
-// The window as the save-all sees it: the layout it writes is one marker key.
-class MarkerLayout : public settings::SaveAllHost {
- public:
-  std::vector<int> ListColumnWidths() override { return {}; }
-  std::vector<std::string> AddressBoxItems() override { return {}; }
-  std::vector<std::string> KeywordBoxItems() override { return {}; }
-  std::optional<std::string> CurrentThemeName() override { return std::nullopt; }
-  void WriteLayout(settings::IniFile& ini) override { ini.WriteInteger("Sz_RssMainForm", "szWidth", 640); }
-  bool SaveCustomLists() override { return true; }
-};
 
 constexpr char kFeed[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss version=\"2.0\"><channel><title>ニュース</title>"
