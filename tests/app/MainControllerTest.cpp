@@ -432,5 +432,32 @@ TEST_F(MainControllerTest, TheItemsOfAnUpdateRunReachTheDiskAndTheSearchItemsAre
   EXPECT_TRUE(controller.CloseRequested());
 }
 
+// A start after an update asks whether to take the latest search engines; Yes empties the
+// engine list of the custom lists, so the built-in one is in force, and keeps the rest.
+TEST_F(MainControllerTest, AStartAfterAnUpdateGoesBackToTheBuiltInSearchEngines) {
+  const std::string lists = text::J(
+      "[環境]\r\nインデックス=4\r\n[リンクボタン]\r\n*\r\nName=mine\r\n*\r\n\r\n"
+      "[検索エンジン]\r\n*\r\nName=old\r\n*\r\n\r\n");
+  for (bool yes : {false, true}) {
+    testsupport::WriteFile(dir / "plover.ini", "[Ev_Main]\r\nTrayRefreshMode=0\r\n");
+    testsupport::WriteFile(dir / "plover.cst", lists);
+    dialogs.Answer(yes);
+    StartupState startup;
+    startup.Switches.Update = true;
+    DataSession session(dir.Path(), loop, dialogs);
+    shell::testing::FakeTabsView tabs;  // each controller has tabs of its own
+    MainController controller(loop, session, startup, Views(tabs));
+    controller.Start();
+    ASSERT_EQ(dialogs.UnusedAnswers(), 0u);
+    EXPECT_TRUE(dialogs.shown.back().text.starts_with("アップデートを行った場合に検索エンジンリストや翻訳が")) << yes;
+    EXPECT_EQ(testsupport::ReadFile(dir / "plover.cst"),
+              yes ? text::J("[環境]\r\nインデックス=0\r\n[リンクボタン]\r\n*\r\nName=mine\r\n*\r\n\r\n"
+                            "[検索エンジン]\r\n*\r\n\r\n")
+                  : lists);
+    loop.Advance(1);
+    EXPECT_TRUE(controller.CloseRequested());
+  }
+}
+
 }  // namespace
 }  // namespace app
