@@ -68,6 +68,8 @@ struct MainParts {
   store::TreeEditor& Editor;
   KeywordBox& Keywords;
   ChannelProperties& Properties;
+  store::SearchCountControl& SearchCount;
+  shell::OtherBrowser& OtherBrowser;
 };
 
 // The rules behind the main window, wired together: the data session, the main window's

@@ -120,9 +120,7 @@ void UpdateRun::StartPass(int pass) {
 
 size_t UpdateRun::ThreadLimit() const {
   if (!background_) return 1;
-  const int limit =
-      services_.ThreadLimitOverride > 0 ? services_.ThreadLimitOverride : services_.Settings.HttpThreadMax;
-  return static_cast<size_t>(std::max(limit, 1));
+  return static_cast<size_t>(ConcurrentFetchLimit(services_.Settings, services_.ThreadLimitOverride));
 }
 
 void UpdateRun::PostContinue() {

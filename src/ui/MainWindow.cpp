@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSplitter>
@@ -10,6 +11,7 @@
 #include <QStyle>
 #include <QWebEngineProfile>
 
+#include "app/WindowAppearance.h"
 #include "ui/AddChannelView.h"
 #include "ui/BrowserBar.h"
 #include "ui/BrowserPane.h"
@@ -18,15 +20,19 @@
 #include "ui/CommandBar.h"
 #include "ui/HeadlineListView.h"
 #include "ui/HeadlineTableModel.h"
+#include "ui/HelpMenu.h"
 #include "ui/KeywordBar.h"
 #include "ui/MainWindowFrame.h"
+#include "ui/OpmlMenu.h"
 #include "ui/PropertyDock.h"
 #include "ui/QtEventLoop.h"
 #include "ui/QtText.h"
 #include "ui/ShellControls.h"
 #include "ui/SidePane.h"
+#include "ui/SettingsApplier.h"
 #include "ui/TrayIcon.h"
 #include "ui/UpdateProgress.h"
+#include "ui/ViewSettingsMenu.h"
 #include "ui/WebTabs.h"
 #include "ui/WindowLayout.h"
 
@@ -103,6 +109,24 @@ void MainWindow::MakePartViews(app::MainController& controller, const app::MainP
       ShellControls::Widgets{*browser_, tree_->View(), *listView_, *sidePane_, browserBar_->AddressBox(),
                              keywordBar_->Box(), commands_->ReadFilterBox(), commands_->DateFilterBox()});
   ConnectBars(controller);
+  MakeSettingsParts(controller, parts);
+}
+
+void MainWindow::MakeSettingsParts(app::MainController& controller, const app::MainParts& parts) {
+  appearance_ = new SettingsApplier(*this, tree_->View(), *listView_);
+  effects_ = std::make_unique<app::SettingsEffects>(app::SettingsEffectsParts{
+      session_.Settings(), *appearance_, session_.Tree(), [&tabs = parts.Tabs] { tabs.ApplySettings(); },
+      parts.OtherBrowser, [&controller] { controller.RenderSummaryAgain(); }});
+  viewSettings_ = new ViewSettingsMenu(*this, session_, *effects_);
+  opmlMenu_ =
+      new OpmlMenu(*this, tree_->View(),
+                   app::OpmlCommandParts{session_.Store(), session_.Xml(), session_.Dialogs(), parts.SearchCount,
+                                         state_, [this](store::TTreeNodeExt* node) { tree_->SelectNode(node); },
+                                         PathFromQString(QDir::homePath())});
+  helpMenu_ =
+      new HelpMenu(*this, parts.Tabs, session_.Dialogs(), session_.DataFolder(), parts.Styles.Paths().SystemPath);
+  // The theme and the settings of the views are in place before the window first shows.
+  effects_->ApplySettings(app::ListStartLayout::kApply, app::TreeBoldRefresh::kKeep);
 }
 
 void MainWindow::ConnectPanes(app::MainController& controller) {
@@ -198,8 +222,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  // Minimising goes into the notification area when there is one.
-  if (event->type() == QEvent::WindowStateChange && isMinimized() && tray_->Visible()) {
+  // Minimising goes into the notification area when there is one, unless the taskbar is to
+  // keep the window's button.
+  if (event->type() == QEvent::WindowStateChange && isMinimized() &&
+      app::MinimiseTargetOf(session_.Settings(), tray_->Visible()) == app::MinimiseTarget::kNotificationArea) {
     loop_.Post([this] { hide(); });
   }
 }
