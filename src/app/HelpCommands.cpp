@@ -2,6 +2,7 @@
 #include "app/HelpCommands.h"
 
 #include "platform/Files.h"
+#include "shell/KeyReference.h"
 #include "text/Convert.h"
 #include "text/Literal.h"
 
@@ -26,6 +27,13 @@ std::string AboutText(const std::string& dataFolder) {
 
 std::string KeyboardReferencePath(const std::string& dataFolder) {
   return dataFolder + "system/" + kKeyboardReferenceFile;
+}
+
+bool WriteKeyboardReference(const std::string& dataFolder) {
+  const std::string page = shell::KeyboardReferenceHtml();
+  const std::string path = KeyboardReferencePath(dataFolder);
+  if (platform::ReadWholeFile(path) == page) return true;
+  return platform::CreateFolders(platform::FolderOf(path)) && platform::WriteFileDurably(path, page);
 }
 
 std::optional<std::string> KeyboardReferenceAddress(const std::string& dataFolder, const std::string& systemAddress) {

@@ -18,6 +18,11 @@ std::string AboutText(const std::string& dataFolder);
 // The keyboard reference's file in the data folder (native text).
 std::string KeyboardReferencePath(const std::string& dataFolder);
 
+// Writes the keyboard reference from the program's key tables into the data folder (the
+// program's own page, so it always says what this version does); a file that says the
+// same already is left alone. False when it could not be written.
+bool WriteKeyboardReference(const std::string& dataFolder);
+
 // The address the browser shows the keyboard reference at, below the address of the
 // system/ folder (`systemAddress`, ending in "/"); nothing when the file is not there.
 std::optional<std::string> KeyboardReferenceAddress(const std::string& dataFolder, const std::string& systemAddress);

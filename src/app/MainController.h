@@ -136,6 +136,7 @@ class MainController {
   ChannelProperties& Properties() { return properties_; }
   DataSession& Session() { return session_; }
   present::SummaryPages& Pages() { return pages_; }
+  present::Styles& Styles() { return styles_; }
   // The address in the other browser (the desktop's).
   bool OpenInOtherBrowser(const std::string& address) { return otherBrowser_.Open(address); }
 

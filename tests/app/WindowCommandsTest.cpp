@@ -173,6 +173,20 @@ TEST(HelpCommandsTest, TheKeyboardReferenceIsAPageOfTheDataFolder) {
             J("キーボードの操作一覧が見つかりません。") + "\r\n" + dir.Path() + "system/keyboard.html");
   WriteFile(dir / "system/keyboard.html", "<html></html>");
   EXPECT_EQ(KeyboardReferenceAddress(dir.Path(), system), "plover://page/system/keyboard.html");
+
+  // The program writes the page from its key tables, over what was there.
+  ASSERT_TRUE(WriteKeyboardReference(dir.Path()));
+  const std::string page = testsupport::ReadFile(dir / "system/keyboard.html");
+  EXPECT_TRUE(page.starts_with("<!DOCTYPE html>")) << page.substr(0, 40);
+  EXPECT_NE(page.find("<title>Keyboard and mouse reference</title>"), std::string::npos);
+  EXPECT_NE(page.find("<tr><th>key</th><th>modifiers</th><th>when</th><th>does</th>"), std::string::npos);
+  // Code spans are marked, the line of dashes under a table's head is not a row, and the
+  // Japanese captions of the menus stay as they are.
+  EXPECT_NE(page.find("<code>plover-cli keys</code>"), std::string::npos);
+  EXPECT_EQ(page.find("---"), std::string::npos);
+  EXPECT_EQ(page.find('`'), std::string::npos);
+  EXPECT_NE(page.find("オンラインマニュアル(&amp;O)"), std::string::npos);
+  EXPECT_EQ(page.find("|"), std::string::npos);
 }
 
 TEST(SearchEngineResetTest, OnlyTheEngineListAndItsChoiceGoBack) {
