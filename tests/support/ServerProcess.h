@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A server program that a test starts on the loopback address (the FTP server of
+// tests/support/ftp-server.py, tools/account-server): it prints "PORT <n>" on its standard
+// output once it listens, and ends when the object goes. Its other output is dropped.
+class ServerProcess {
+ public:
+  ServerProcess(const std::string& program, const std::vector<std::string>& arguments);
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+  ~ServerProcess();
+
+  // 0 when the server did not come up (the test has failed already).
+  int Port() const { return port_; }
+  // Ends the server now and waits for it; true when it was still running.
+  bool Stop();
+  // Waits for a server that ends by itself; its exit status (-1 for a signal).
+  int WaitForExit();
+
+ private:
+  pid_t pid_ = 0;
+  int port_ = 0;
+};
+
+// The FTP server of the tests: pyftpdlib serving `root` to the account user/secret.
+// `options` are further options of ftp-server.py ("--tls", folder, "--die-after", n, ...).
+class FtpServer : public ServerProcess {
+ public:
+  static constexpr const char* kUser = "user";
+  static constexpr const char* kPassword = "secret";
+
+  explicit FtpServer(const std::string& root, const std::vector<std::string>& options = {});
+};
+
+}  // namespace testsupport
