@@ -26,17 +26,16 @@ RunFetches::RunFetches(platform::EventLoop& loop, const std::atomic<bool>& cance
 
 void RunFetches::Start(TTreeNodeExt* node, bool resubscribe, const settings::Settings& settings, bool forceReload) {
   const store::TSiteList& channel = *node->Data();
-  const bool bloglines = settings.BloglinesSync;
   FetchJob job;
   job.Http = HttpSettings::FromSettings(settings, AgentKind::kWorker);
   std::string url = channel.Site.rdfurl;
-  if (settings.BloglinesClone && store::IsBloglinesAddress(url, bloglines) && !channel.clone.empty()) {
+  if (settings.BloglinesClone && store::IsBloglinesAddress(url, settings) && !channel.clone.empty()) {
     url = channel.clone;
   }
-  if (store::IsBloglinesAddress(url, bloglines)) {
+  if (store::IsBloglinesAddress(url, settings)) {
     // The service's own addresses are read with the account, not the channel's login.
     job.Authorization = BasicCredentials(settings.BloglinesUser);
-    if (store::IsBloglinesItemAddress(url, bloglines)) url += settings.BloglinesFlag ? "&n=1" : "&n=0";
+    if (store::IsBloglinesItemAddress(url, settings)) url += settings.BloglinesFlag ? "&n=1" : "&n=0";
   } else if (!channel.authorize.empty() && store::CredentialsGoTo(channel, url)) {
     job.Authorization = BasicCredentials(channel.authorize);
   }
