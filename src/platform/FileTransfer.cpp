@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/Files.h"
@@ -272,6 +274,10 @@ std::string RenameAfterRemoving(const TransferPlace& place, const std::string& t
 }
 
 }  // namespace
+
+void PauseBetweenAttempts(int64_t milliseconds) {
+  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
 std::string TemporaryUploadName(const std::string& name) {
   std::array<unsigned char, 6> random{};

@@ -66,6 +66,9 @@ TransferResult DownloadFile(const TransferPlace& place, const std::string& name)
 // place has permissions (SITE CHMOD on the FTP servers that know it).
 TransferResult UploadFile(const TransferPlace& place, const std::string& name, std::string_view bytes);
 
+// Waits between two attempts of a transfer (the caller's thread sleeps).
+void PauseBetweenAttempts(int64_t milliseconds);
+
 // The temporary name an upload of `name` uses first: unique for each upload, so that two
 // computers uploading at the same moment never write into the same file.
 std::string TemporaryUploadName(const std::string& name);

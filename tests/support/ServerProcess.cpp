@@ -57,7 +57,11 @@ ServerProcess::ServerProcess(const std::string& program, const std::vector<std::
     ADD_FAILURE() << "cannot start " << program;
     return;
   }
-  const std::string line = FirstLine(pipeFds[0]);
+  std::string line = FirstLine(pipeFds[0]);
+  while (!line.empty() && !line.starts_with("PORT ") && lines_.size() < 100) {
+    lines_.push_back(line);
+    line = FirstLine(pipeFds[0]);
+  }
   ::close(pipeFds[0]);
   if (line.starts_with("PORT ")) port_ = std::atoi(line.c_str() + 5);
   if (port_ == 0) ADD_FAILURE() << program << " did not start: \"" << line << "\"";
@@ -91,5 +95,8 @@ FtpServer::FtpServer(const std::string& root, const std::vector<std::string>& op
         arguments.insert(arguments.end(), options.begin(), options.end());
         return arguments;
       }()) {}
+
+AccountServer::AccountServer(const std::string& data, const std::string& state)
+    : ServerProcess("/usr/bin/python3", {PLOVER_TOOLS_DIR "/account-server", "--data", data, "--state", state}) {}
 
 }  // namespace testsupport

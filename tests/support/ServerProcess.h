@@ -10,7 +10,8 @@ namespace testsupport {
 
 // A server program that a test starts on the loopback address (the FTP server of
 // tests/support/ftp-server.py, tools/account-server): it prints "PORT <n>" on its standard
-// output once it listens, and ends when the object goes. Its other output is dropped.
+// output once it listens, and ends when the object goes. The lines it printed before that
+// one are kept; its later output is dropped.
 class ServerProcess {
  public:
   ServerProcess(const std::string& program, const std::vector<std::string>& arguments);
@@ -20,6 +21,7 @@ class ServerProcess {
 
   // 0 when the server did not come up (the test has failed already).
   int Port() const { return port_; }
+  const std::vector<std::string>& LinesBeforePort() const { return lines_; }
   // Ends the server now and waits for it; true when it was still running.
   bool Stop();
   // Waits for a server that ends by itself; its exit status (-1 for a signal).
@@ -28,6 +30,14 @@ class ServerProcess {
  private:
   pid_t pid_ = 0;
   int port_ = 0;
+  std::vector<std::string> lines_;
+};
+
+// tools/account-server with the account of the JSON file `data` (read again for every
+// request); `state` keeps which items it marked read.
+class AccountServer : public ServerProcess {
+ public:
+  AccountServer(const std::string& data, const std::string& state);
 };
 
 // The FTP server of the tests: pyftpdlib serving `root` to the account user/secret.
