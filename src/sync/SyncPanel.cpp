@@ -51,19 +51,19 @@ void SyncPanel::Show(SyncListKind kind) {
   UpdateSyncButtons();
   if (kind == SyncListKind::kNone) {
     rows_.clear();
-    view_.ShowRows(rows_, std::string());
-    view_.FocusMainView();
+    view_->ShowRows(rows_, std::string());
+    view_->FocusMainView();
     return;
   }
-  view_.SetBusy(true);
+  view_->SetBusy(true);
   if (kind == SyncListKind::kFtp) {
     ShowFtpList();
   } else {
     ShowAccountList();
   }
-  view_.SetBusy(false);
+  view_->SetBusy(false);
   Publish(rows_.empty() ? -1 : 0);
-  view_.FocusList();
+  view_->FocusList();
 }
 
 void SyncPanel::ShowFtpList() {
@@ -89,13 +89,13 @@ void SyncPanel::ShowAccountList() {
 }
 
 void SyncPanel::Publish(int selected) {
-  view_.ShowRows(rows_, shown_ == SyncListKind::kAccount ? text::J("グループ") : text::J("更新日"));
-  view_.SelectRow(selected);
+  view_->ShowRows(rows_, shown_ == SyncListKind::kAccount ? text::J("グループ") : text::J("更新日"));
+  view_->SelectRow(selected);
 }
 
 void SyncPanel::RemarkAccountList() {
   if (shown_ != SyncListKind::kAccount) return;
-  const int selected = view_.SelectedRow();
+  const int selected = view_->SelectedRow();
   RemarkAccountRows(rows_, services_.Store);
   Publish(selected < static_cast<int>(rows_.size()) ? selected : static_cast<int>(rows_.size()) - 1);
 }
@@ -107,7 +107,7 @@ void SyncPanel::Mn_RefreshClick() {
 void SyncPanel::UpdateSyncButtons() {
   if (!services_.Ftp.IsFtpSyncConfigured() && shown_ == SyncListKind::kFtp) shown_ = SyncListKind::kNone;
   if (!services_.Settings.BloglinesSync && shown_ == SyncListKind::kAccount) shown_ = SyncListKind::kNone;
-  view_.ShowButtons(Buttons());
+  view_->ShowButtons(Buttons());
 }
 
 SyncButtons SyncPanel::Buttons() const {
@@ -122,7 +122,7 @@ SyncButtons SyncPanel::Buttons() const {
 }
 
 const SyncRow* SyncPanel::Selected() const {
-  const int row = view_.SelectedRow();
+  const int row = view_->SelectedRow();
   if (row < 0 || static_cast<size_t>(row) >= rows_.size()) return nullptr;
   return &rows_[static_cast<size_t>(row)];
 }
@@ -151,11 +151,18 @@ SyncMenu SyncPanel::Menu(bool listMode, bool addressBlank, const std::vector<std
 }
 
 void SyncPanel::AddSelectedRow() {
+  // The dialog reports a registration through ChannelRegistered.
+  if (const std::optional<RowRegistration> registration = SelectedRegistration()) {
+    services_.Host.RegisterRow(*registration);
+  }
+}
+
+std::optional<RowRegistration> SyncPanel::SelectedRegistration() const {
   const SyncRow* row = Selected();
-  if (row == nullptr || row->feed.empty()) return;
+  if (row == nullptr || row->feed.empty()) return std::nullopt;
   RowRegistration registration;
   if (shown_ == SyncListKind::kAccount) {
-    if (row->picture != kPictureNew && row->picture != kPictureRegistered) return;
+    if (row->picture != kPictureNew && row->picture != kPictureRegistered) return std::nullopt;
     registration.address = text::TrimJ(row->feed);
     registration.title = text::TrimJ(row->caption);
     registration.site = text::TrimJ(row->site);
@@ -165,8 +172,7 @@ void SyncPanel::AddSelectedRow() {
     registration.htmlRss = row->picture == kPictureHtml;
     registration.other = row->other;
   }
-  // The dialog reports a registration through ChannelRegistered.
-  services_.Host.RegisterRow(registration);
+  return registration;
 }
 
 void SyncPanel::ChannelRegistered(const std::string& rdfurl) {
@@ -174,7 +180,7 @@ void SyncPanel::ChannelRegistered(const std::string& rdfurl) {
     for (size_t index = 0; index < rows_.size(); ++index) {
       if (platform::EqualsAsciiNoCase(rows_[index].feed, rdfurl)) {
         rows_[index].picture = kPictureNew;
-        Publish(view_.SelectedRow());
+        Publish(view_->SelectedRow());
         break;
       }
     }
@@ -183,7 +189,7 @@ void SyncPanel::ChannelRegistered(const std::string& rdfurl) {
 }
 
 void SyncPanel::DeleteSelectedRow() {
-  const int index = view_.SelectedRow();
+  const int index = view_->SelectedRow();
   const SyncRow* row = Selected();
   if (row == nullptr || row->picture != kPictureLocalOnly || !StillInTree(row->node)) return;
   if (!services_.Dialogs.AskYesNo(text::J("チャンネルリストから削除してもよろしいですか？"),
@@ -224,7 +230,7 @@ void SyncPanel::Mn_BloglinesCloneClick() {
   services_.Settings.BloglinesClone = !services_.Settings.BloglinesClone;
   RefreshIcons(services_.Store.Tree(), services_.Store.Tree().RootNode());
   services_.Host.RefreshChannelIcons();
-  view_.ShowButtons(Buttons());
+  view_->ShowButtons(Buttons());
 }
 
 void SyncPanel::Mn_BloglinesReadClick() {

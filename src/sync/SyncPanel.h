@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,7 +103,10 @@ class SyncPanel {
     SyncPanelHost& Host;
   };
 
-  SyncPanel(Services services, SyncPanelView& view) : services_(services), view_(view) {}
+  // Without a view the panel keeps its rows and shows nothing until SetView.
+  explicit SyncPanel(Services services) : services_(services), view_(&noView_) {}
+  SyncPanel(Services services, SyncPanelView& view) : services_(services), view_(&view) {}
+  void SetView(SyncPanelView* view) { view_ = view != nullptr ? view : &noView_; }
 
   // The buttons (SB_SyncClick, SB_BloglinesClick): pressing shows that list, releasing
   // hides it. The two buttons exclude each other.
@@ -120,6 +124,9 @@ class SyncPanel {
 
   // The row commands on the selected row. Enter and a double click register.
   void AddSelectedRow();
+  // What registering the selected row hands the dialog; none when the row cannot be
+  // registered (no row, no feed address, a channel the tree holds already).
+  std::optional<RowRegistration> SelectedRegistration() const;
   void DeleteSelectedRow();  // also the Delete key
   void OpenSelectedRow(bool newTab);
   void ShortcutSelectedRow();
@@ -162,8 +169,24 @@ class SyncPanel {
   const SyncRow* Selected() const;
   bool StillInTree(const store::TTreeNodeExt* node) const;
 
+  // What a panel without a window shows: nothing.
+  class NoView : public SyncPanelView {
+   public:
+    void ShowRows(const std::vector<SyncRow>&, const std::string&) override {}
+    void SelectRow(int row) override { selected_ = row; }
+    int SelectedRow() const override { return selected_; }
+    void ShowButtons(const SyncButtons&) override {}
+    void FocusList() override {}
+    void FocusMainView() override {}
+    void SetBusy(bool) override {}
+
+   private:
+    int selected_ = -1;
+  };
+
   Services services_;
-  SyncPanelView& view_;
+  NoView noView_;
+  SyncPanelView* view_;
   SyncListKind shown_ = SyncListKind::kNone;
   std::vector<SyncRow> rows_;
   SyncListKind owner_ = SyncListKind::kNone;  // the button pressed last owns the menu
