@@ -23,6 +23,7 @@
 #include "ui/PropertyDock.h"
 #include "ui/QtEventLoop.h"
 #include "ui/QtText.h"
+#include "ui/SyncDock.h"
 #include "ui/TrayIcon.h"
 #include "ui/UpdateProgress.h"
 #include "ui/WebTabs.h"
@@ -94,6 +95,10 @@ void MainWindow::MakePartViews(app::MainController& controller, const app::MainP
   keywordBar_ = new KeywordBar(*this, parts.Keywords);
   browserBar_ = new BrowserBar(*this, session_, parts.Tabs, *browser_);
   layout_->AttachBars(*commands_, *browserBar_, *keywordBar_);
+  syncDock_ = new SyncDock(SyncDock::Parts{*this, parts.Sync, session_.Settings(), tree_->View(),
+                                           propertyDock_->ToggleAction(), listView_, parts.Tabs,
+                                           [this] { return browserBar_->AddressBox().currentText().isEmpty(); }});
+  tree_->SetAccountListRebuild([&sync = parts.Sync] { sync.Panel().RemarkAccountList(); });
   ConnectBars(controller);
 }
 

@@ -28,6 +28,7 @@ class KeywordBar;
 class MainWindowFrame;
 class PropertyDock;
 class PropertyPanel;
+class SyncDock;
 class QtEventLoop;
 class TrayIcon;
 class UpdateProgress;
@@ -100,6 +101,7 @@ class MainWindow : public QMainWindow {
   UpdateProgress* progress_ = nullptr;
   AddChannelView* addChannel_ = nullptr;
   PropertyDock* propertyDock_ = nullptr;
+  SyncDock* syncDock_ = nullptr;
   CommandBar* commands_ = nullptr;
   KeywordBar* keywordBar_ = nullptr;
   BrowserBar* browserBar_ = nullptr;
