@@ -200,10 +200,23 @@ class Request {
   bool SetUpSftp(CURL* easy) {
     // The server must be known: an SSH host whose key is not in known_hosts is refused.
     const char* home = std::getenv("HOME");
-    knownHosts_ = std::string(home != nullptr ? home : "") + "/.ssh/known_hosts";
+    const std::string ssh = std::string(home != nullptr ? home : "") + "/.ssh/";
+    knownHosts_ = ssh + "known_hosts";
     bool ok = curl_easy_setopt(easy, CURLOPT_SSH_KNOWNHOSTS, knownHosts_.c_str()) == CURLE_OK;
     const long types = CURLSSH_AUTH_PUBLICKEY | CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD | CURLSSH_AUTH_AGENT;
     ok = ok && curl_easy_setopt(easy, CURLOPT_SSH_AUTH_TYPES, types) == CURLE_OK;
+    // The user's first key of the kinds current servers accept (the library signs RSA
+    // keys only with SHA-1, which OpenSSH no longer takes).
+    for (const char* name : {"id_ed25519", "id_ecdsa", "id_rsa"}) {
+      if (!FileExists(ssh + name)) continue;
+      privateKey_ = ssh + name;
+      publicKey_ = privateKey_ + ".pub";
+      ok = ok && curl_easy_setopt(easy, CURLOPT_SSH_PRIVATE_KEYFILE, privateKey_.c_str()) == CURLE_OK;
+      if (FileExists(publicKey_)) {
+        ok = ok && curl_easy_setopt(easy, CURLOPT_SSH_PUBLIC_KEYFILE, publicKey_.c_str()) == CURLE_OK;
+      }
+      break;
+    }
     return ok;
   }
 
@@ -211,6 +224,8 @@ class Request {
   Easy easy_;
   std::array<char, CURL_ERROR_SIZE> error_{};
   std::string knownHosts_;
+  std::string privateKey_;
+  std::string publicKey_;
   bool ready_ = false;
 };
 
@@ -273,6 +288,20 @@ std::string RenameAfterRemoving(const TransferPlace& place, const std::string& t
   return request.Perform(code);
 }
 
+// Whether the place's folder is there. On FTP a missing folder fails the change of folder
+// before the file is asked for; SFTP opens the file by its whole path, so the folder is
+// listed to tell a missing file from a missing folder.
+bool FolderReachable(const TransferPlace& place) {
+  if (place.kind != PlaceKind::kSftp) return true;
+  Request request(place, FileUrl(place, ""));
+  Sink listing;
+  curl_easy_setopt(request.Get(), CURLOPT_WRITEFUNCTION, OnData);
+  curl_easy_setopt(request.Get(), CURLOPT_WRITEDATA, &listing);
+  CURLcode code = CURLE_OK;
+  request.Perform(code);
+  return code == CURLE_OK;
+}
+
 }  // namespace
 
 void PauseBetweenAttempts(int64_t milliseconds) {
@@ -307,9 +336,8 @@ TransferResult DownloadFile(const TransferPlace& place, const std::string& name)
   if (code == CURLE_OK) {
     result.outcome = TransferOutcome::kDone;
     result.bytes = std::move(sink.bytes);
-  } else if (code == CURLE_REMOTE_FILE_NOT_FOUND) {
-    // The folder was reached (its change of folder would have failed otherwise): there is
-    // no file yet.
+  } else if (code == CURLE_REMOTE_FILE_NOT_FOUND && FolderReachable(place)) {
+    // The folder is there: there is no file yet.
     result.outcome = TransferOutcome::kMissing;
   } else {
     result.cause = sink.tooLarge ? "file too large" : std::move(cause);

@@ -33,7 +33,12 @@ std::string FirstLine(int fd) {
 
 }  // namespace
 
-ServerProcess::ServerProcess(const std::string& program, const std::vector<std::string>& arguments) {
+ServerProcess::ServerProcess(const std::string& program, const std::vector<std::string>& arguments)
+    : ServerProcess(program, arguments, "PORT ") {}
+
+ServerProcess::ServerProcess(const std::string& program, const std::vector<std::string>& arguments,
+                             std::string_view readyPrefix) {
+  const bool ownLine = readyPrefix == "PORT ";
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
     ADD_FAILURE() << "no pipe for " << program;
@@ -48,7 +53,11 @@ ServerProcess::ServerProcess(const std::string& program, const std::vector<std::
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  if (ownLine) {
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+  }
   if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipeFds[1]);
@@ -58,12 +67,13 @@ ServerProcess::ServerProcess(const std::string& program, const std::vector<std::
     return;
   }
   std::string line = FirstLine(pipeFds[0]);
-  while (!line.empty() && !line.starts_with("PORT ") && lines_.size() < 100) {
+  while (!line.empty() && !line.starts_with(readyPrefix) && lines_.size() < 100) {
     lines_.push_back(line);
     line = FirstLine(pipeFds[0]);
   }
-  ::close(pipeFds[0]);
-  if (line.starts_with("PORT ")) port_ = std::atoi(line.c_str() + 5);
+  if (line.starts_with(readyPrefix)) port_ = std::atoi(line.c_str() + readyPrefix.size());
+  // Kept open while the server runs: a server that writes more does not find it closed.
+  output_ = pipeFds[0];
   if (port_ == 0) ADD_FAILURE() << program << " did not start: \"" << line << "\"";
 }
 
@@ -71,7 +81,13 @@ ServerProcess::~ServerProcess() {
   Stop();
 }
 
+void ServerProcess::CloseOutput() {
+  if (output_ >= 0) ::close(output_);
+  output_ = -1;
+}
+
 bool ServerProcess::Stop() {
+  CloseOutput();
   if (pid_ == 0) return false;
   ::kill(pid_, SIGKILL);
   int status = 0;
@@ -81,6 +97,7 @@ bool ServerProcess::Stop() {
 }
 
 int ServerProcess::WaitForExit() {
+  CloseOutput();
   if (pid_ == 0) return -1;
   int status = 0;
   ::waitpid(pid_, &status, 0);

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace testsupport {
@@ -15,6 +16,9 @@ namespace testsupport {
 class ServerProcess {
  public:
   ServerProcess(const std::string& program, const std::vector<std::string>& arguments);
+  // A server that says it listens in a line of its own: `readyPrefix` followed by the port
+  // (sshd's "Server listening on 127.0.0.1 port N."). Its standard error is read as well.
+  ServerProcess(const std::string& program, const std::vector<std::string>& arguments, std::string_view readyPrefix);
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
   ~ServerProcess();
@@ -28,8 +32,11 @@ class ServerProcess {
   int WaitForExit();
 
  private:
+  void CloseOutput();
+
   pid_t pid_ = 0;
   int port_ = 0;
+  int output_ = -1;
   std::vector<std::string> lines_;
 };
 
