@@ -73,6 +73,7 @@ MainWindow::MainWindow(QtEventLoop& loop, app::DataSession& session, const app::
 MainWindow::~MainWindow() {
   // The views refer to the controller's list and editor: they go first.
   tree_->SetTreeEditor(nullptr);
+  delete syncDock_;
   delete centralWidget();
   controller_.reset();
 }

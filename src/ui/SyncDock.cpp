@@ -195,7 +195,8 @@ void SyncDock::BuildMenus() {
   remove_ = menu_->addAction(J("チャンネルリストから削除(&D)..."), this, [this] { Panel().DeleteSelectedRow(); });
   open_ = menu_->addAction(J("開く(&O)"), this, [this] { Panel().OpenSelectedRow(false); });
   openOther_ = menu_->addAction(J("別のブラウザで開く(&V)..."), this, [this] { Panel().OpenSelectedRow(true); });
-  shortcut_ = menu_->addAction(J("デスクトップにURLショートカットの作成(&D)..."), this,
+  // Each key once in the menu: "(&D)" is the deletion's, "(&C)" the addition's.
+  shortcut_ = menu_->addAction(J("デスクトップにURLショートカットの作成(&U)..."), this,
                                [this] { Panel().ShortcutSelectedRow(); });
   menu_->addSeparator();
   reload_ = menu_->addAction(J("再読込(&L)"), this, [this] { Panel().Mn_RefreshClick(); });
@@ -207,24 +208,24 @@ void SyncDock::BuildMenus() {
   connect(menu_, &QMenu::aboutToShow, this, [this] { UpdateMenu(); });
 
   // The account commands: at the end of the panel's menu, and as the "&Bloglines" submenu.
-  const auto addAccountCommands = [this](QMenu* menu, QAction*& subscribe, QAction*& bypass) {
+  const auto addAccountCommands = [this](QMenu* menu, QAction*& subscribe, QAction*& bypass, const char* bypassText) {
     subscribe = menu->addAction(J("&Subscribe"), this, [this] { Panel().Mn_BloglinesSubscribeClick(FoundFeeds()); });
     QAction* manage = menu->addAction(J("管理画面(&M)"), this, [this] { Panel().Mn_BloglinesSetupClick(); });
     QAction* separator = menu->addSeparator();
-    bypass = menu->addAction(J("Bloglinesを経由せずに更新(&C)"), this, [this] { Panel().Mn_BloglinesCloneClick(); });
+    bypass = menu->addAction(J(bypassText), this, [this] { Panel().Mn_BloglinesCloneClick(); });
     bypass->setCheckable(true);
     QAction* import =
         menu->addAction(J("チャンネルリストを取り込む(&A)..."), this, [this] { Panel().Mn_BloglinesReadClick(); });
     return QList<QAction*>{subscribe, manage, separator, bypass, import};
   };
   menu_->addSeparator();
-  accountActions_ = addAccountCommands(menu_, subscribeInMenu_, bypassInMenu_);
+  accountActions_ = addAccountCommands(menu_, subscribeInMenu_, bypassInMenu_, "Bloglinesを経由せずに更新(&B)");
 
   QMenu* commands = MenuBarMenu(parts_.window, J("機能(&N)"));
   if (!commands->isEmpty()) commands->addSeparator();
   bloglinesMenu_ = commands->addMenu(J("&Bloglines"));
   bloglinesMenu_->setObjectName(QStringLiteral("Mn_Bloglines2"));
-  addAccountCommands(bloglinesMenu_, subscribe_, bypass_);
+  addAccountCommands(bloglinesMenu_, subscribe_, bypass_, "Bloglinesを経由せずに更新(&C)");
   connect(bloglinesMenu_, &QMenu::aboutToShow, this, [this] { UpdateMenu(); });
   syncAction_->setMenu(menu_);
   bloglinesAction_->setMenu(menu_);

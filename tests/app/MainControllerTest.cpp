@@ -520,6 +520,24 @@ TEST_F(StartedControllerTest, ARowOfTheSharedListRegistersWithItsPresetAndIsMark
   panel.SetView(nullptr);
 }
 
+TEST_F(StartedControllerTest, ADoubleClickOnAChannelOpensItsPageAtTheAccountServiceOrItsSite) {
+  store::TTreeNodeExt* channel = session.Tree().RootNode()->FirstChild();
+  channel->Data()->Site.link = "http://example.jp/site/";
+  controller.Sync().TreeDoubleClick(channel);
+  settings::Settings& settings = session.Settings();
+  settings.BloglinesSync = true;
+  channel->Data()->Site.rdfurl = settings.BloglinesServiceBase + "getitems?s=12";
+  controller.Sync().TreeDoubleClick(channel);
+  controller.Sync().TreeDoubleClick(session.Tree().RootNode());  // not a channel: nothing
+  // The pages the tabs were sent to, leaving out the program's own.
+  std::vector<std::string> opened;
+  for (const auto& navigation : tabView.navigations) {
+    if (navigation.address.starts_with("http:")) opened.push_back(navigation.address);
+  }
+  EXPECT_EQ(opened, (std::vector<std::string>{"http://example.jp/site/",
+                                              settings.BloglinesWebBase + "myblogs_display?since=0&sub=12"}));
+}
+
 // What a process killed now would leave: the data folder as the disk holds it, loaded by
 // the next start with its journal check.
 std::vector<std::string> CaptionsAfterCrash(const testsupport::TempDir& dir, testsupport::ManualEventLoop& loop,
