@@ -102,7 +102,7 @@ class SftpTest : public ::testing::Test {
 TEST_F(SftpTest, AnUploadReplacesTheFileAndADownloadReadsItBack) {
   ASSERT_TRUE(platform::CreateFolders(root + "shared"));
   WriteFile(root + "shared/plover.syn", "old list");
-  const std::string bytes("[1.00]\r\nfeedtitle:\x93\xfa\x96\x7b\r\n*\r\n", 30);
+  const std::string bytes = "[1.00]\r\nfeedtitle:\x93\xfa\x96\x7b\r\n*\r\n";
   // OpenSSH renames only onto a free name: the old file goes just before.
   const platform::TransferResult uploaded = platform::UploadFile(place, "plover.syn", bytes);
   ASSERT_EQ(uploaded.outcome, TransferOutcome::kDone) << uploaded.cause;
