@@ -25,7 +25,7 @@ RunFetches::RunFetches(platform::EventLoop& loop, const std::atomic<bool>& cance
     : loop_(loop), finished_(std::move(finished)), workers_(loop, cancel) {}
 
 std::string RunFetches::FetchAddress(const store::TSiteList& channel, const settings::Settings& settings) {
-  if (settings.BloglinesClone && store::IsBloglinesAddress(channel.Site.rdfurl, settings.BloglinesSync) &&
+  if (settings.BloglinesClone && store::IsBloglinesAddress(channel.Site.rdfurl, settings) &&
       !channel.clone.empty()) {
     return channel.clone;
   }
@@ -38,15 +38,14 @@ std::string RunFetches::HostOf(const store::TSiteList& channel, const settings::
 
 void RunFetches::Start(TTreeNodeExt* node, bool resubscribe, const settings::Settings& settings, bool forceReload) {
   const store::TSiteList& channel = *node->Data();
-  const bool bloglines = settings.BloglinesSync;
   FetchJob job;
   job.Http = HttpSettings::FromSettings(settings, AgentKind::kWorker);
   std::string url = FetchAddress(channel, settings);
   const std::string host = HostKey(url);
-  if (store::IsBloglinesAddress(url, bloglines)) {
+  if (store::IsBloglinesAddress(url, settings)) {
     // The service's own addresses are read with the account, not the channel's login.
     job.Authorization = BasicCredentials(settings.BloglinesUser);
-    if (store::IsBloglinesItemAddress(url, bloglines)) url += settings.BloglinesFlag ? "&n=1" : "&n=0";
+    if (store::IsBloglinesItemAddress(url, settings)) url += settings.BloglinesFlag ? "&n=1" : "&n=0";
   } else if (!channel.authorize.empty() && store::CredentialsGoTo(channel, url)) {
     job.Authorization = BasicCredentials(channel.authorize);
   }

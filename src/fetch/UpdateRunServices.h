@@ -11,6 +11,7 @@
 #include "fetch/ModifierKeys.h"
 #include "fetch/OfflineSwitch.h"
 #include "formats/feeds/FeedProcessor.h"
+#include "formats/feeds/SyncMarks.h"
 #include "formats/media/MediaHandOver.h"
 #include "platform/EventLoop.h"
 #include "platform/UiLock.h"
@@ -40,6 +41,7 @@ struct UpdateRunServices {
   formats::MediaHandOver* HandOver = nullptr;                        // none: nothing is handed to Podhall
   OfflineSwitch* Offline = nullptr;                                  // none: always online
   FtpPreRunStep* FtpPreRun = nullptr;                                // none: every run goes ahead
+  formats::SyncMarks* Sync = nullptr;                                // none: no synchronisation marks
   KeywordAlerts* Alerts = nullptr;                                   // none: no alerts
   ModifierKeys* Keys = nullptr;                                      // none: no key held
   formats::ZoneRules LocalZone = formats::ZoneRules::Fixed(9 * 60);  // the zone dates are read into

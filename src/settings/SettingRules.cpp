@@ -144,6 +144,8 @@ constexpr SettingRule kRules[] = {
     {"FTPServerName", F::kText},
     {"FTPFolderName", F::kText},
     {"FTPUserName", F::kCredential},
+    {"FTPSyncPlace", F::kChoice, 0, 2},
+    {"FTPSecure", F::kChoice, 0, 2},
     // Ev_WebService
     {"Hatenabook", F::kFlag},
     {"Delicious", F::kFlag},
@@ -153,6 +155,8 @@ constexpr SettingRule kRules[] = {
     {"BloglinesClone", F::kFlag},
     {"BloglinesDbl", F::kFlag},
     {"BloglinesUser", F::kCredential},
+    {"BloglinesServiceBase", F::kText},
+    {"BloglinesWebBase", F::kText},
     // Ev_Html
     {"HtmlExceptLen", F::kNumber, 0, 99},
     // Sz_Headlist

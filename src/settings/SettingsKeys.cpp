@@ -125,6 +125,8 @@ constexpr SettingsKey kFtp[] = {
     {"FTPServerName", &S::FTPServerName},
     {"FTPFolderName", &S::FTPFolderName, K::kFolderName},
     {"FTPUserName", &S::FTPUserName},
+    {"FTPSyncPlace", &S::FTPSyncPlace, K::kPlain, 0, 2},
+    {"FTPSecure", &S::FTPSecure, K::kPlain, 0, 2},
 };
 
 constexpr SettingsKey kWebService[] = {
@@ -133,8 +135,10 @@ constexpr SettingsKey kWebService[] = {
 };
 
 constexpr SettingsKey kBloglines[] = {
-    {"BloglinesSync", &S::BloglinesSync}, {"BloglinesFlag", &S::BloglinesFlag}, {"BloglinesClone", &S::BloglinesClone},
-    {"BloglinesDbl", &S::BloglinesDbl},   {"BloglinesUser", &S::BloglinesUser},
+    {"BloglinesSync", &S::BloglinesSync},       {"BloglinesFlag", &S::BloglinesFlag},
+    {"BloglinesClone", &S::BloglinesClone},     {"BloglinesDbl", &S::BloglinesDbl},
+    {"BloglinesUser", &S::BloglinesUser},       {"BloglinesServiceBase", &S::BloglinesServiceBase},
+    {"BloglinesWebBase", &S::BloglinesWebBase},
 };
 
 constexpr SettingsKey kHtml[] = {

@@ -30,6 +30,7 @@
 #include "ui/SettingsApplier.h"
 #include "ui/ShellControls.h"
 #include "ui/SidePane.h"
+#include "ui/SyncDock.h"
 #include "ui/TrayIcon.h"
 #include "ui/UpdateProgress.h"
 #include "ui/ViewSettingsMenu.h"
@@ -82,6 +83,7 @@ MainWindow::~MainWindow() {
   // The views refer to the controller's list and editor: they go first.
   shell_.reset();
   tree_->SetTreeEditor(nullptr);
+  delete syncDock_;
   delete centralWidget();
   controller_.reset();
 }
@@ -108,6 +110,10 @@ void MainWindow::MakePartViews(app::MainController& controller, const app::MainP
       *this, controller,
       ShellControls::Widgets{*browser_, tree_->View(), *listView_, *sidePane_, browserBar_->AddressBox(),
                              keywordBar_->Box(), commands_->ReadFilterBox(), commands_->DateFilterBox()});
+  syncDock_ = new SyncDock(SyncDock::Parts{*this, parts.Sync, session_.Settings(), tree_->View(),
+                                           propertyDock_->ToggleAction(), listView_, parts.Tabs,
+                                           [this] { return browserBar_->AddressBox().currentText().isEmpty(); }});
+  tree_->SetAccountListRebuild([&sync = parts.Sync] { sync.Panel().RemarkAccountList(); });
   ConnectBars(controller);
   MakeSettingsParts(controller, parts);
 }

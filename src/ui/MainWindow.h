@@ -31,6 +31,7 @@ class MainWindowFrame;
 class OpmlMenu;
 class PropertyDock;
 class PropertyPanel;
+class SyncDock;
 class QtEventLoop;
 class ShellControls;
 class SidePane;
@@ -118,6 +119,7 @@ class MainWindow : public QMainWindow {
   UpdateProgress* progress_ = nullptr;
   AddChannelView* addChannel_ = nullptr;
   PropertyDock* propertyDock_ = nullptr;
+  SyncDock* syncDock_ = nullptr;
   CommandBar* commands_ = nullptr;
   KeywordBar* keywordBar_ = nullptr;
   BrowserBar* browserBar_ = nullptr;

@@ -37,6 +37,7 @@
 #include "shell/TabsFixture.h"
 #include "shell/ViewSecurity.h"
 #include "store/BloglinesAddress.h"
+#include "sync/SyncPlace.h"
 #include "store/ItemBounds.h"
 #include "store/ItemStates.h"
 #include "store/LocalClock.h"
@@ -122,6 +123,9 @@ std::string SearchText(const Settings& s) {
   return formats::BuildSearchText(item, s);
 }
 
+// The service's programming interface where the settings put it unless told otherwise.
+const std::string kServiceBase = Settings{}.BloglinesServiceBase;
+
 // A channel with an unread item, a counted saved search, and a channel of the Bloglines
 // service that has an address of its own.
 std::string TreeMarks(const Settings& s) {
@@ -136,7 +140,7 @@ std::string TreeMarks(const Settings& s) {
   TTreeNodeExt* search = tree.AddChild(tree.RootNode(), "query", store::kKindSearch);
   tree.SetSearchItemCounts(search, 5, 2);
   auto bloglines = std::make_unique<store::TSiteList>();
-  bloglines->Site.rdfurl = std::string(store::kBloglinesServiceBase) + std::string(store::kBloglinesItemPath) + "7";
+  bloglines->Site.rdfurl = kServiceBase + std::string(store::kBloglinesItemPath) + "7";
   bloglines->clone = "http://example.jp/own.xml";
   TTreeNodeExt* service = tree.AddChild(tree.RootNode(), "service", store::kKindChannel, std::move(bloglines));
   tree.SetNodeKind(service, store::kKindKeepCurrent);
@@ -240,7 +244,7 @@ std::string BloglinesFetch(const Settings& s) {
   Settings values = s;
   store::ChannelStore store(values);
   auto list = std::make_unique<store::TSiteList>();
-  list->Site.rdfurl = std::string(store::kBloglinesServiceBase) + std::string(store::kBloglinesItemPath) + "7";
+  list->Site.rdfurl = kServiceBase + std::string(store::kBloglinesItemPath) + "7";
   list->clone = "http://example.jp/own.xml";
   TTreeNodeExt* channel =
       store.Tree().AddChild(store.Tree().RootNode(), "service", store::kKindChannel, std::move(list));
@@ -255,6 +259,24 @@ std::string BloglinesFetch(const Settings& s) {
   return network.requests;
 }
 
+// The service's page of one of its subscriptions.
+std::string BloglinesPage(const Settings& s) {
+  return store::BloglinesDisplayAddress(s, s.BloglinesServiceBase + std::string(store::kBloglinesItemPath) + "7");
+}
+
+// Where the synchronisation list is fetched from and how.
+std::string SyncPlace(const Settings& s) {
+  const platform::TransferPlace place = syncing::SyncPlaceOf(s);
+  return B(settings::FtpSyncConfigured(s)) + " " + syncing::SyncFileName(s) + " " +
+         std::to_string(static_cast<int>(place.kind)) + " " + place.host + ":" + std::to_string(place.port) +
+         place.folder + " " + place.user + "/" + place.password + " " + B(place.passive) + " " +
+         std::to_string(static_cast<int>(place.security)) + " " + std::to_string(place.timeoutMs);
+}
+
+void FtpServerGiven(Settings& s) {
+  s.FTPServerName = "ftp.example.jp";
+}
+
 // A list from the Bloglines service whose one outline wraps the subscriptions.
 std::string BloglinesList(const Settings& s) {
   Settings values = s;
@@ -267,7 +289,7 @@ std::string BloglinesList(const Settings& s) {
   const formats::TXMLList list = formats::BuildXmlList(*load.Document);
   testsupport::ScriptedDialogs dialogs;
   formats::OpmlImportContext context;
-  context.SourceAddress = std::string(store::kBloglinesServiceBase) + std::string(store::kBloglinesListPath);
+  context.SourceAddress = kServiceBase + std::string(store::kBloglinesListPath);
   formats::ImportOpml(list, store.Tree().RootNode(), 0, context, store, dialogs);
   return std::to_string(store.Tree().RootNode()->ChildCount()) + store.Tree().RootNode()->Child(0)->Caption();
 }
@@ -618,7 +640,6 @@ void TitleOrderGiven(Settings& s) {
 
 const char* const kOffline = "offline copies and scraps of pages come with their own step";
 const char* const kGestures = "mouse gestures and the mouse buttons' commands come with their own step";
-const char* const kFtp = "FTP synchronisation comes with its own step; nothing supplies its list yet";
 const char* const kWebServices = "the bookmark and mail commands of the web services come with their own step";
 const char* const kWindowsOnly = "a switch of Internet Explorer that Qt WebEngine has no counterpart for";
 
@@ -752,14 +773,21 @@ std::vector<KeyEffect> Effects() {
       None("MouseButtonFour", kGestures),
       None("MouseButtonFive", kGestures),
       // Ev_FTP
-      None("FTPSync", kFtp),
-      None("FTPSyncExt", kFtp),
-      None("FTPTimeOut", kFtp),
-      None("FTPPassive", kFtp),
-      None("FTPPort", kFtp),
-      None("FTPServerName", kFtp),
-      None("FTPFolderName", kFtp),
-      None("FTPUserName", kFtp),
+      {.key = "FTPSync", .observe = SyncPlace, .given = FtpServerGiven},
+      {.key = "FTPSyncExt", .observe = SyncPlace, .value = "txt"},
+      {.key = "FTPTimeOut", .observe = SyncPlace, .value = "30"},
+      {.key = "FTPPassive", .observe = SyncPlace},
+      {.key = "FTPPort", .observe = SyncPlace, .value = "2121"},
+      {.key = "FTPServerName", .observe = SyncPlace, .value = "ftp.example.jp"},
+      {.key = "FTPFolderName", .observe = SyncPlace, .value = "plover/list"},
+      {.key = "FTPUserName",
+       .observe = SyncPlace,
+       .change =
+           [](Settings& s, size_t) {
+             s.FTPUserName = settings::StoreCredential({"me", "pw"});
+           }},
+      {.key = "FTPSyncPlace", .observe = SyncPlace, .value = "1"},
+      {.key = "FTPSecure", .observe = SyncPlace, .value = "2"},
       // Ev_WebService
       None("Hatenabook", kWebServices),
       None("Delicious", kWebServices),
@@ -776,6 +804,11 @@ std::vector<KeyEffect> Effects() {
              s.BloglinesUser = settings::StoreCredential({"me@example.jp", "pw"});
            },
        .given = [](Settings& s) { s.BloglinesSync = true; }},
+      {.key = "BloglinesServiceBase",
+       .observe = BloglinesFetch,
+       .value = "http://rpc.example.jp/",
+       .given = [](Settings& s) { s.BloglinesSync = true; }},
+      {.key = "BloglinesWebBase", .observe = BloglinesPage, .value = "http://www.example.jp/"},
       // Ev_Html
       {.key = "HtmlExceptLen", .observe = LinkTitles, .value = "0"},
       // Sz_Headlist

@@ -6,10 +6,10 @@
 #include "formats/DocumentText.h"
 #include "formats/Opml.h"
 #include "formats/feeds/AtomParser.h"
+#include "formats/feeds/BloglinesRepair.h"
 #include "formats/feeds/FeedFields.h"
 #include "formats/feeds/ItemMerge.h"
 #include "formats/feeds/JsonFeedParser.h"
-#include "formats/feeds/private/BloglinesRepair.h"
 #include "formats/feeds/private/RssParser.h"
 #include "formats/xml/XmlListBuilder.h"
 #include "formats/xml/XmlLoader.h"
@@ -147,12 +147,11 @@ uint8_t FeedProcessor::Run(Call& call) {
 
 uint8_t FeedProcessor::ObtainDocument(Call& call) {
   const settings::Settings& settings = services_.Settings;
-  const bool bloglines = settings.BloglinesSync;
   std::string fetchAddress = call.address;
   if (call.mode == kFeedUpdate) {
     const TSiteList& channel = *call.Channel();
     fetchAddress = channel.Site.rdfurl;
-    if (settings.BloglinesClone && store::IsBloglinesAddress(fetchAddress, bloglines) && !channel.clone.empty()) {
+    if (settings.BloglinesClone && store::IsBloglinesAddress(fetchAddress, settings) && !channel.clone.empty()) {
       fetchAddress = channel.clone;
     }
   }
@@ -165,7 +164,7 @@ uint8_t FeedProcessor::ObtainDocument(Call& call) {
 
   const bool linkMode = call.htmlrss && call.regexpr.empty();
   const std::string& credential =
-      store::IsBloglinesAddress(fetchAddress, bloglines) ? settings.BloglinesUser : call.authorize;
+      store::IsBloglinesAddress(fetchAddress, settings) ? settings.BloglinesUser : call.authorize;
   if (!linkMode && !credential.empty()) {
     const settings::Credential plain = settings::ReadCredential(credential);
     request.authorization = plain.User + ":" + plain.Password;
@@ -181,7 +180,7 @@ uint8_t FeedProcessor::ObtainDocument(Call& call) {
     if (call.mode == kFeedUpdate) tree.SetNodeKind(call.node, store::kKindChannel);
     return TakeFetch(call, page);
   }
-  if (store::IsBloglinesItemAddress(fetchAddress, bloglines)) {
+  if (store::IsBloglinesItemAddress(fetchAddress, settings)) {
     request.address += settings.BloglinesFlag ? "&n=1" : "&n=0";
     FetchResult items = Fetch(request);
     if (items.status == FetchResult::Status::kFailed && call.defaults.OverrideTitle) {
@@ -227,11 +226,11 @@ uint8_t FeedProcessor::LoadAndRead(Call& call) {
     if (const std::optional<uint8_t> result = ReadJsonFeed(call)) return *result;
   }
   XmlContext& xml = services_.Xml;
-  const bool bloglines = services_.Settings.BloglinesSync;
+  const settings::Settings& settings = services_.Settings;
   std::string& bytes = *call.document;
   XmlLoad load = LoadXmlDocumentRepaired(xml, bytes);
-  if (!load && store::IsBloglinesAddress(call.address, bloglines) &&
-      RepairBloglinesDocument(bytes, call.address, bloglines)) {
+  if (!load && store::IsBloglinesAddress(call.address, settings) &&
+      RepairBloglinesDocument(bytes, call.address, settings)) {
     load = LoadXmlDocument(xml, bytes);
   }
   if (!load) return kFeedBadXml;
