@@ -25,8 +25,7 @@ RunFetches::RunFetches(platform::EventLoop& loop, const std::atomic<bool>& cance
     : loop_(loop), finished_(std::move(finished)), workers_(loop, cancel) {}
 
 std::string RunFetches::FetchAddress(const store::TSiteList& channel, const settings::Settings& settings) {
-  if (settings.BloglinesClone && store::IsBloglinesAddress(channel.Site.rdfurl, settings) &&
-      !channel.clone.empty()) {
+  if (settings.BloglinesClone && store::IsBloglinesAddress(channel.Site.rdfurl, settings) && !channel.clone.empty()) {
     return channel.clone;
   }
   return channel.Site.rdfurl;

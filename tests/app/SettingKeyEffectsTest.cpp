@@ -37,7 +37,6 @@
 #include "shell/TabsFixture.h"
 #include "shell/ViewSecurity.h"
 #include "store/BloglinesAddress.h"
-#include "sync/SyncPlace.h"
 #include "store/ItemBounds.h"
 #include "store/ItemStates.h"
 #include "store/LocalClock.h"
@@ -46,6 +45,7 @@
 #include "support/ManualEventLoop.h"
 #include "support/ManualUiLock.h"
 #include "support/TempDir.h"
+#include "sync/SyncPlace.h"
 #include "text/Literal.h"
 
 namespace settings {
