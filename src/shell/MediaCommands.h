@@ -13,7 +13,7 @@ namespace shell {
 
 // The captions of the enclosure commands of the headline menus (UTF-8 as written here).
 inline constexpr const char* kHandToPodhallCaption = "Podhallに転送(&P)";
-inline constexpr const char* kOpenEnclosureCaption = "既定のアプリで開く(&D)";
+inline constexpr const char* kOpenEnclosureCaption = "既定のアプリで開く(&U)";
 
 // Everything the enclosure commands work with. The application owns each of them.
 struct MediaServices {
