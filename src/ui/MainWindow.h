@@ -26,11 +26,13 @@ class HeadlineTableModel;
 class InputForm;
 class KeywordBar;
 class MainWindowFrame;
+class OfflineMenu;
 class PropertyDock;
 class PropertyPanel;
 class QtEventLoop;
 class TrayIcon;
 class UpdateProgress;
+class WebArchiveComposer;
 class WindowLayout;
 
 // The main window: a frame that owns its views and lays them out. The channel tree, the
@@ -103,6 +105,10 @@ class MainWindow : public QMainWindow {
   CommandBar* commands_ = nullptr;
   KeywordBar* keywordBar_ = nullptr;
   BrowserBar* browserBar_ = nullptr;
+  OfflineMenu* offlineMenu_ = nullptr;
+  // The off-screen page of offline copies outlives the controller, which uses it, and
+  // goes before the profile.
+  std::unique_ptr<WebArchiveComposer> composer_;
   std::unique_ptr<app::MainController> controller_;
 };
 
