@@ -96,11 +96,9 @@ double TreePssMiB() {
   double kib = 0;
   for (long pid : tree) {
     std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-    std::string key;
-    double value = 0;
-    std::string unit;
-    while (rollup >> key >> value >> unit) {
-      if (key == "Pss:") kib += value;
+    std::string line;
+    while (std::getline(rollup, line)) {
+      if (line.rfind("Pss:", 0) == 0) kib += std::stod(line.substr(4));
     }
   }
   return kib / 1024.0;

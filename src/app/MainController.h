@@ -199,7 +199,12 @@ class MainController {
   class OfflineWindow : public shell::OfflineSaverView {
    public:
     explicit OfflineWindow(MainController& owner) : owner_(owner) {}
-    void SetSaveStatus(const std::string& text) override { owner_.views_.Run.SetStatusText(text); }
+    void SetSaveStatus(const std::string& text) override {
+      owner_.views_.Run.SetStatusText(text);
+      // Once nothing waits, the panel shows the list's own status again, unless an update
+      // run shows its progress there.
+      if (text.empty() && !owner_.views_.Lock.UiLocked()) owner_.list_.StatusText();
+    }
     void ShowBalloon(const std::string& title, const std::string& text) override {
       owner_.views_.Run.ShowBalloon(title, text);
     }
