@@ -57,8 +57,13 @@ MainController::MainController(platform::EventLoop& loop, DataSession& session, 
                                        commands_, offlineCopies_, otherBrowser_, session.DataFolder()}),
       scheduler_(loop, session.Settings(), MakeSchedulerHooks()),
       autoSave_(loop, session, [this] { return update_.Run().Running(); }),
-      lifecycle_(loop, session, startup, views.Window, MakeLifecycleHooks()) {
-  if (partsMade) partsMade(*this, MainParts{list_, tabs_, display_, styles_, editor_, keywordBox_, properties_});
+      lifecycle_(loop, session, startup, views.Window, MakeLifecycleHooks()),
+      webTools_(WebToolsServices{
+          session.Settings(), session.Dialogs(), tabs_, list_, otherBrowser_, update_.Launcher(), views.Keys,
+          session.DataFolder(), startup.ProgramFolder, SearchPath(),
+          [this](const std::string& address) { return RunAddChannelDialog(address, nullptr, true); }}) {
+  if (partsMade)
+    partsMade(*this, MainParts{list_, tabs_, display_, styles_, editor_, keywordBox_, properties_, webTools_});
 }
 
 MainController::~MainController() = default;
@@ -95,7 +100,7 @@ formats::FetchResult MainController::CurrentSettingsWeb::FetchDocument(const for
   return network.FetchDocument(request);
 }
 
-bool MainController::RunAddChannelDialog(const std::string& address, store::TTreeNodeExt* node) {
+bool MainController::RunAddChannelDialog(const std::string& address, store::TTreeNodeExt* node, bool keywordMode) {
   if (addChannelHost_ == nullptr) return false;
   AddChannelServices services{session_.Settings(), session_.Store(), session_.Dialogs(), registrar_.Registration(),
                               searchCount_,        *addChannelHost_, views_.Lock};
@@ -103,7 +108,7 @@ bool MainController::RunAddChannelDialog(const std::string& address, store::TTre
   services.PeriodicTimer = [this](bool enable) { scheduler_.SetPeriodicTimer(enable); };
   services.FoundFeeds = [this] { return tabs_.ActiveFoundFeeds(); };
   services.PodhallInstalled = [this] { return update_.HandOver().PodhallInstalled(); };
-  return AddChannelDialog(services).Run(address, node, false, false);
+  return AddChannelDialog(services).Run(address, node, false, keywordMode);
 }
 
 bool MainController::AddChannel(const std::string& address) {
@@ -174,6 +179,8 @@ fetch::SchedulerHooks MainController::MakeSchedulerHooks() {
 
 LifecycleHooks MainController::MakeLifecycleHooks() {
   LifecycleHooks hooks;
+  hooks.LoadCustomLists = [this] { webTools_.ReadLists(); };
+  hooks.ReplaceSearchEngines = [this] { webTools_.ReplaceEngines(); };
   hooks.LoadExceptionList = [this] { update_.LoadExceptionList(); };
   hooks.DataLoaded = [this] {
     list_.SetStoreLoaded(true);

@@ -14,6 +14,7 @@
 #include "app/Startup.h"
 #include "app/UpdateAssembly.h"
 #include "app/ViewModes.h"
+#include "app/WebTools.h"
 #include "fetch/ModifierKeys.h"
 #include "fetch/UpdateRun.h"
 #include "fetch/UpdateRunView.h"
@@ -68,6 +69,7 @@ struct MainParts {
   store::TreeEditor& Editor;
   KeywordBox& Keywords;
   ChannelProperties& Properties;
+  WebTools& Tools;
 };
 
 // The rules behind the main window, wired together: the data session, the main window's
@@ -132,6 +134,7 @@ class MainController {
   shell::BrowserTabs& Tabs() { return tabs_; }
   store::TreeEditor& Editor() { return editor_; }
   ChannelProperties& Properties() { return properties_; }
+  WebTools& Tools() { return webTools_; }
   DataSession& Session() { return session_; }
   present::SummaryPages& Pages() { return pages_; }
   // The address in the other browser (the desktop's).
@@ -158,7 +161,7 @@ class MainController {
   store::RepairContext MakeRepairContext();
   present::PageServices MakePageServices();
   shell::PageCommandServices MakeCommandServices();
-  bool RunAddChannelDialog(const std::string& address, store::TTreeNodeExt* node);
+  bool RunAddChannelDialog(const std::string& address, store::TTreeNodeExt* node, bool keywordMode = false);
 
   // What registration shows goes to the window's parts.
   class RegistrationWindow : public fetch::RegistrationView {
@@ -232,6 +235,7 @@ class MainController {
                                                        &update_.Media(), &update_.HandOver()}};
   ChannelProperties properties_{session_.Settings(), session_.Store(), session_.Dialogs(), session_.Xml(), web_};
   AddChannelHost* addChannelHost_ = nullptr;
+  WebTools webTools_;
 };
 
 }  // namespace app
