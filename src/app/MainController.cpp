@@ -197,7 +197,8 @@ LifecycleHooks MainController::MakeLifecycleHooks() {
     return scheduler_.DecideAtStartup(startup_.StartedAtLogon, session_.Journal().RepairUpdatePending()).RunStarted;
   };
   hooks.SaveAllSettings = [this] {
-    settings::SaveAllSettings(session_.IniFileName(), session_.Settings(), session_.SettingsState(), views_.Layout,
+    CustomListsSaver host(views_.Layout, webTools_);
+    settings::SaveAllSettings(session_.IniFileName(), session_.Settings(), session_.SettingsState(), host,
                               session_.Dialogs(), DefaultLayoutText());
   };
   hooks.CancelFetches = [this] { update_.Run().Cancel(); };
@@ -247,6 +248,7 @@ void MainController::SwitchViewMode(int requested) {
   mode = newMode;
   views_.Modes.ApplyViewMode(oldMode, newMode);
   list_.ShowNode(list_.SelectedNode(), true);
+  webTools_.UpdateLinkButtons();
 }
 
 void MainController::CycleReadFilter() {

@@ -11,6 +11,7 @@
 #include "platform/Process.h"
 #include "present/HeadlineList.h"
 #include "settings/CustomLists.h"
+#include "settings/SaveAllHost.h"
 #include "settings/Settings.h"
 #include "shell/BrowserTabs.h"
 #include "shell/KeywordMarks.h"
@@ -139,6 +140,22 @@ class WebTools : private shell::ToolHost {
   // The search box's history: it grows without limit while the program runs.
   std::vector<std::string> history_;
   bool marking_ = false;
+};
+
+// The window as the save-all sees it, with the custom lists saved by the web tools.
+class CustomListsSaver : public settings::SaveAllHost {
+ public:
+  CustomListsSaver(settings::SaveAllHost& window, WebTools& tools) : window_(window), tools_(tools) {}
+  std::vector<int> ListColumnWidths() override { return window_.ListColumnWidths(); }
+  std::vector<std::string> AddressBoxItems() override { return window_.AddressBoxItems(); }
+  std::vector<std::string> KeywordBoxItems() override { return window_.KeywordBoxItems(); }
+  std::optional<std::string> CurrentThemeName() override { return window_.CurrentThemeName(); }
+  void WriteLayout(settings::IniFile& ini) override { window_.WriteLayout(ini); }
+  bool SaveCustomLists() override { return window_.SaveCustomLists() && tools_.SaveLists(); }
+
+ private:
+  settings::SaveAllHost& window_;
+  WebTools& tools_;
 };
 
 }  // namespace app
