@@ -44,6 +44,9 @@ class BrowserBar : public QObject {
   void ClearAddressHistory();
   // The option menu of a headline, at the mouse.
   void ShowOptionMenu(store::TSiteRecord* item);
+  // Commands of other bars that the option menu offers after its own, for its item.
+  using OptionMenuPart = std::function<void(QMenu& menu, store::TSiteRecord* item)>;
+  void AddOptionMenuPart(OptionMenuPart part) { optionParts_.push_back(std::move(part)); }
 
  private:
   QAction* AddCommand(const char* caption, const std::function<void()>& run);
@@ -62,6 +65,7 @@ class BrowserBar : public QObject {
   QComboBox* addressBox_ = nullptr;  // CB_Address
   std::vector<std::string> addressHistory_;
   QLabel* feedIcon_ = nullptr;
+  std::vector<OptionMenuPart> optionParts_;
 };
 
 }  // namespace ui
