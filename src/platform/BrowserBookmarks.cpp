@@ -3,13 +3,14 @@
 
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
-#include <nlohmann/json.hpp>
 
 #include "platform/FileTree.h"
 #include "platform/Files.h"
+#include "platform/JsonDocument.h"
 
 namespace platform {
 namespace {
@@ -121,19 +122,18 @@ void AddPlaceChildren(Bookmark& folder, int64_t id, const std::multimap<int64_t,
   }
 }
 
-void AddJsonChildren(Bookmark& folder, const nlohmann::json& children, int depth) {
-  if (depth > kMaxDepth || !children.is_array()) return;
-  for (const nlohmann::json& node : children) {
-    if (!node.is_object()) continue;
-    const std::string type = node.value("type", "");
+void AddJsonChildren(Bookmark& folder, const JsonValue* children, int depth) {
+  if (depth > kMaxDepth || children == nullptr) return;
+  for (const JsonValue& node : children->Elements()) {
+    const std::string_view type = node.MemberString("type");
     Bookmark child;
-    child.title = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "";
+    child.title = std::string(node.MemberString("name"));
     if (type == "folder") {
       child.folder = true;
-      if (node.contains("children")) AddJsonChildren(child, node["children"], depth + 1);
+      AddJsonChildren(child, node.Member("children"), depth + 1);
       folder.children.push_back(std::move(child));
-    } else if (type == "url" && node.contains("url") && node["url"].is_string()) {
-      child.url = node["url"].get<std::string>();
+    } else if (type == "url" && !node.MemberString("url").empty()) {
+      child.url = std::string(node.MemberString("url"));
       folder.children.push_back(std::move(child));
     }
   }
@@ -189,23 +189,20 @@ std::optional<Bookmark> ReadFirefoxBookmarks(const std::string& placesPath) {
 std::optional<Bookmark> ReadChromiumBookmarks(const std::string& bookmarksPath) {
   std::string text;
   if (ReadRegularFile(bookmarksPath, kMaxBookmarkFile, text) != DocumentRead::kOk) return std::nullopt;
-  const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-  if (document.is_discarded() || !document.is_object() || !document.contains("roots") ||
-      !document["roots"].is_object()) {
-    return std::nullopt;
-  }
+  const JsonLoadResult loaded = ParseJson(text);
+  const JsonValue* roots = loaded.document ? loaded.document->Member("roots") : nullptr;
+  if (roots == nullptr || !roots->Is(JsonKind::kObject)) return std::nullopt;
   Bookmark root;
   root.folder = true;
   // The bar, the other bookmarks and those of other devices, in the order Chromium
   // shows them.
   for (const char* key : {"bookmark_bar", "other", "synced"}) {
-    if (!document["roots"].contains(key)) continue;
-    const nlohmann::json& folder = document["roots"][key];
-    if (!folder.is_object()) continue;
+    const JsonValue* folder = roots->Member(key);
+    if (folder == nullptr || !folder->Is(JsonKind::kObject)) continue;
     Bookmark child;
     child.folder = true;
-    child.title = folder.contains("name") && folder["name"].is_string() ? folder["name"].get<std::string>() : key;
-    if (folder.contains("children")) AddJsonChildren(child, folder["children"], 1);
+    child.title = folder->MemberString("name").empty() ? key : std::string(folder->MemberString("name"));
+    AddJsonChildren(child, folder->Member("children"), 1);
     root.children.push_back(std::move(child));
   }
   return root;
