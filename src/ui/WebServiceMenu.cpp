@@ -10,18 +10,6 @@
 
 namespace ui {
 
-namespace {
-
-// The menu of the menu bar whose caption starts with `caption`, or nullptr.
-QMenu* MenuOf(QMainWindow& window, const QString& caption) {
-  for (QAction* action : window.menuBar()->actions()) {
-    if (action->menu() != nullptr && action->text().startsWith(caption)) return action->menu();
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 WebServiceMenu::WebServiceMenu(QMainWindow& window, app::WebTools& tools, const settings::Settings& settings)
     : QObject(&window), window_(window), tools_(tools), settings_(settings) {
   menu_ = window.menuBar()->addMenu(J("機能(&N)"));
@@ -35,12 +23,12 @@ WebServiceMenu::WebServiceMenu(QMainWindow& window, app::WebTools& tools, const 
   AddCommand(*bloglines, shell::WebService::kBloglinesSubscribe, nullptr);
   connect(menu_, &QMenu::aboutToShow, this, [this] { ShowState(); });
 
-  // The reset of the engine list belongs to the browser's menu.
-  if (QMenu* tabs = MenuOf(window, J("タブ"))) {
-    tabs->addSeparator();
-    QAction* reset = tabs->addAction(J("検索エンジンリストをリセット(&L)..."));
-    connect(reset, &QAction::triggered, this, [this] { tools_.ResetLists(); });
-  }
+  // The reset of the engine list stands with the other web commands (the tab menu gives
+  // its access key to another entry).
+  menu_->addSeparator();
+  QAction* reset = menu_->addAction(J("検索エンジンリストをリセット(&L)..."));
+  reset->setObjectName(QStringLiteral("Mn_KensaskuReset"));
+  connect(reset, &QAction::triggered, this, [this] { tools_.ResetLists(); });
 }
 
 QAction* WebServiceMenu::AddCommand(QMenu& menu, shell::WebService service, store::TSiteRecord* item) {

@@ -12,8 +12,8 @@ class QMenu;
 namespace ui {
 
 // The menu "機能(&N)" with the web service commands (two bookmarking services, mail, and
-// the Bloglines submenu), the same commands in the option menu of a headline page, and
-// "検索エンジンリストをリセット(&L)..." in the browser's tab menu.
+// the Bloglines submenu, then "検索エンジンリストをリセット(&L)..."), and the same commands
+// in the option menu of a headline page.
 class WebServiceMenu : public QObject {
   Q_OBJECT
 
