@@ -61,11 +61,15 @@ MainController::MainController(platform::EventLoop& loop, DataSession& session, 
       scheduler_(loop, session.Settings(), MakeSchedulerHooks()),
       autoSave_(loop, session, [this] { return update_.Run().Running(); }),
       lifecycle_(loop, session, startup, views.Window, MakeLifecycleHooks()),
-      desktop_(update_.Launcher(), SearchPath()) {
+      desktop_(update_.Launcher(), SearchPath()),
+      webTools_(WebToolsServices{
+          session.Settings(), session.Dialogs(), tabs_, list_, otherBrowser_, update_.Launcher(), views.Keys,
+          session.DataFolder(), startup.ProgramFolder, SearchPath(),
+          [this](const std::string& address) { return RunAddChannelDialog(address, nullptr, false, true); }}) {
   sync_.SetHooks(MakeSyncHooks());
   if (partsMade)
     partsMade(*this, MainParts{list_, tabs_, display_, styles_, editor_, keywordBox_, properties_, searchCount_,
-                               otherBrowser_, sync_});
+                               otherBrowser_, sync_, webTools_});
 }
 
 MainController::~MainController() = default;
@@ -133,7 +137,8 @@ SyncHooks MainController::MakeSyncHooks() {
   return hooks;
 }
 
-bool MainController::RunAddChannelDialog(const std::string& address, store::TTreeNodeExt* node, bool bloglinesMode) {
+bool MainController::RunAddChannelDialog(const std::string& address, store::TTreeNodeExt* node, bool bloglinesMode,
+                                         bool keywordMode) {
   if (addChannelHost_ == nullptr) return false;
   AddChannelServices services{session_.Settings(), session_.Store(), session_.Dialogs(), registrar_.Registration(),
                               searchCount_,        *addChannelHost_, views_.Lock};
@@ -142,7 +147,7 @@ bool MainController::RunAddChannelDialog(const std::string& address, store::TTre
   services.FoundFeeds = [this] { return tabs_.ActiveFoundFeeds(); };
   services.PodhallInstalled = [this] { return update_.HandOver().PodhallInstalled(); };
   services.Presets = &sync_;
-  const bool registered = AddChannelDialog(services).Run(address, node, bloglinesMode, false);
+  const bool registered = AddChannelDialog(services).Run(address, node, bloglinesMode, keywordMode);
   if (registered) sync_.Registered(registrar_.Registration().FirstChannel());
   return registered;
 }
@@ -215,6 +220,8 @@ fetch::SchedulerHooks MainController::MakeSchedulerHooks() {
 
 LifecycleHooks MainController::MakeLifecycleHooks() {
   LifecycleHooks hooks;
+  hooks.LoadCustomLists = [this] { webTools_.ReadLists(); };
+  hooks.ReplaceSearchEngines = [this] { webTools_.ReplaceEngines(); };
   hooks.LoadExceptionList = [this] { update_.LoadExceptionList(); };
   hooks.DataLoaded = [this] {
     list_.SetStoreLoaded(true);
@@ -231,7 +238,8 @@ LifecycleHooks MainController::MakeLifecycleHooks() {
     return scheduler_.DecideAtStartup(startup_.StartedAtLogon, session_.Journal().RepairUpdatePending()).RunStarted;
   };
   hooks.SaveAllSettings = [this] {
-    settings::SaveAllSettings(session_.IniFileName(), session_.Settings(), session_.SettingsState(), views_.Layout,
+    CustomListsSaver host(views_.Layout, webTools_);
+    settings::SaveAllSettings(session_.IniFileName(), session_.Settings(), session_.SettingsState(), host,
                               session_.Dialogs(), DefaultLayoutText());
   };
   hooks.CancelFetches = [this] { update_.Run().Cancel(); };
@@ -293,6 +301,7 @@ void MainController::SwitchViewMode(int requested) {
   mode = newMode;
   views_.Modes.ApplyViewMode(oldMode, newMode);
   list_.ShowNode(list_.SelectedNode(), true);
+  webTools_.UpdateLinkButtons();
 }
 
 void MainController::CycleReadFilter() {

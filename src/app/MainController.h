@@ -15,6 +15,7 @@
 #include "app/SyncCommands.h"
 #include "app/UpdateAssembly.h"
 #include "app/ViewModes.h"
+#include "app/WebTools.h"
 #include "fetch/ModifierKeys.h"
 #include "fetch/UpdateRun.h"
 #include "fetch/UpdateRunView.h"
@@ -77,6 +78,7 @@ struct MainParts {
   store::SearchCountControl& SearchCount;
   shell::OtherBrowser& OtherBrowser;
   SyncCommands& Sync;
+  WebTools& Tools;
 };
 
 // The rules behind the main window, wired together: the data session, the main window's
@@ -148,6 +150,7 @@ class MainController {
   shell::BrowserTabs& Tabs() { return tabs_; }
   store::TreeEditor& Editor() { return editor_; }
   ChannelProperties& Properties() { return properties_; }
+  WebTools& Tools() { return webTools_; }
   DataSession& Session() { return session_; }
   present::SummaryPages& Pages() { return pages_; }
   present::Styles& Styles() { return styles_; }
@@ -176,7 +179,8 @@ class MainController {
   store::RepairContext MakeRepairContext();
   present::PageServices MakePageServices();
   shell::PageCommandServices MakeCommandServices();
-  bool RunAddChannelDialog(const std::string& address, store::TTreeNodeExt* node, bool bloglinesMode = false);
+  bool RunAddChannelDialog(const std::string& address, store::TTreeNodeExt* node, bool bloglinesMode = false,
+                           bool keywordMode = false);
   UpdateFrontEnd MakeUpdateFrontEnd(const MainViews& views);
   SyncHooks MakeSyncHooks();
 
@@ -286,6 +290,7 @@ class MainController {
                                     desktop_, session_.DataFolder(), shell::ProcessEnvironment()}};
   shell::MediaCommands mediaCommands_{
       shell::MediaServices{session_.Settings(), update_.Media(), update_.HandOver(), desktop_}};
+  WebTools webTools_;
 };
 
 }  // namespace app

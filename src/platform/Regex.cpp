@@ -144,7 +144,8 @@ struct MatchContextDeleter {
 
 }  // namespace
 
-std::string DropLazyMarks(std::string_view pattern, bool extended) {
+// `dropped` gets the place in the result of each byte left out.
+std::string DropLazyMarks(std::string_view pattern, bool extended, std::vector<size_t>& dropped) {
   std::string out;
   out.reserve(pattern.size());
   size_t pos = 0;
@@ -155,7 +156,10 @@ std::string DropLazyMarks(std::string_view pattern, bool extended) {
   // After a quantifier: a "?" that makes it lazy goes (the engine's switch does that
   // now); a "+" that makes it possessive stays.
   const auto afterQuantifier = [&] {
-    if (pos < pattern.size() && pattern[pos] == '?') ++pos;
+    if (pos < pattern.size() && pattern[pos] == '?') {
+      dropped.push_back(out.size());
+      ++pos;
+    }
   };
   while (pos < pattern.size()) {
     const char c = pattern[pos];
@@ -182,6 +186,11 @@ std::string DropLazyMarks(std::string_view pattern, bool extended) {
   return out;
 }
 
+std::string DropLazyMarks(std::string_view pattern, bool extended) {
+  std::vector<size_t> dropped;
+  return DropLazyMarks(pattern, extended, dropped);
+}
+
 bool RegexMatch::Has(int group) const {
   return group >= 0 && static_cast<size_t>(group) < spans_.size() && spans_[group].first != kUnset;
 }
@@ -193,7 +202,7 @@ std::string_view RegexMatch::Group(int group) const {
 }
 
 std::optional<Regex> Regex::Compile(std::string_view pattern, const RegexOptions& options, std::string* error,
-                                    const RegexLimits& limits) {
+                                    const RegexLimits& limits, size_t* errorOffset) {
   uint32_t flags = PCRE2_NEVER_BACKSLASH_C;
   if (options.caseless) flags |= PCRE2_CASELESS;
   if (options.dotAll) flags |= PCRE2_DOTALL;
@@ -202,13 +211,21 @@ std::optional<Regex> Regex::Compile(std::string_view pattern, const RegexOptions
   if (options.ungreedy) flags |= PCRE2_UNGREEDY;
   flags |= options.utf ? PCRE2_UTF : PCRE2_NEVER_UTF;
   if (limits.totalSteps > 0) flags |= PCRE2_AUTO_CALLOUT;
-  const std::string source = options.ungreedy ? DropLazyMarks(pattern, options.extended) : std::string(pattern);
+  std::vector<size_t> dropped;
+  const std::string source =
+      options.ungreedy ? DropLazyMarks(pattern, options.extended, dropped) : std::string(pattern);
   int code = 0;
   PCRE2_SIZE offset = 0;
   pcre2_code* compiled =
       pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()), source.size(), flags, &code, &offset, nullptr);
   if (compiled == nullptr) {
-    if (error != nullptr) *error = ErrorText(code) + " at offset " + std::to_string(offset);
+    // The fault's place in the pattern as given, with the marks left out counted back in.
+    size_t at = offset;
+    for (const size_t place : dropped) {
+      if (place <= offset) ++at;
+    }
+    if (error != nullptr) *error = ErrorText(code) + " at offset " + std::to_string(at);
+    if (errorOffset != nullptr) *errorOffset = at;
     return std::nullopt;
   }
   return Regex(compiled, limits, options.utf);

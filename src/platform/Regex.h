@@ -70,9 +70,11 @@ class RegexMatch {
 class Regex {
  public:
   // The compiled pattern, or nothing with the engine's message in `error` (UTF-8, English,
-  // with the byte offset of the fault).
+  // ending in " at offset " and the byte offset of the fault in `pattern`), and that offset
+  // in `errorOffset`.
   static std::optional<Regex> Compile(std::string_view pattern, const RegexOptions& options,
-                                      std::string* error = nullptr, const RegexLimits& limits = {});
+                                      std::string* error = nullptr, const RegexLimits& limits = {},
+                                      size_t* errorOffset = nullptr);
 
   Regex(Regex&& other) noexcept;
   Regex& operator=(Regex&& other) noexcept;
@@ -106,5 +108,7 @@ class Regex {
 // The pattern with the lazy marks of its quantifiers removed ("a*?" becomes "a*"); the
 // engine's ungreedy switch then makes every quantifier lazy. Exposed for tests.
 std::string DropLazyMarks(std::string_view pattern, bool extended);
+// The same, with the place in the result of each byte left out put in `dropped`.
+std::string DropLazyMarks(std::string_view pattern, bool extended, std::vector<size_t>& dropped);
 
 }  // namespace platform

@@ -149,6 +149,9 @@ constexpr SettingRule kRules[] = {
     // Ev_WebService
     {"Hatenabook", F::kFlag},
     {"Delicious", F::kFlag},
+    {"HatenabookAddress", F::kText},
+    {"DeliciousAddress", F::kText},
+    {"DeliciousName", F::kText},
     // Ev_Bloglines
     {"BloglinesSync", F::kFlag},
     {"BloglinesFlag", F::kFlag},

@@ -221,6 +221,11 @@ struct Settings {
   // Ev_WebService
   bool Hatenabook = true;
   bool Delicious = true;
+  // The bookmarking services' addresses (ending in "/"), which the commands append their
+  // paths to, and the name the second one goes by in the menus.
+  std::string HatenabookAddress = "http://b.hatena.ne.jp/";
+  std::string DeliciousAddress = "http://del.icio.us/";
+  std::string DeliciousName = "del.icio.us";
 
   // Ev_Bloglines
   bool BloglinesSync = false;

@@ -132,6 +132,9 @@ constexpr SettingsKey kFtp[] = {
 constexpr SettingsKey kWebService[] = {
     {"Hatenabook", &S::Hatenabook},
     {"Delicious", &S::Delicious},
+    {"HatenabookAddress", &S::HatenabookAddress},
+    {"DeliciousAddress", &S::DeliciousAddress},
+    {"DeliciousName", &S::DeliciousName},
 };
 
 constexpr SettingsKey kBloglines[] = {

@@ -44,10 +44,9 @@ class BrowserBar : public QObject {
   void ClearAddressHistory();
   // The option menu of a headline, at the mouse.
   void ShowOptionMenu(store::TSiteRecord* item);
-  // What other parts add to the option menu before it opens.
-  void SetOptionMenuExtension(std::function<void(QMenu&, store::TSiteRecord*)> extend) {
-    extendOptionMenu_ = std::move(extend);
-  }
+  // Commands of other bars that the option menu offers after its own, for its item.
+  using OptionMenuPart = std::function<void(QMenu& menu, store::TSiteRecord* item)>;
+  void AddOptionMenuPart(OptionMenuPart part) { optionParts_.push_back(std::move(part)); }
 
  private:
   QAction* AddCommand(const char* caption, const std::function<void()>& run);
@@ -69,7 +68,7 @@ class BrowserBar : public QObject {
   QComboBox* addressBox_ = nullptr;  // CB_Address
   std::vector<std::string> addressHistory_;
   QLabel* feedIcon_ = nullptr;
-  std::function<void(QMenu&, store::TSiteRecord*)> extendOptionMenu_;
+  std::vector<OptionMenuPart> optionParts_;
 };
 
 }  // namespace ui

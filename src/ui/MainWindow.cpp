@@ -36,7 +36,9 @@
 #include "ui/UpdateProgress.h"
 #include "ui/ViewSettingsMenu.h"
 #include "ui/WebArchiveComposer.h"
+#include "ui/WebServiceMenu.h"
 #include "ui/WebTabs.h"
+#include "ui/WebToolBars.h"
 #include "ui/WindowLayout.h"
 
 namespace ui {
@@ -110,6 +112,11 @@ void MainWindow::MakePartViews(app::MainController& controller, const app::MainP
   keywordBar_ = new KeywordBar(*this, parts.Keywords);
   browserBar_ = new BrowserBar(*this, session_, parts.Tabs, *browser_);
   layout_->AttachBars(*commands_, *browserBar_, *keywordBar_);
+  new WebToolBars(parts.Tools,
+                  WebToolBars::Parts{*this, *browser_, browserBar_->AddressBox(), *listView_, tree_->View()});
+  auto* webServices = new WebServiceMenu(*this, parts.Tools, session_.Settings());
+  browserBar_->AddOptionMenuPart(
+      [webServices](QMenu& menu, store::TSiteRecord* item) { webServices->AddToOptionMenu(menu, item); });
   shell_ = std::make_unique<ShellControls>(
       *this, controller,
       ShellControls::Widgets{*browser_, tree_->View(), *listView_, *sidePane_, browserBar_->AddressBox(),
@@ -123,7 +130,7 @@ void MainWindow::MakePartViews(app::MainController& controller, const app::MainP
                                                       const int row = list.FocusedRow();
                                                       return row >= 0 ? list.Item(static_cast<size_t>(row)) : nullptr;
                                                     }});
-  browserBar_->SetOptionMenuExtension(
+  browserBar_->AddOptionMenuPart(
       [this](QMenu& menu, store::TSiteRecord* item) { offlineMenu_->FillOptionMenu(menu, item); });
   ConnectBars(controller);
   MakeSettingsParts(controller, parts);

@@ -199,8 +199,9 @@ QComboBox* WindowCommandTarget::Box(app::FocusBox box) const {
     case app::FocusBox::kDateFilter:
       return &w_.dateFilterBox;
     case app::FocusBox::kSearch:
+      return w_.window.findChild<QComboBox*>(QStringLiteral("CB_Search"));
     case app::FocusBox::kEngine:
-      return nullptr;  // the web-search bar is not built yet
+      return w_.window.findChild<QComboBox*>(QStringLiteral("CB_SelSearch"));
   }
   return nullptr;
 }
@@ -260,6 +261,10 @@ void WindowCommandTarget::ShowPanel(app::SidePanel panel) {
 
 void WindowCommandTarget::HideSidePane() {
   w_.side.hide();
+}
+
+void WindowCommandTarget::ToggleMarker() {
+  if (auto* toggle = w_.window.findChild<QAction*>(QStringLiteral("SB_MakeBtn"))) toggle->trigger();
 }
 
 void WindowCommandTarget::ToggleKeywordFilter() {

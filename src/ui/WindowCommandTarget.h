@@ -90,7 +90,7 @@ class WindowCommandTarget : public QObject, public app::ShellCommandView {
   void ShowPanel(app::SidePanel panel) override;
   void HideSidePane() override;
   void ToggleKeywordFilter() override;
-  void ToggleMarker() override {}  // the web-search bar with its marker button is not built yet
+  void ToggleMarker() override;
   shell::FavouriteNode* SelectedFavourite() const override;
   std::optional<std::string> AskFavouriteName(const std::string& title) override;
   void OpenWithDesktop(const std::string& path) override;

@@ -29,6 +29,7 @@
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
 #include "sync/SyncFile.h"
+#include "text/Convert.h"
 #include "text/Literal.h"
 
 namespace app {
@@ -621,6 +622,94 @@ TEST_F(MainControllerTest, AStartAfterAnUpdateGoesBackToTheBuiltInSearchEngines)
     loop.Advance(1);
     EXPECT_TRUE(controller.CloseRequested());
   }
+}
+
+// The web tools' bars as the rules see them.
+class RecordingWebTools : public WebToolsView {
+ public:
+  void ShowLinkButtons(const std::vector<LinkButtonLook>& shown) override {
+    buttons = shown;
+    enabled.assign(shown.size(), false);
+  }
+  void SetLinkButtonEnabled(size_t index, bool on) override { enabled.at(index) = on; }
+  void ShowEngines(const std::vector<std::string>& names, settings::EngineBoxShape) override { engines = names; }
+  void SelectEngine(int index) override { selected = index < static_cast<int>(engines.size()) ? index : -1; }
+  int SelectedEngine() const override { return selected; }
+  void ShowSearchHistory(const std::vector<std::string>& shown) override { history = shown; }
+  std::string SearchText() const override { return search; }
+  std::string AddressText() const override { return address; }
+  std::optional<shell::PageClientSize> ActiveClientSize() const override { return std::nullopt; }
+  void MarkWords(const std::vector<shell::MarkedWord>& words) override { marks.push_back(words.size()); }
+  void UnmarkWords() override { marks.push_back(0); }
+  void ShowMarking(bool) override {}
+
+  std::vector<LinkButtonLook> buttons;
+  std::vector<bool> enabled;
+  std::vector<std::string> engines, history;
+  int selected = -1;
+  std::string search, address;
+  std::vector<size_t> marks;
+};
+
+TEST_F(MainControllerTest, TheSearchHistoryAndTheChosenEngineSurviveARestart) {
+  // A hand-written engine list: a separator and an engine on the test server.
+  testsupport::WriteFile(dir / "plover.cst", text::J("[検索エンジン]\r\n*\r\nName=-\r\n*\r\nName=test\r\nParam=" +
+                                                     server.Url("/s?q=$TOOL_KEYWORD$") + "\r\nEncode=UTF-8\r\n*\r\n"));
+  StartupState startup;
+  {
+    DataSession session(dir.Path(), loop, dialogs);
+    MainController controller(loop, session, startup, Views());
+    RecordingWebTools bars;
+    controller.Tools().Attach(&bars);
+    controller.Start();
+    ASSERT_EQ(bars.engines, (std::vector<std::string>{"-", "test"}));
+    EXPECT_EQ(bars.buttons.size(), 2u);  // the built-in link buttons
+    // A search with the separator only beeps and keeps no history.
+    bars.selected = 0;
+    bars.search = "plover";
+    controller.Tools().Search();
+    EXPECT_EQ(dialogs.beeps, 1);
+    EXPECT_TRUE(bars.history.empty());
+    bars.selected = 1;
+    controller.Tools().Search();
+    bars.search = text::J("千鳥 の 歌");
+    controller.Tools().Search();
+    EXPECT_EQ(bars.history, (std::vector<std::string>{text::J("千鳥 の 歌"), "plover"}));
+    ASSERT_FALSE(tabView.navigations.empty());
+    EXPECT_EQ(tabView.navigations.back().address,
+              server.Url("/s?q=") + text::UrlEncode(text::SjisToUtf8(text::J("千鳥 の 歌"))));
+    EXPECT_TRUE(controller.Tools().SaveLists());
+  }
+  DataSession session(dir.Path(), loop, dialogs);
+  shell::testing::FakeTabsView otherTabs;
+  MainController controller(loop, session, startup, Views(otherTabs));
+  RecordingWebTools bars;
+  controller.Tools().Attach(&bars);
+  controller.Start();
+  EXPECT_EQ(bars.history, (std::vector<std::string>{text::J("千鳥 の 歌"), "plover"}));
+  EXPECT_EQ(bars.selected, 1);
+
+  // The reset brings back the built-in lists, and the first engine.
+  dialogs.Answer(true);
+  controller.Tools().ResetLists();
+  EXPECT_EQ(bars.engines.size(), 44u);
+  EXPECT_EQ(bars.selected, 0);
+  EXPECT_EQ(bars.history.size(), 2u);
+}
+
+TEST_F(MainControllerTest, TheMarkerFollowsItsToggleAndThePagesShown) {
+  StartupState startup;
+  DataSession session(dir.Path(), loop, dialogs);
+  MainController controller(loop, session, startup, Views());
+  RecordingWebTools bars;
+  controller.Tools().Attach(&bars);
+  controller.Start();
+  bars.search = "a b";
+  controller.Tools().PageShown();  // off: nothing
+  controller.Tools().ToggleMarking();
+  controller.Tools().PageShown();
+  controller.Tools().ToggleMarking();
+  EXPECT_EQ(bars.marks, (std::vector<size_t>{2, 2, 0}));
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "shell/BrowserSettings.h"
 #include "shell/TabsFixture.h"
 #include "shell/ViewSecurity.h"
+#include "shell/WebServiceCommands.h"
 #include "store/BloglinesAddress.h"
 #include "store/ItemBounds.h"
 #include "store/ItemStates.h"
@@ -271,6 +272,15 @@ std::string SyncPlace(const Settings& s) {
          std::to_string(static_cast<int>(place.kind)) + " " + place.host + ":" + std::to_string(place.port) +
          place.folder + " " + place.user + "/" + place.password + " " + B(place.passive) + " " +
          std::to_string(static_cast<int>(place.security)) + " " + std::to_string(place.timeoutMs);
+}
+
+// The web service commands of "機能(&N)": which show, and what the bookmarking ones open.
+std::string WebServices(const Settings& s) {
+  const shell::WebServiceMenuState state = shell::WebServiceMenuStateFor(s, true, "");
+  return B(state.hatenaVisible) + B(state.deliciousVisible) + " " +
+         shell::WebServiceRecord(shell::WebService::kHatenaBookmark, s).Fields.at(2) + " " +
+         shell::WebServiceRecord(shell::WebService::kDelicious, s).Fields.at(2) + " " +
+         shell::WebServiceCaption(shell::WebService::kDelicious, s);
 }
 
 void FtpServerGiven(Settings& s) {
@@ -640,7 +650,6 @@ void TitleOrderGiven(Settings& s) {
 
 const char* const kOffline = "offline copies and scraps of pages come with their own step";
 const char* const kGestures = "mouse gestures and the mouse buttons' commands come with their own step";
-const char* const kWebServices = "the bookmark and mail commands of the web services come with their own step";
 const char* const kWindowsOnly = "a switch of Internet Explorer that Qt WebEngine has no counterpart for";
 
 std::vector<KeyEffect> Effects() {
@@ -789,8 +798,11 @@ std::vector<KeyEffect> Effects() {
       {.key = "FTPSyncPlace", .observe = SyncPlace, .value = "1"},
       {.key = "FTPSecure", .observe = SyncPlace, .value = "2"},
       // Ev_WebService
-      None("Hatenabook", kWebServices),
-      None("Delicious", kWebServices),
+      {.key = "Hatenabook", .observe = WebServices},
+      {.key = "Delicious", .observe = WebServices},
+      {.key = "HatenabookAddress", .observe = WebServices, .value = "https://bookmark.example.jp/"},
+      {.key = "DeliciousAddress", .observe = WebServices, .value = "https://links.example.jp/"},
+      {.key = "DeliciousName", .observe = WebServices, .value = "links.example.jp"},
       // Ev_Bloglines
       {.key = "BloglinesSync", .observe = BloglinesList},
       {.key = "BloglinesFlag", .observe = BloglinesFetch, .given = [](Settings& s) { s.BloglinesSync = true; }},

@@ -339,6 +339,52 @@ TEST_F(PatternTest, FailuresLeaveThePage) {
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
 }
 
+// What the preview of a pattern shows: the extraction the feed is written from.
+TEST(PatternExtractionTest, GivesTheItemsAndThePageTitle) {
+  const std::string page =
+      J("<title> 日記 </title><h2><a href=\"a/1\">一つ</a></h2><h2><a href=\"mailto:x\">m</a></h2>"
+        "<h2><a href=\"/2\">二つ</a></h2>");
+  const PatternExtraction extraction =
+      ExtractWithPattern(kPage, "<h2><a href=\"({link}.*?)\">({title}.*?)</a>", page, HtmlExceptionList());
+  ASSERT_EQ(extraction.outcome, PatternExtraction::Outcome::kMatched);
+  EXPECT_EQ(extraction.pageTitle, J("日記"));
+  ASSERT_EQ(extraction.items.size(), 2u);  // the mail address is an exception
+  EXPECT_EQ(extraction.items[0].title, J("一つ"));
+  EXPECT_EQ(extraction.items[0].link, "http://host/dir/a/1");
+  EXPECT_EQ(extraction.items[1].link, "http://host/2");
+
+  EXPECT_EQ(ExtractWithPattern(kPage, "<b>({title}.*?)</b>", page, HtmlExceptionList()).outcome,
+            PatternExtraction::Outcome::kNoMatch);
+  EXPECT_EQ(ExtractWithPattern(kPage, "<a href=\"({link}.*?)\">", page, HtmlExceptionList()).outcome,
+            PatternExtraction::Outcome::kNoFields);
+}
+
+struct BadPatternCase {
+  const char* name;
+  const char* pattern;  // UTF-8
+  size_t position;      // the fault, in characters of the pattern as written
+};
+
+class BadPatterns : public ::testing::TestWithParam<BadPatternCase> {};
+
+// The engine sees the pattern with its placeholders made into named groups, its lazy
+// marks left out and its text in UTF-8; the fault is still shown where the user wrote it.
+TEST_P(BadPatterns, AreReportedWhereTheFaultIsWritten) {
+  const PatternExtraction extraction =
+      ExtractWithPattern(kPage, J(GetParam().pattern), "<title>t</title>", HtmlExceptionList());
+  ASSERT_EQ(extraction.outcome, PatternExtraction::Outcome::kBadPattern);
+  EXPECT_FALSE(extraction.error.empty());
+  EXPECT_EQ(extraction.error.find(" at offset "), std::string::npos);
+  EXPECT_EQ(extraction.errorPosition, GetParam().position);
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, BadPatterns,
+                         ::testing::Values(BadPatternCase{"Plain", "<b>({title}x))", 13},
+                                           BadPatternCase{"AfterPlaceholderLazyMarkAndJapanese", "({title}.*?)日本)",
+                                                          14},
+                                           BadPatternCase{"TwoPlaceholders", "({link}.*?)({title}.*?)(x))", 26}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct TitleCase {
   const char* name;
   const char* page;

@@ -94,29 +94,64 @@ FieldGroups NumberFields(const PatternFields& fields, const platform::Regex& reg
 
 // The item of one match, or nothing when the match has neither title nor description
 // or its link is excepted.
-std::string ItemOf(const platform::RegexMatch& match, const FieldGroups& groups, const std::string& address,
-                   const HtmlExceptionList& exceptions) {
+std::optional<PatternItem> ItemOf(const platform::RegexMatch& match, const FieldGroups& groups,
+                                  const std::string& address, const HtmlExceptionList& exceptions) {
   const auto field = [&](int group) { return group > 0 ? match.Group(group) : std::string_view(); };
-  const std::string title = OneLine(field(groups.title));
-  const std::string creator = OneLine(field(groups.creator));
-  const std::string category = OneLine(field(groups.category));
-  const std::string description = text::TrimJ(text::Utf8ToSjis(field(groups.description)));
-  std::string link = OneLine(field(groups.link));
-  if (!link.empty()) link = ResolveAddress(address, link);
-  if (title.empty() && description.empty()) return {};
-  if (!link.empty() && exceptions.ExcludesLink(link)) return {};
+  PatternItem item;
+  item.title = OneLine(field(groups.title));
+  item.creator = OneLine(field(groups.creator));
+  item.category = OneLine(field(groups.category));
+  item.description = text::TrimJ(text::Utf8ToSjis(field(groups.description)));
+  item.link = OneLine(field(groups.link));
+  if (!item.link.empty()) item.link = ResolveAddress(address, item.link);
+  if (item.title.empty() && item.description.empty()) return std::nullopt;
+  if (!item.link.empty() && exceptions.ExcludesLink(item.link)) return std::nullopt;
+  return item;
+}
 
-  std::string item = "<item><title>" + text::XmlEscape(title, false) + "</title>";
-  const auto element = [&item](std::string_view name, const std::string& value) {
-    if (value.empty()) return;
-    item.append("<").append(name).append(">").append(text::XmlEscape(value, false));
+std::string ItemXml(const PatternItem& value) {
+  std::string item = "<item><title>" + text::XmlEscape(value.title, false) + "</title>";
+  const auto element = [&item](std::string_view name, const std::string& text) {
+    if (text.empty()) return;
+    item.append("<").append(name).append(">").append(text::XmlEscape(text, false));
     item.append("</").append(name).append(">");
   };
-  element("link", link);
-  element("dc:creator", creator);
-  element("category", category);
-  element("description", description);
+  element("link", value.link);
+  element("dc:creator", value.creator);
+  element("category", value.category);
+  element("description", value.description);
   return item + "</item>";
+}
+
+// The byte offset in code page 932 text of the character at UTF-8 byte `utf8Offset` of its
+// conversion.
+size_t Cp932Offset(std::string_view cp932, size_t utf8Offset) {
+  const std::string utf8 = ToUtf8(cp932);
+  size_t characters = 0;
+  for (size_t i = 0; i < std::min(utf8Offset, utf8.size()); ++i) {
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) ++characters;
+  }
+  size_t at = 0;
+  for (; characters > 0 && at < cp932.size(); --characters)
+    at += platform::IsLeadByte(static_cast<unsigned char>(cp932[at])) ? 2 : 1;
+  return std::min(at, cp932.size());
+}
+
+// The character position in the pattern as written of byte `at` of the engine's pattern.
+size_t WrittenPosition(const std::string& written, const PatternFields& fields, size_t at) {
+  size_t byte = at;
+  for (const PatternFields::Edit& edit : fields.Edits) {
+    if (edit.at >= at) break;
+    if (at < edit.at + edit.inserted) {  // inside a group name the pattern never had
+      byte = byte - (at - edit.at);
+      break;
+    }
+    byte = byte - edit.inserted + edit.removed;
+  }
+  byte = std::min(byte, written.size());
+  size_t characters = 0;
+  for (size_t i = 0; i < byte; i += platform::IsLeadByte(static_cast<unsigned char>(written[i])) ? 2 : 1) ++characters;
+  return characters;
 }
 
 }  // namespace
@@ -141,6 +176,7 @@ PatternFields ReadPlaceholders(std::string_view pattern) {
     const std::string name = LowerSingleByteLetters(pattern.substr(open + 2, close - open - 2));
     if (const std::optional<PatternField> field = FieldNamed(name)) {
       std::string group = "PloverField" + std::to_string(++placeholders);
+      fields.Edits.push_back({fields.Pattern.size(), group.size() + 3, close + 1 - (open + 1)});
       fields.Pattern += "?<" + group + ">";
       std::erase_if(fields.Groups, [&](const auto& entry) { return entry.first == *field; });
       fields.Groups.emplace_back(*field, std::move(group));
@@ -151,33 +187,64 @@ PatternFields ReadPlaceholders(std::string_view pattern) {
   return fields;
 }
 
-bool BuildFeedFromPattern(const std::string& address, const std::string& pattern, std::string& document,
-                          const HtmlExceptionList& exceptions) {
+PatternExtraction ExtractWithPattern(const std::string& address, const std::string& pattern,
+                                     const std::string& document, const HtmlExceptionList& exceptions) {
+  using Outcome = PatternExtraction::Outcome;
+  PatternExtraction extraction;
   const PatternFields fields = ReadPlaceholders(pattern);
   if (fields.GroupOf(PatternField::kTitle).empty() && fields.GroupOf(PatternField::kDescription).empty()) {
-    return false;
+    extraction.outcome = Outcome::kNoFields;
+    return extraction;
   }
-  const std::optional<platform::Regex> regex = platform::Regex::Compile(ToUtf8(fields.Pattern), kPatternOptions);
-  if (!regex) return false;
+  size_t errorOffset = 0;
+  const std::optional<platform::Regex> regex =
+      platform::Regex::Compile(ToUtf8(fields.Pattern), kPatternOptions, &extraction.error, {}, &errorOffset);
+  if (!regex) {
+    extraction.outcome = Outcome::kBadPattern;
+    extraction.error = extraction.error.substr(0, extraction.error.rfind(" at offset "));
+    extraction.errorPosition = WrittenPosition(pattern, fields, Cp932Offset(fields.Pattern, errorOffset));
+    return extraction;
+  }
+  extraction.error.clear();
   const FieldGroups groups = NumberFields(fields, *regex);
 
   // The page's lines end in CR LF whatever they ended in, and it is matched as text.
   const std::string subject = ToUtf8(text::ConvertHtmlPage(JoinLines(SplitLines(document))));
+  extraction.pageTitle = PageTitle(subject, address);
   platform::RegexMatch match;
   platform::RegexResult result = regex->Match(subject, 0, match);
-  if (result == platform::RegexResult::kNoMatch) return true;
-  if (result == platform::RegexResult::kError) return false;
+  if (result == platform::RegexResult::kNoMatch) return extraction;
+  while (result == platform::RegexResult::kMatch) {
+    if (std::optional<PatternItem> item = ItemOf(match, groups, address, exceptions)) {
+      extraction.items.push_back(std::move(*item));
+    }
+    result = regex->MatchNext(match);
+  }
+  if (result == platform::RegexResult::kError) {
+    extraction.outcome = Outcome::kSearchFailed;
+    extraction.error = match.Error();
+    return extraction;
+  }
+  extraction.outcome = Outcome::kMatched;
+  return extraction;
+}
 
+bool BuildFeedFromPattern(const std::string& address, const std::string& pattern, std::string& document,
+                          const HtmlExceptionList& exceptions) {
+  const PatternExtraction extraction = ExtractWithPattern(address, pattern, document, exceptions);
+  switch (extraction.outcome) {
+    case PatternExtraction::Outcome::kNoMatch:
+      return true;
+    case PatternExtraction::Outcome::kMatched:
+      break;
+    default:
+      return false;
+  }
   std::string feed =
       "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>"
       "<rss version=\"2.0\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xml:lang=\"ja\"><channel><title>" +
-      text::XmlEscape(PageTitle(subject, address), false) + "</title><link>" + text::XmlEscape(address, false) +
-      "</link>";
-  while (result == platform::RegexResult::kMatch) {
-    feed += ItemOf(match, groups, address, exceptions);
-    result = regex->MatchNext(match);
-  }
-  if (result == platform::RegexResult::kError) return false;
+      text::XmlEscape(extraction.pageTitle, false) + "</title><link>" + text::XmlEscape(address, false) + "</link>";
+  for (const PatternItem& item : extraction.items) feed += ItemXml(item);
   document = std::move(feed) + "</channel></rss>";
   return true;
 }

@@ -30,6 +30,14 @@ enum class PatternField {
 // A pattern with its placeholders turned into capture groups.
 struct PatternFields {
   std::string Pattern;  // code page 932, ready for the engine
+  // Where the text of the pattern as written was changed: at byte `at` of Pattern,
+  // `inserted` bytes stand for `removed` bytes of the written pattern.
+  struct Edit {
+    size_t at = 0;
+    size_t inserted = 0;
+    size_t removed = 0;
+  };
+  std::vector<Edit> Edits;
   // The group of each field the pattern names (the later of two with the same name);
   // the engine's group names, so that other groups of the pattern do not shift them.
   std::vector<std::pair<PatternField, std::string>> Groups;
@@ -52,5 +60,34 @@ PatternFields ReadPlaceholders(std::string_view pattern);
 // search ran past the engine's bounds.
 bool BuildFeedFromPattern(const std::string& address, const std::string& pattern, std::string& document,
                           const HtmlExceptionList& exceptions);
+
+// One item a pattern takes from a page (code page 932).
+struct PatternItem {
+  std::string title;
+  std::string link;  // resolved against the page's address
+  std::string creator;
+  std::string category;
+  std::string description;
+};
+
+// What a pattern takes from a page: the work of BuildFeedFromPattern before it writes
+// the feed.
+struct PatternExtraction {
+  enum class Outcome {
+    kMatched,       // `items` (possibly none, when every match was empty or excepted)
+    kNoMatch,       // the pattern matches nowhere in the page
+    kNoFields,      // the pattern names neither a title nor a description
+    kBadPattern,    // it does not compile: `error`, at character `errorPosition`
+    kSearchFailed,  // the search ran past the engine's bounds: `error`
+  };
+  Outcome outcome = Outcome::kNoMatch;
+  std::string pageTitle;  // the title expression's result (the address without a title)
+  std::vector<PatternItem> items;
+  std::string error;         // the engine's message (UTF-8, English)
+  size_t errorPosition = 0;  // counted in characters of the pattern as written, from 0
+};
+
+PatternExtraction ExtractWithPattern(const std::string& address, const std::string& pattern,
+                                     const std::string& document, const HtmlExceptionList& exceptions);
 
 }  // namespace formats

@@ -1,0 +1,286 @@
+// SPDX-License-Identifier: MIT
+#include "shell/ToolRunner.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/Ascii.h"
+#include "store/TSiteList.h"
+#include "store/TTreeNodeExt.h"
+#include "text/Convert.h"
+#include "text/Cut.h"
+#include "text/Literal.h"
+
+namespace shell {
+
+namespace {
+
+// The numbers the error box gives for a program that could not be started.
+constexpr int kErrorNotFound = 2;
+constexpr int kErrorNotStarted = 8;
+
+// The page size when it cannot be had.
+constexpr int kDefaultClientWidth = 600;
+constexpr int kDefaultClientHeight = 400;
+
+bool IsExecutableFile(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error || !std::filesystem::is_regular_file(status)) return false;
+  using std::filesystem::perms;
+  return (status.permissions() & (perms::owner_exec | perms::group_exec | perms::others_exec)) != perms::none;
+}
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = platform::AsciiLower(c);
+  return lower;
+}
+
+const std::string& DescriptionOf(const store::TSiteRecord& record) {
+  return text::TrimJ(record.desc).empty() ? record.de_cd : record.desc;
+}
+
+std::string ChannelValue(ToolPlaceholder placeholder, const store::TSiteList& channel) {
+  const store::TSiteRecord& header = channel.Site;
+  switch (placeholder) {
+    case ToolPlaceholder::kChannelFeed:
+      return header.rdfurl;
+    case ToolPlaceholder::kChannelTitle:
+      return header.title;
+    case ToolPlaceholder::kChannelTreeTitle:
+      return channel.Node != nullptr ? channel.Node->Caption() : std::string();
+    case ToolPlaceholder::kChannelLink:
+      return header.link;
+    case ToolPlaceholder::kChannelDescription:
+      return header.desc.empty() ? header.de_cd : header.desc;
+    case ToolPlaceholder::kChannelCreator:
+      return header.creator;
+    case ToolPlaceholder::kChannelCategory:
+      return header.category;
+    default:
+      return std::string();
+  }
+}
+
+}  // namespace
+
+std::string EncodeToolValue(std::string_view value, settings::ToolEncoding encoding) {
+  switch (encoding) {
+    case settings::ToolEncoding::kShiftJis:
+      return text::UrlEncode(value);
+    case settings::ToolEncoding::kUtf8:
+      return text::UrlEncode(text::SjisToUtf8(value));
+    case settings::ToolEncoding::kEucJp:
+      return text::UrlEncode(text::SjisToEuc(value));
+    case settings::ToolEncoding::kAsIs:
+      break;
+  }
+  return std::string(value);
+}
+
+std::string ExpandToolField(std::string_view field, settings::ToolEncoding encoding,
+                            const std::function<std::string(ToolPlaceholder)>& value) {
+  // One pass over the field as written: inserted text is never looked at again, so a
+  // value from a feed that holds a placeholder cannot pull other values into itself.
+  std::string expanded;
+  size_t pos = 0;
+  while (pos < field.size()) {
+    const ToolPlaceholderName* found = nullptr;
+    if (field[pos] == '$') {
+      for (const ToolPlaceholderName& name : kToolPlaceholders) {
+        if (field.substr(pos, name.text.size()) == name.text) {
+          found = &name;
+          break;
+        }
+      }
+    }
+    if (found == nullptr) {
+      expanded += field[pos++];
+      continue;
+    }
+    expanded += EncodeToolValue(text::TrimJ(value(found->placeholder)), encoding);
+    pos += found->text.size();
+  }
+  return expanded;
+}
+
+std::vector<std::string> ToolArguments(std::string_view param) {
+  if (param.empty()) return {};
+  if (param.find('"') == std::string_view::npos) return {std::string(param)};
+  std::vector<std::string> arguments;
+  std::string current;
+  bool quoted = false;
+  bool started = false;
+  for (char c : param) {
+    if (c == '"') {
+      quoted = !quoted;
+      started = true;
+    } else if ((c == ' ' || c == '\t') && !quoted) {
+      if (started) arguments.push_back(current);
+      current.clear();
+      started = false;
+    } else {
+      current += c;
+      started = true;
+    }
+  }
+  if (started) arguments.push_back(current);
+  return arguments;
+}
+
+bool LinkButtonEnabled(std::string_view param, const LinkButtonFacts& facts) {
+  const std::string upper = [param] {
+    std::string text(param);
+    for (char& c : text) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+  }();
+  const auto has = [&upper](std::string_view placeholder) { return upper.find(placeholder) != std::string::npos; };
+  bool enabled = has("$TOOL_ADDRESS$") ? facts.hasAddress : true;
+  if (enabled && has("$TOOL_RSSAUTO$")) enabled = facts.hasAddress && facts.hasFeed;
+  if (enabled && (has("$AUTO_LINK$") || has("$AUTO_TITLE$"))) enabled = facts.hasItem || facts.hasAddress;
+  if (enabled && has("$ITEM_")) enabled = facts.hasItem;
+  return enabled;
+}
+
+std::string ToolRunner::PlaceholderValue(ToolPlaceholder placeholder, const store::TSiteRecord* item) const {
+  using P = ToolPlaceholder;
+  switch (placeholder) {
+    case P::kToolAddress:
+      return text::TrimJ(host_.AddressBoxText());
+    case P::kToolRssAuto: {
+      const std::vector<std::string> feeds = host_.ActiveFoundFeeds();
+      return feeds.empty() ? std::string() : feeds.front();
+    }
+    case P::kToolKeyword:
+      return host_.SearchBoxText();
+    case P::kToolClientW:
+    case P::kToolClientH: {
+      const std::optional<PageClientSize> size = host_.ActiveClientSize();
+      if (placeholder == P::kToolClientW) return std::to_string(size ? size->width : kDefaultClientWidth);
+      return std::to_string(size ? size->height : kDefaultClientHeight);
+    }
+    case P::kAutoTitle: {
+      const std::string address = text::TrimJ(host_.AddressBoxText());
+      const std::string link = item != nullptr ? text::TrimJ(item->link) : std::string();
+      if (address.empty() || Lower(address) == Lower(link)) return item != nullptr ? item->title : std::string();
+      const std::string title = host_.ActivePageTitle();
+      const size_t colon = title.find(':');
+      return colon == std::string::npos ? title : title.substr(colon + 1);
+    }
+    case P::kAutoLink: {
+      const std::string address = text::TrimJ(host_.AddressBoxText());
+      if (!address.empty()) return address;
+      return item != nullptr ? item->link : std::string();
+    }
+    default:
+      break;
+  }
+  if (item == nullptr) return std::string();
+  switch (placeholder) {
+    case P::kItemTitle:
+      return item->title;
+    case P::kItemLink:
+      return item->link;
+    case P::kItemDescription:
+      return DescriptionOf(*item);
+    case P::kItemCreator:
+      return item->creator;
+    case P::kItemCategory:
+      return item->category;
+    default:
+      return item->Owner != nullptr ? ChannelValue(placeholder, *item->Owner) : std::string();
+  }
+}
+
+std::optional<std::string> ToolRunner::ProgramPath(const std::string& prog) const {
+  if (prog.find('/') != std::string::npos) return prog;
+  if (!programFolder_.empty() && IsExecutableFile(programFolder_ + prog)) return programFolder_ + prog;
+  size_t start = 0;
+  while (start <= searchPath_.size()) {
+    size_t end = searchPath_.find(':', start);
+    if (end == std::string::npos) end = searchPath_.size();
+    const std::string folder = searchPath_.substr(start, end - start);
+    // An empty or relative entry would mean a folder that depends on where the program
+    // was started from: never searched for a program that receives text from the web.
+    if (!folder.empty() && folder.front() == '/') {
+      const std::filesystem::path candidate = std::filesystem::path(folder) / prog;
+      if (IsExecutableFile(candidate)) return candidate.string();
+    }
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+bool ToolRunner::RunTool(const settings::ToolRecord& record, const store::TSiteRecord* item, bool force) {
+  if (!force && record.Prog().empty() && record.Param().empty()) {
+    dialogs_.Beep();
+    return false;
+  }
+  if (item == nullptr) item = host_.SelectedItem();
+  const settings::ToolEncoding encoding = settings::EncodingOf(record.Encode());
+  const auto value = [this, item](ToolPlaceholder placeholder) { return PlaceholderValue(placeholder, item); };
+  const std::string prog = ExpandToolField(record.Prog(), encoding, value);
+  if (!prog.empty()) return StartProgram(record, prog, item);
+  return OpenAddress(record, ExpandToolField(record.Param(), encoding, value));
+}
+
+bool ToolRunner::StartProgram(const settings::ToolRecord& record, const std::string& prog,
+                              const store::TSiteRecord* item) {
+  const settings::ToolEncoding encoding = settings::EncodingOf(record.Encode());
+  const auto value = [this, item](ToolPlaceholder placeholder) { return PlaceholderValue(placeholder, item); };
+  std::vector<std::string> arguments;
+  for (const std::string& argument : ToolArguments(record.Param())) {
+    // Programs here take their arguments in the system's encoding, UTF-8.
+    arguments.push_back(text::SjisToUtf8(ExpandToolField(argument, encoding, value)));
+  }
+  const std::optional<std::string> path = ProgramPath(text::SjisToUtf8(prog));
+  int error = 0;
+  if (!path) {
+    error = kErrorNotFound;
+  } else if (!launcher_.Start(*path, arguments)) {
+    error = kErrorNotStarted;
+  }
+  if (error != 0) {
+    dialogs_.ShowMessageBox(text::J("指定のプロセスは実行出来ませんでした。Er=") + std::to_string(error),
+                            platform::MessageType::kError);
+  }
+  return true;
+}
+
+bool ToolRunner::OpenAddress(const settings::ToolRecord& record, const std::string& address) {
+  const bool shift = host_.ShiftHeld();
+  const bool ctrl = host_.CtrlHeld();
+  settings::ToolTarget target = settings::TargetOf(record.Ext());
+  // Shift and Ctrl together send any address that stays in the program to a new tab's
+  // rule, which with both keys held means the other browser.
+  if (shift && ctrl && target != settings::ToolTarget::kAddChannel && target != settings::ToolTarget::kOtherBrowser) {
+    target = settings::ToolTarget::kNewTab;
+  }
+  switch (target) {
+    case settings::ToolTarget::kAddChannel:
+      host_.AddChannel(address);
+      break;
+    case settings::ToolTarget::kNewTab:
+    case settings::ToolTarget::kSeparateWindow:
+      // There is no separate browser window to shape here: a separate window is a new tab.
+      if (!host_.PassesSecureMode(address)) break;
+      if (shift && ctrl) {
+        host_.OpenInOtherBrowser(address);
+      } else {
+        host_.OpenInNewTab(address);
+      }
+      break;
+    case settings::ToolTarget::kOtherBrowser:
+      if (host_.PassesSecureMode(address)) host_.OpenInOtherBrowser(address);
+      break;
+    case settings::ToolTarget::kCurrentView:
+      host_.OpenInActiveView(address);
+      break;
+  }
+  return true;
+}
+
+}  // namespace shell
