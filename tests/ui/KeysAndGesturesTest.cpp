@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
@@ -95,6 +96,24 @@ class KeysAndGesturesTest : public testing::Test {
     return ProcessUntil([&] { return tabs.TabCount() == before + 1 && Shows(window, address); });
   }
 
+  // Waits until the view's page takes the mouse: the engine may drop mouse input that
+  // comes right after a page has loaded (before it is on screen), so moves go on until
+  // the page has seen one.
+  static bool TakesMouse(QWebEngineView& view) {
+    RunScript(view, QStringLiteral("document.documentElement.removeAttribute('data-moved');"
+                                   "document.addEventListener('mousemove',function(){"
+                                   "document.documentElement.setAttribute('data-moved','1');},{once:true});true"));
+    QWidget& inner = *view.focusProxy();
+    int x = 10;
+    return ProcessUntil([&] {
+      x = x == 10 ? 11 : 10;
+      const QPointF at(x, 10);
+      QMouseEvent move(QEvent::MouseMove, at, inner.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(&inner, &move);
+      return RunScript(view, QStringLiteral("document.documentElement.hasAttribute('data-moved')")).toBool();
+    });
+  }
+
   // The widget that has the keyboard focus inside the active view.
   static QWidget* ViewInner(MainWindow& window) { return window.Browser().ActiveView()->focusProxy(); }
 
@@ -108,13 +127,17 @@ class KeysAndGesturesTest : public testing::Test {
 };
 
 TEST_F(KeysAndGesturesTest, AKeyThePagesTextFieldUsesStaysThereAndRunsTheCommandElsewhere) {
-  MakeFolderWithTwoItems(dir, dialogs, "[Sz_ViewMode]\r\nFormViewMode=3\r\n");
+  // A filter change rebuilds the list, and with the first row selected after it the
+  // headline page would take the active tab, the page under test (it stays in the tab's
+  // history): with no row selected by itself the filters leave the tabs alone.
+  MakeFolderWithTwoItems(dir, dialogs, "NoListSelect=1\r\n[Sz_ViewMode]\r\nFormViewMode=3\r\n");
   WindowOnFolder opened(dir, dialogs);
   MainWindow& window = opened.window;
   Activate(window);
   // A tab of its own, beside the headline page's.
   ASSERT_TRUE(OpenInNewTab(window, server.Url("/form")));
   shell::BrowserTabs& tabs = window.Controller().Tabs();
+  ASSERT_EQ(tabs.TabCount(), 2u);
   QWebEngineView& view = *window.Browser().ActiveView();
   view.setFocus();
   ASSERT_TRUE(ProcessUntil([&] { return ViewInner(window)->hasFocus(); }));
@@ -135,14 +158,19 @@ TEST_F(KeysAndGesturesTest, AKeyThePagesTextFieldUsesStaysThereAndRunsTheCommand
   QTest::keyClick(ViewInner(window), Qt::Key_Y, Qt::ControlModifier);
   ASSERT_TRUE(ProcessUntil([&] { return KeywordFilterOn(window); }));
   EXPECT_EQ(Seen(view), (QStringList{QStringLiteral("y:box"), QStringLiteral("k:box"), QStringLiteral("y:")}));
+  ASSERT_EQ(tabs.TabCount(), 2u);
+  ASSERT_EQ(window.Browser().ActiveView(), &view);
 
-  // Ctrl+W is the program's before the page sees it: the tab closes, the page saw nothing
-  // (the closed tab's page may be gone already, and then it has nothing to show).
+  // Ctrl+W is the program's before the page sees it: the page's tab closes at once, and
+  // its page, kept a while for the events on their way, saw nothing.
   view.setFocus();
   ASSERT_TRUE(ProcessUntil([&] { return ViewInner(window)->hasFocus(); }));
   QTest::keyClick(ViewInner(window), Qt::Key_W, Qt::ControlModifier);
-  ASSERT_TRUE(ProcessUntil([&] { return tabs.TabCount() == 1; }));
-  EXPECT_FALSE(Seen(view).contains(QStringLiteral("w:"))) << Seen(view).join(' ').toStdString();
+  ASSERT_EQ(tabs.TabCount(), 1u);
+  EXPECT_NE(window.Browser().ActiveView(), &view);
+  const QPointer<QWebEngineView> closed(&view);
+  const QStringList seen = closed.isNull() ? QStringList() : Seen(*closed);
+  EXPECT_FALSE(seen.contains(QStringLiteral("w:"))) << seen.join(' ').toStdString();
   EXPECT_TRUE(opened.Close());
 }
 
@@ -251,6 +279,7 @@ TEST_F(KeysAndGesturesTest, ARightDragToTheLeftGoesBackAndAPlainRightClickOpensT
   EXPECT_EQ(menus, 0);  // the gesture took the right button
 
   ASSERT_TRUE(Load(window, server.Url("/second")));
+  ASSERT_TRUE(TakesMouse(view));
   RightDrag(*view.focusProxy(), {{200, 100}, {205, 103}});
   EXPECT_TRUE(ProcessUntil([&] { return menus == 1; }));
   EXPECT_EQ(view.url().toString(), QString::fromStdString(server.Url("/second")));
