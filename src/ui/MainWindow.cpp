@@ -23,6 +23,8 @@
 #include "ui/PropertyDock.h"
 #include "ui/QtEventLoop.h"
 #include "ui/QtText.h"
+#include "ui/SettingsCommands.h"
+#include "ui/SettingsSideDialogs.h"
 #include "ui/TrayIcon.h"
 #include "ui/UpdateProgress.h"
 #include "ui/WebTabs.h"
@@ -38,6 +40,7 @@ MainWindow::MainWindow(QtEventLoop& loop, app::DataSession& session, const app::
   profile_ = new QWebEngineProfile(QStringLiteral("Plover"), this);
   profile_->setPersistentStoragePath(PathToQString(session.DataFolder() + "system/browser"));
   profile_->setCachePath(PathToQString(session.DataFolder() + "system/browser/cache"));
+  ApplyEngineOptions(*profile_, session.Settings());
   mainSplit_ = new QSplitter(Qt::Horizontal, this);
   listView_ = new HeadlineListView(session.Settings());
   tree_ = std::make_unique<ChannelTreePane>(session.Tree(), loop, *listView_, mainSplit_);
@@ -93,6 +96,8 @@ void MainWindow::MakePartViews(app::MainController& controller, const app::MainP
                                                  addChannel_->AddAction(), propertyDock_->ToggleAction()});
   keywordBar_ = new KeywordBar(*this, parts.Keywords);
   browserBar_ = new BrowserBar(*this, session_, parts.Tabs, *browser_);
+  new SettingsCommands(controller,
+                       SettingsCommands::Parts{*this, session_, parts.Tabs, *tree_, *listView_, *browser_, *profile_});
   layout_->AttachBars(*commands_, *browserBar_, *keywordBar_);
   ConnectBars(controller);
 }
@@ -131,6 +136,7 @@ void MainWindow::ConnectBars(app::MainController& controller) {
   connect(tray_, &TrayIcon::showClicked, this, [this] { frame_->ToggleShown(); });
   connect(tray_, &TrayIcon::updateClicked, this, [&controller] { controller.UpdateAll(fetch::RunSender::kMenu); });
   connect(tray_, &TrayIcon::endClicked, this, [&controller] { controller.EndProgram(); });
+  connect(tray_, &TrayIcon::settingsClicked, this, [&controller] { controller.OpenSettings(); });
 }
 
 void MainWindow::ComeForward() {
