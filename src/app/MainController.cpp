@@ -144,7 +144,13 @@ StartupEntry MainController::MakeStartupEntry() const {
 }
 
 bool MainController::OpenSettings() {
-  if (settingsWindow_ == nullptr) return false;
+  // One dialog at a time: the tray's command stays at hand while the dialog is open.
+  if (settingsWindow_ == nullptr || settingsOpen_) return false;
+  settingsOpen_ = true;
+  struct Closed {
+    bool& open;
+    ~Closed() { open = false; }
+  } closed{settingsOpen_};
   StartupEntry startup = MakeStartupEntry();
   SettingsDialogServices services{
       session_.Settings(),  session_.SettingsState(), session_.Store(), session_.Dialogs(), views_.Lock,

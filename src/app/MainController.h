@@ -273,6 +273,7 @@ class MainController {
   ChannelProperties properties_{session_.Settings(), session_.Store(), session_.Dialogs(), session_.Xml(), web_};
   AddChannelHost* addChannelHost_ = nullptr;
   SettingsWindow* settingsWindow_ = nullptr;
+  bool settingsOpen_ = false;
   SettingsBridge settingsBridge_{*this};
 };
 

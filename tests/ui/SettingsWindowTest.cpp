@@ -91,30 +91,32 @@ class SettingsWindowTest : public testing::Test {
 TEST_F(SettingsWindowTest, TheToolbarTheMenuAndTheTrayOpenTheDialog) {
   WindowOnFolder opened(dir, dialogs);
   MainWindow& window = opened.window;
+  auto* button = window.findChild<QToolButton*>(QStringLiteral("Tb_Env"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->text(), J("設定"));
+  auto* menuCommand = window.findChild<QAction*>(QStringLiteral("Mn_Env"));
+  ASSERT_NE(menuCommand, nullptr);
+  EXPECT_EQ(menuCommand->text(), J("設定(&E)..."));
+  ASSERT_FALSE(menuCommand->associatedObjects().isEmpty());
+  auto* trayCommand = window.findChild<QAction*>(QStringLiteral("Mn_TrayEnv"));
+  ASSERT_NE(trayCommand, nullptr);
+  QMenu* trayMenu = nullptr;
+  for (QMenu* menu : window.findChildren<QMenu*>()) {
+    if (menu->actions().contains(trayCommand)) trayMenu = menu;
+  }
+  ASSERT_NE(trayMenu, nullptr);
+
   std::vector<QString> shown;
   OnEachForm(window, [&](SetForm& form) {
     // The first page is shown, with the focus on the tree of pages.
     shown.push_back(form.windowTitle() + QStringLiteral("/") + form.PageTree().currentItem()->text(0));
     EXPECT_EQ(form.focusWidget(), &form.PageTree());
+    // The tray's command while the dialog is open opens no second one.
+    trayCommand->trigger();
     form.reject();
   });
-  auto* button = window.findChild<QToolButton*>(QStringLiteral("Tb_Env"));
-  ASSERT_NE(button, nullptr);
-  EXPECT_EQ(button->text(), J("設定"));
   QTest::mouseClick(button, Qt::LeftButton);
-
-  auto* menuCommand = window.findChild<QAction*>(QStringLiteral("Mn_Env"));
-  ASSERT_NE(menuCommand, nullptr);
-  EXPECT_EQ(menuCommand->text(), J("設定(&E)..."));
-  ASSERT_FALSE(menuCommand->associatedObjects().isEmpty());
   menuCommand->trigger();
-
-  auto* trayCommand = window.findChild<QAction*>(QStringLiteral("Mn_TrayEnv"));
-  ASSERT_NE(trayCommand, nullptr);
-  auto* trayMenu = window.findChild<QMenu*>();
-  for (QMenu* menu : window.findChildren<QMenu*>()) {
-    if (menu->actions().contains(trayCommand)) trayMenu = menu;
-  }
   emit trayMenu->aboutToShow();
   EXPECT_TRUE(trayCommand->isEnabled());
   trayCommand->trigger();
