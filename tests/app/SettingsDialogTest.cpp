@@ -29,18 +29,19 @@ ControlValue& Value(SettingsFormValues& values, std::string_view name) {
 class ScriptedView : public SettingsDialogView {
  public:
   using Script = std::function<bool(SettingsDialog& dialog, SettingsFormValues& values)>;
-  ScriptedView(SettingsDialog& dialog, Script script) : dialog_(dialog), script_(std::move(script)) {}
+  // `internetOptions` keeps what the view was told about its engine button.
+  ScriptedView(SettingsDialog& dialog, Script script, std::optional<bool>& internetOptions)
+      : dialog_(dialog), script_(std::move(script)), internetOptions_(internetOptions) {}
 
   void SetValues(const SettingsFormValues& values) override { values_ = values; }
-  void SetInternetOptionsAvailable(bool available) override { internetOptions = available; }
+  void SetInternetOptionsAvailable(bool available) override { internetOptions_ = available; }
   bool ShowModal() override { return script_(dialog_, values_); }
   SettingsFormValues Values() const override { return values_; }
-
-  bool internetOptions = false;
 
  private:
   SettingsDialog& dialog_;
   Script script_;
+  std::optional<bool>& internetOptions_;
   SettingsFormValues values_;
 };
 
@@ -53,9 +54,7 @@ class RecordingApply : public SettingsApply {
   void NoteActivity() override { log.push_back("NoteActivity"); }
   std::unique_ptr<SettingsDialogView> CreateSettingsView(SettingsDialog& dialog) override {
     log.push_back("CreateSettingsView");
-    auto view = std::make_unique<ScriptedView>(dialog, script);
-    lastView = view.get();
-    return view;
+    return std::make_unique<ScriptedView>(dialog, script, internetOptions);
   }
   bool ActiveViewShowsPage() const override { return pageShown; }
   void ApplySettings(bool applyListFont, bool refreshBold) override {
@@ -77,7 +76,7 @@ class RecordingApply : public SettingsApply {
 
   std::vector<std::string> log;
   ScriptedView::Script script = [](SettingsDialog&, SettingsFormValues&) { return false; };
-  ScriptedView* lastView = nullptr;
+  std::optional<bool> internetOptions;  // what the last view was told
   store::TTreeNodeExt* selected = nullptr;
   bool pageShown = true;
   std::function<void()> onSave;
@@ -173,7 +172,7 @@ TEST_F(SettingsDialogTest, TheControlsShowTheSettingsAndTheEngineButtonFollowsTh
   Run();
   EXPECT_EQ(shown, FillControls(settings, exceptions.Fragments()));
   EXPECT_EQ(Value(shown, "CB_ItemMax").text, "250");
-  EXPECT_FALSE(apply.lastView->internetOptions);
+  EXPECT_EQ(apply.internetOptions, false);
 }
 
 struct OkCase {
