@@ -11,7 +11,7 @@ InternetOptions InternetOptionsOf(const settings::Settings& settings) {
   if (settings.CacheMode >= 0 && settings.CacheMode <= 2) options.Cache = static_cast<CacheMode>(settings.CacheMode);
   options.SiteScripts = settings.SiteScripts;
   options.SiteImages = settings.SiteImages;
-  options.BlockPopups = settings.BlockPopups;
+  options.BlockPopups = settings.PopupBlock;
   return options;
 }
 
@@ -20,7 +20,7 @@ void StoreInternetOptions(const InternetOptions& options, settings::Settings& se
   settings.CacheMode = static_cast<int>(options.Cache);
   settings.SiteScripts = options.SiteScripts;
   settings.SiteImages = options.SiteImages;
-  settings.BlockPopups = options.BlockPopups;
+  settings.PopupBlock = options.BlockPopups;
 }
 
 }  // namespace app

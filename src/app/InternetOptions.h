@@ -17,7 +17,9 @@ struct InternetOptions {
   CacheMode Cache = CacheMode::kDisk;
   bool SiteScripts = true;  // sites outside secure mode run scripts
   bool SiteImages = true;   // sites outside secure mode load images
-  bool BlockPopups = true;  // scripts open a window only when the user asked for one
+  // Pop-up blocking: a page's window the user did not ask for is refused. It is the
+  // setting PopupBlock, which the settings dialog also shows on its 情報バー page.
+  bool BlockPopups = true;
 
   bool operator==(const InternetOptions&) const = default;
 };

@@ -220,7 +220,6 @@ struct Settings {
   int CacheMode = 0;         // 0 on disk, 1 in memory, 2 none
   bool SiteScripts = true;   // sites outside secure mode run scripts
   bool SiteImages = true;    // sites outside secure mode load images
-  bool BlockPopups = true;   // scripts open windows only when the user asked for one
 
   // Sz_Headlist: LstWidth[0] is the key LstWidth_1.
   std::array<int, kListColumns> LstWidth = {110, 400, 100, 100, 100};

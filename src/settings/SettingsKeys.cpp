@@ -144,7 +144,6 @@ constexpr SettingsKey kBrowser[] = {
     {"CacheMode", &S::CacheMode, K::kPlain, 0, 2},
     {"SiteScripts", &S::SiteScripts},
     {"SiteImages", &S::SiteImages},
-    {"BlockPopups", &S::BlockPopups},
 };
 
 constexpr SettingsKey kHeadlist[] = {

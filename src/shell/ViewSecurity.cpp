@@ -5,7 +5,6 @@ namespace shell {
 
 ViewSecurity SecurityFor(const settings::Settings& settings, bool showsSummary) {
   ViewSecurity security;
-  security.Popups = !settings.BlockPopups;
   security.Accelerated = settings.GPURendering;
   if (showsSummary) {
     security.Scripts = !settings.ListNoScript;

@@ -14,7 +14,6 @@ struct ViewSecurity {
   bool Video = true;
   bool Sound = true;
   bool Images = true;
-  bool Popups = false;      // scripts may open windows the user did not ask for
   bool Accelerated = true;  // drawing on the graphics processor (canvas and WebGL)
 
   bool operator==(const ViewSecurity&) const = default;

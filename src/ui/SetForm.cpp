@@ -393,7 +393,15 @@ void SetForm::ShowSystemInfo() {
 }
 
 void SetForm::ShowInternetOptions() {
-  EditInternetOptions(dialog_, profile_, this);
+  // Pop-up blocking is also a check box of the 情報バー page: the dialog starts from what
+  // that box shows, and the box follows what the dialog chose.
+  auto* popups = qobject_cast<QCheckBox*>(ControlWidget("CB_PopupBlock"));
+  app::InternetOptions current = dialog_.CurrentInternetOptions();
+  if (popups != nullptr) current.BlockPopups = popups->isChecked();
+  const std::optional<app::InternetOptions> chosen = EditInternetOptions(current, profile_, this);
+  if (!chosen) return;
+  dialog_.ChangeInternetOptions(*chosen);
+  if (popups != nullptr) popups->setChecked(chosen->BlockPopups);
 }
 
 }  // namespace ui

@@ -97,8 +97,8 @@ void ShowSystemFacts(const std::vector<app::SystemFact>& facts, QWidget* parent)
   box.exec();
 }
 
-void EditInternetOptions(app::SettingsDialog& dialog, QWebEngineProfile* profile, QWidget* parent) {
-  const app::InternetOptions current = dialog.CurrentInternetOptions();
+std::optional<app::InternetOptions> EditInternetOptions(const app::InternetOptions& current, QWebEngineProfile* profile,
+                                                        QWidget* parent) {
   QDialog box(parent);
   box.setObjectName(QStringLiteral("InternetOptions"));
   box.setWindowTitle(J("インターネットオプション"));
@@ -140,14 +140,14 @@ void EditInternetOptions(app::SettingsDialog& dialog, QWebEngineProfile* profile
   layout->addLayout(form);
   layout->addWidget(clear);
   layout->addWidget(buttons);
-  if (box.exec() != QDialog::Accepted) return;
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
   app::InternetOptions chosen;
   chosen.Cookies = static_cast<app::CookiePolicy>(cookies->currentIndex());
   chosen.Cache = static_cast<app::CacheMode>(cache->currentIndex());
   chosen.SiteScripts = scripts->isChecked();
   chosen.SiteImages = images->isChecked();
   chosen.BlockPopups = popups->isChecked();
-  dialog.ChangeInternetOptions(chosen);
+  return chosen;
 }
 
 void ApplyEngineOptions(QWebEngineProfile& profile, const settings::Settings& settings) {

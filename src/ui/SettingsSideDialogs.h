@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "app/SettingsDialog.h"
@@ -22,9 +23,11 @@ std::vector<app::SystemFact> PlatformFacts();
 // "システム情報": the facts in a list, with a button that copies them as text.
 void ShowSystemFacts(const std::vector<app::SystemFact>& facts, QWidget* parent);
 
-// "インターネットオプション": the engine's options, changed at once on OK, and the buttons
-// that clear the browsing data of `profile` at once.
-void EditInternetOptions(app::SettingsDialog& dialog, QWebEngineProfile* profile, QWidget* parent);
+// "インターネットオプション": the engine's options, starting from `current`; the options
+// chosen with OK, nothing for Cancel. Its buttons clear the browsing data of `profile` at
+// once.
+std::optional<app::InternetOptions> EditInternetOptions(const app::InternetOptions& current, QWebEngineProfile* profile,
+                                                        QWidget* parent);
 
 // The profile takes the cookie and cache options of the settings.
 void ApplyEngineOptions(QWebEngineProfile& profile, const settings::Settings& settings);

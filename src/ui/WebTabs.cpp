@@ -151,7 +151,6 @@ class WebPage : public QWebEnginePage {
     settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, security.Scripts);
     settings()->setAttribute(QWebEngineSettings::PluginsEnabled, security.Scripts);
     settings()->setAttribute(QWebEngineSettings::AutoLoadImages, security.Images);
-    settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, security.Popups);
     settings()->setAttribute(QWebEngineSettings::Accelerated2dCanvasEnabled, security.Accelerated);
     settings()->setAttribute(QWebEngineSettings::WebGLEnabled, security.Accelerated);
   }

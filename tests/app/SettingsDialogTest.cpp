@@ -553,9 +553,11 @@ TEST_F(SettingsDialogTest, TheEnginesOptionsActAtOnce) {
   EXPECT_TRUE(apply.log.empty()) << "nothing changed";
   options.Cookies = CookiePolicy::kRefused;
   options.SiteImages = false;
+  options.BlockPopups = false;
   dialog.ChangeInternetOptions(options);
   EXPECT_EQ(settings.CookiePolicy, 2);
   EXPECT_FALSE(settings.SiteImages);
+  EXPECT_FALSE(settings.PopupBlock) << "the pop-up switch of the 情報バー page";
   EXPECT_EQ(apply.log, Log{"ApplyInternetOptions"});
   settings.CacheMode = 9;
   EXPECT_EQ(dialog.CurrentInternetOptions().Cache, CacheMode::kDisk) << "a stored number out of range";

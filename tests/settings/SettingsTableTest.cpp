@@ -157,7 +157,6 @@ std::vector<KeyRow> AllKeys() {
       {"Ev_Browser", "CacheMode", "0", "2"},
       {"Ev_Browser", "SiteScripts", "1", "0"},
       {"Ev_Browser", "SiteImages", "1", "0"},
-      {"Ev_Browser", "BlockPopups", "1", "0"},
       {"Sz_Headlist", "LstWidth_1", "110", "55"},
       {"Sz_Headlist", "LstWidth_2", "400", "56"},
       {"Sz_Headlist", "LstWidth_3", "100", "57"},

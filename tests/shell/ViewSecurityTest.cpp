@@ -32,14 +32,11 @@ TEST(ViewSecurityTest, SummaryFollowsTheListSettingsAndSitesTheSecureModeSetting
 
 TEST(ViewSecurityTest, TheEnginesOptionsReachEveryViewAndSecureModeOnlyTakesAway) {
   settings::Settings settings;
-  EXPECT_FALSE(SecurityFor(settings, false).Popups) << "windows only when the user asks";
   EXPECT_TRUE(SecurityFor(settings, false).Accelerated);
   settings.SiteScripts = false;
   settings.SiteImages = false;
-  settings.BlockPopups = false;
   settings.GPURendering = false;
   for (bool summary : {false, true}) {
-    EXPECT_TRUE(SecurityFor(settings, summary).Popups) << summary;
     EXPECT_FALSE(SecurityFor(settings, summary).Accelerated) << summary;
   }
   const ViewSecurity site = SecurityFor(settings, false);

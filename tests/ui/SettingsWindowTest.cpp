@@ -290,6 +290,8 @@ TEST_F(SettingsWindowTest, TheSideDialogsShowTheFactsAndChangeTheEngineAtOnce) {
       box->accept();
     });
     QTest::mouseClick(internet, Qt::LeftButton);
+    // Pop-up blocking is the 情報バー page's box too, which follows.
+    EXPECT_FALSE(Field<QCheckBox>(form, "CB_PopupBlock").isChecked());
     // The engine's options act at once, also when the settings dialog is cancelled.
     form.reject();
   });
@@ -298,10 +300,8 @@ TEST_F(SettingsWindowTest, TheSideDialogsShowTheFactsAndChangeTheEngineAtOnce) {
   EXPECT_TRUE(facts.contains(QStringLiteral("Qt=") + QString::fromLatin1(qVersion())));
   EXPECT_TRUE(facts.contains(J("データフォルダ=") + PathToQString(dir.Path())));
   EXPECT_EQ(opened.session.Settings().CookiePolicy, 1);
-  EXPECT_FALSE(opened.session.Settings().BlockPopups);
+  EXPECT_FALSE(opened.session.Settings().PopupBlock);
   EXPECT_EQ(profile->persistentCookiesPolicy(), QWebEngineProfile::NoPersistentCookies);
-  EXPECT_TRUE(
-      window.Browser().ActiveView()->page()->settings()->testAttribute(QWebEngineSettings::JavascriptCanOpenWindows));
   EXPECT_TRUE(opened.Close());
 }
 
