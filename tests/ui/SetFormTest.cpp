@@ -71,9 +71,9 @@ Widget& Field(SetForm& form, const char* name) {
   return *widget;
 }
 
-class SettingsWindowTest : public testing::Test {
+class SetFormTest : public testing::Test {
  protected:
-  SettingsWindowTest() { MakeFolderWithTwoItems(dir, dialogs); }
+  SetFormTest() { MakeFolderWithTwoItems(dir, dialogs); }
 
   SettingsCommands& Commands(MainWindow& window) { return *window.findChild<SettingsCommands*>(); }
 
@@ -88,7 +88,7 @@ class SettingsWindowTest : public testing::Test {
   testsupport::ScriptedDialogs dialogs;
 };
 
-TEST_F(SettingsWindowTest, TheToolbarTheMenuAndTheTrayOpenTheDialog) {
+TEST_F(SetFormTest, TheToolbarTheMenuAndTheTrayOpenTheDialog) {
   WindowOnFolder opened(dir, dialogs);
   MainWindow& window = opened.window;
   auto* button = window.findChild<QToolButton*>(QStringLiteral("Tb_Env"));
@@ -133,7 +133,7 @@ TEST_F(SettingsWindowTest, TheToolbarTheMenuAndTheTrayOpenTheDialog) {
   EXPECT_TRUE(opened.Close());
 }
 
-TEST_F(SettingsWindowTest, ChangesOnThreePagesTakeEffectAndSurviveARestart) {
+TEST_F(SetFormTest, ChangesOnThreePagesTakeEffectAndSurviveARestart) {
   settings::Settings kept;
   {
     WindowOnFolder opened(dir, dialogs);
@@ -201,7 +201,7 @@ TEST_F(SettingsWindowTest, ChangesOnThreePagesTakeEffectAndSurviveARestart) {
   EXPECT_EQ(next.Settings().KidokuTime, kept.KidokuTime);
 }
 
-TEST_F(SettingsWindowTest, CancelChangesNothing) {
+TEST_F(SetFormTest, CancelChangesNothing) {
   WindowOnFolder opened(dir, dialogs);
   MainWindow& window = opened.window;
   const settings::Settings before = opened.session.Settings();
@@ -223,7 +223,7 @@ TEST_F(SettingsWindowTest, CancelChangesNothing) {
   EXPECT_TRUE(opened.Close());
 }
 
-TEST_F(SettingsWindowTest, TheControlsFollowEachOtherAndTheGesturePageEditsTheBindings) {
+TEST_F(SetFormTest, TheControlsFollowEachOtherAndTheGesturePageEditsTheBindings) {
   WindowOnFolder opened(dir, dialogs);
   MainWindow& window = opened.window;
   OnEachForm(window, [](SetForm& form) {
@@ -262,7 +262,7 @@ TEST_F(SettingsWindowTest, TheControlsFollowEachOtherAndTheGesturePageEditsTheBi
   EXPECT_TRUE(opened.Close());
 }
 
-TEST_F(SettingsWindowTest, TheSideDialogsShowTheFactsAndChangeTheEngineAtOnce) {
+TEST_F(SetFormTest, TheSideDialogsShowTheFactsAndChangeTheEngineAtOnce) {
   WindowOnFolder opened(dir, dialogs);
   MainWindow& window = opened.window;
   QWebEngineProfile* profile = window.Browser().ActiveView()->page()->profile();
@@ -307,7 +307,7 @@ TEST_F(SettingsWindowTest, TheSideDialogsShowTheFactsAndChangeTheEngineAtOnce) {
 
 // Every caption fits: no page needs more width than the dialog gives it, and every label
 // and check box is as wide as its text.
-TEST_F(SettingsWindowTest, EveryPageFitsWithoutCuttingACaption) {
+TEST_F(SetFormTest, EveryPageFitsWithoutCuttingACaption) {
   WindowOnFolder opened(dir, dialogs);
   MainWindow& window = opened.window;
   int pages = 0;
