@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "app/MainController.h"
 
+#include "app/SearchEngineReset.h"
 #include "app/private/DefaultListOffer.h"
 #include "app/private/EmbeddedFiles.h"
 #include "fetch/HttpDocumentSource.h"
 #include "platform/Ascii.h"
 #include "present/HeadlineColumns.h"
 #include "settings/SaveAll.h"
+#include "shell/BrowserSettings.h"
 #include "store/LocalClock.h"
 #include "store/journal/DataRepair.h"
 
@@ -58,7 +60,9 @@ MainController::MainController(platform::EventLoop& loop, DataSession& session, 
       scheduler_(loop, session.Settings(), MakeSchedulerHooks()),
       autoSave_(loop, session, [this] { return update_.Run().Running(); }),
       lifecycle_(loop, session, startup, views.Window, MakeLifecycleHooks()) {
-  if (partsMade) partsMade(*this, MainParts{list_, tabs_, display_, styles_, editor_, keywordBox_, properties_});
+  if (partsMade)
+    partsMade(*this, MainParts{list_, tabs_, display_, styles_, editor_, keywordBox_, properties_, searchCount_,
+                               otherBrowser_});
 }
 
 MainController::~MainController() = default;
@@ -222,7 +226,14 @@ LifecycleHooks MainController::MakeLifecycleHooks() {
   hooks.SaveAllSettings = [this] { SaveAllSettings(); };
   hooks.CancelFetches = [this] { update_.Run().Cancel(); };
   hooks.ApplyLeaveRule = [this] { list_.LeaveNode(nullptr); };
-  hooks.RestoreTabs = [this] { tabs_.RestoreTabs(); };
+  hooks.RestoreTabs = [this] {
+    const settings::Settings& values = session_.Settings();
+    if (const auto page = shell::StartPage(values, settings::ViewModeOf(values.FormViewMode))) {
+      tabs_.Navigate(tabs_.ActiveView(), *page, 0);
+    }
+    tabs_.RestoreTabs();
+  };
+  hooks.ReplaceSearchEngines = [this] { ResetSearchEngineList(session_.DataFolder()); };
   hooks.SaveTabs = [this] { tabs_.SaveTabs(); };
   hooks.MarkListClosing = [this] {
     autoSave_.Disarm();

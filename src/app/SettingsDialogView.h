@@ -53,10 +53,9 @@ class SettingsApply {
   // Whether the active browser view shows a page (its address is not empty).
   virtual bool ActiveViewShowsPage() const = 0;
 
-  // The window takes the settings in memory: the channel tree's font size and row height,
-  // with `applyListFont` the headline list's, with `refreshBold` RefreshTreeBold over the
-  // whole tree, the tab row (MultiLineTab), the tree's editing by click, expansion and
-  // focus, and the browser restrictions and engine options of the views.
+  // The window takes the settings in memory, as SettingsEffects::ApplySettings applies
+  // them: with `applyListFont` the headline list's font and column widths too, with
+  // `refreshBold` RefreshTreeBold over the whole tree.
   virtual void ApplySettings(bool applyListFont, bool refreshBold) = 0;
   // The save of all settings, plover.ini written.
   virtual void SaveAllSettings() = 0;

@@ -10,7 +10,7 @@
 #include "text/Literal.h"
 
 #ifndef PLOVER_VERSION
-#define PLOVER_VERSION "0"
+#error "PLOVER_VERSION is set by the build"
 #endif
 
 namespace app {

@@ -161,6 +161,35 @@ const std::array kCommands{
             "\n"
             "ノードのパスはキャプションを \"/\" でつないだものです (例: \"ニュース/技術\")。",
             kMarkOptions, 2, RunMark},
+    Command{"keys", "デスクトップ版のキーとマウスのコマンドの一覧を表示します",
+            "使い方: plover-cli keys\n"
+            "\n"
+            "デスクトップ版のキー操作とマウスのコマンドの一覧を、プログラムのキーの表から\n"
+            "Markdown で表示します (docs/keyboard.md と同じものです)。データフォルダは使いません。",
+            kNoOptions, 0, RunKeys},
+    Command{"config", "設定 (plover.ini) を表示・変更します",
+            "使い方: plover-cli config list [--data フォルダ]\n"
+            "       plover-cli config get キー [--data フォルダ]\n"
+            "       plover-cli config set キー 値 [--data フォルダ]\n"
+            "       plover-cli config set-credential キー [--data フォルダ]\n"
+            "\n"
+            "設定ファイル plover.ini の設定を表示し、変更します。\n"
+            "\n"
+            "  list                  全ての設定を1行に1つ、セクション、キー、値、既定値をタブで区切って\n"
+            "                        表示します\n"
+            "  get キー              設定の値を表示します\n"
+            "  set キー 値           設定を変更して保存します。値は plover.ini に書く形で指定します\n"
+            "                        (オン/オフは 1 か 0、選択肢はその番号)。設定ダイアログと同じ範囲の\n"
+            "                        値だけを受け付け、受け付けないときは何も書き込みません\n"
+            "  set-credential キー   ユーザー名とパスワードの組 (ProxySetting, FTPUserName,\n"
+            "                        BloglinesUser) を標準入力から1行ずつ読んで保存します。端末では\n"
+            "                        パスワードを表示せずに入力できます\n"
+            "\n"
+            "キーの大文字と小文字は区別しません。\"セクション.キー\" の形でも指定できます。\n"
+            "パスワードはどの操作でも表示しません。\n"
+            "set と set-credential は、デスクトップ版か別の plover-cli がデータフォルダを使用中のときは\n"
+            "何もしません。",
+            kNoOptions, 3, RunConfig},
 };
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 namespace cli {
 
-OpenedFolder::OpenedFolder(const CommandContext& context, app::DataAccess access)
+OpenedFolder::OpenedFolder(const CommandContext& context, app::DataAccess access, Use use)
     : dialogs_(AnswersFor(context)), lock_(loop_, [] {
         // A later start of the desktop program asks this copy to come forward; a command
         // has no window, and it ends soon.
@@ -28,6 +28,7 @@ OpenedFolder::OpenedFolder(const CommandContext& context, app::DataAccess access
   if (access == app::DataAccess::kReadWrite) TakeLock(folder);
   session_ = std::make_unique<app::DataSession>(folder, loop_, dialogs_);
   CheckSettings(access);
+  if (use == Use::kSettingsOnly) return;
   const bool writing = access == app::DataAccess::kReadWrite;
   // Without a terminal the repair question would be answered for the user, and the
   // states of the run that ended abnormally would be thrown away; "--yes" answers it.

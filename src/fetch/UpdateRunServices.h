@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <algorithm>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -13,9 +14,16 @@
 #include "formats/media/MediaHandOver.h"
 #include "platform/EventLoop.h"
 #include "platform/UiLock.h"
+#include "settings/Settings.h"
 #include "store/LocalClock.h"
 
 namespace fetch {
+
+// How many fetches a run in the background has going at once: the override of the caller
+// (plover-cli update --threads) when it gives one, else HttpThreadMax; at least one.
+inline int ConcurrentFetchLimit(const settings::Settings& settings, int limitOverride) {
+  return std::max(limitOverride > 0 ? limitOverride : settings.HttpThreadMax, 1);
+}
 
 // Everything a run works with, owned by the application.
 struct UpdateRunServices {

@@ -140,6 +140,8 @@ struct Settings {
   bool EvwNoAddin = false;
   bool SeekGroup = false;
   int HttpThreadMax = 8;
+  int HttpPerHostMax = 2;      // fetches of a run at once to one host name, at least 1
+  bool UseCacheMaxAge = true;  // a feed's Cache-Control max-age holds back timer runs
   int InternetPreConfig = 1;
   std::string ProxyServer;
   int ProxyPort = 8080;

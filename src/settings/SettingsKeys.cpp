@@ -66,6 +66,9 @@ constexpr SettingsKey kMain[] = {
     {"SeekGroup", &S::SeekGroup},
     // With no fetch allowed at a time an update run would never end.
     {"HttpThreadMax", &S::HttpThreadMax, K::kPlain, 1},
+    // One at a time to each host is the least: a run must still fetch every channel.
+    {"HttpPerHostMax", &S::HttpPerHostMax, K::kPlain, 1},
+    {"UseCacheMaxAge", &S::UseCacheMaxAge},
     {"InternetPreConfig", &S::InternetPreConfig},
     {"ProxyServer", &S::ProxyServer},
     {"ProxyPort", &S::ProxyPort},

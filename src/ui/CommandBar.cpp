@@ -63,7 +63,8 @@ constexpr const char* kDateFilterCaptions[] = {"全ての日付", "２４時間�
 
 // A filter box that is not on its first entry is coloured, so a narrowed list is noticed.
 void MarkNarrowed(QComboBox* box) {
-  box->setStyleSheet(box->currentIndex() > 0 ? QStringLiteral("QComboBox { background: #FFFFBE; }") : QString());
+  box->setStyleSheet(box->currentIndex() > 0 ? QStringLiteral("QComboBox { background: #FFFFBE; color: black; }")
+                                             : QString());
 }
 
 }  // namespace
@@ -172,13 +173,6 @@ void CommandBar::BuildViewActions() {
     targets_.window.addAction(action);
     modeActions_[i] = action;
   }
-  // The filter keys move each filter on to its next choice.
-  QAction* nextRead = AddCommand("次の既読状態フィルタ", [this] { controller_.CycleReadFilter(); });
-  nextRead->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-  targets_.window.addAction(nextRead);
-  QAction* nextDate = AddCommand("次の日付フィルタ", [this] { controller_.CycleDateFilter(); });
-  nextDate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-  targets_.window.addAction(nextDate);
 }
 
 void CommandBar::BuildMenus() {
@@ -259,6 +253,10 @@ void CommandBar::BuildFilterMenus(QMenu* view) {
     readFilterGroup_->addAction(action);
     connect(action, &QAction::triggered, this, [this, value] { parts_.Headlines.SetReadFilter(value); });
   }
+  // Ctrl+K and Ctrl+T reach the first choices only while the window's keys rest (a caption
+  // is edited); otherwise they move each filter on to its next choice.
+  readFilterGroup_->actions().front()->setText(J("全て(&H)"));
+  readFilterGroup_->actions().front()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
   QMenu* date = view->addMenu(J("日付フィルタ(&D)"));
   dateFilterGroup_ = new QActionGroup(&targets_.window);
   for (int index = 0; index < static_cast<int>(std::size(kDateFilterCaptions)); ++index) {
@@ -267,6 +265,8 @@ void CommandBar::BuildFilterMenus(QMenu* view) {
     dateFilterGroup_->addAction(action);
     connect(action, &QAction::triggered, this, [this, index] { parts_.Headlines.SetDateFilterIndex(index); });
   }
+  dateFilterGroup_->actions().front()->setText(J("全ての日付(&A)"));
+  dateFilterGroup_->actions().front()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
 }
 
 void CommandBar::BuildToolbars() {

@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSplitter>
@@ -10,6 +11,7 @@
 #include <QStyle>
 #include <QWebEngineProfile>
 
+#include "app/WindowAppearance.h"
 #include "ui/AddChannelView.h"
 #include "ui/BrowserBar.h"
 #include "ui/BrowserPane.h"
@@ -18,15 +20,21 @@
 #include "ui/CommandBar.h"
 #include "ui/HeadlineListView.h"
 #include "ui/HeadlineTableModel.h"
+#include "ui/HelpMenu.h"
 #include "ui/KeywordBar.h"
 #include "ui/MainWindowFrame.h"
+#include "ui/OpmlMenu.h"
 #include "ui/PropertyDock.h"
 #include "ui/QtEventLoop.h"
 #include "ui/QtText.h"
+#include "ui/SettingsApplier.h"
 #include "ui/SettingsCommands.h"
 #include "ui/SettingsSideDialogs.h"
+#include "ui/ShellControls.h"
+#include "ui/SidePane.h"
 #include "ui/TrayIcon.h"
 #include "ui/UpdateProgress.h"
+#include "ui/ViewSettingsMenu.h"
 #include "ui/WebTabs.h"
 #include "ui/WindowLayout.h"
 
@@ -44,6 +52,7 @@ MainWindow::MainWindow(QtEventLoop& loop, app::DataSession& session, const app::
   mainSplit_ = new QSplitter(Qt::Horizontal, this);
   listView_ = new HeadlineListView(session.Settings());
   tree_ = std::make_unique<ChannelTreePane>(session.Tree(), loop, *listView_, mainSplit_);
+  sidePane_ = new SidePane(tree_->View(), *mainSplit_);
   sideSplit_ = new QSplitter(Qt::Vertical, mainSplit_);
   sideSplit_->addWidget(listView_);
   browser_ = new BrowserPane(*profile_, session.Settings(), session.DataFolder() + "system", sideSplit_);
@@ -55,7 +64,7 @@ MainWindow::MainWindow(QtEventLoop& loop, app::DataSession& session, const app::
   const QIcon trayIcon = windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon) : windowIcon();
   tray_ = new TrayIcon(trayIcon, state_, session.Settings(), this);
   layout_ = std::make_unique<WindowLayout>(
-      *this, session, WindowLayout::Panes{*mainSplit_, *sideSplit_, tree_->View(), *listView_, *browser_});
+      *this, session, WindowLayout::Panes{*mainSplit_, *sideSplit_, *sidePane_, *listView_, *browser_});
   frame_ = std::make_unique<MainWindowFrame>(*this, state_, session.Settings(), *tray_, *tree_, *browser_, *layout_);
   progress_ = new UpdateProgress(*statusBar(), state_, *frame_, *tray_, *tree_, *listView_);
 
@@ -74,6 +83,7 @@ MainWindow::MainWindow(QtEventLoop& loop, app::DataSession& session, const app::
 
 MainWindow::~MainWindow() {
   // The views refer to the controller's list and editor: they go first.
+  shell_.reset();
   tree_->SetTreeEditor(nullptr);
   delete centralWidget();
   controller_.reset();
@@ -96,10 +106,32 @@ void MainWindow::MakePartViews(app::MainController& controller, const app::MainP
                                                  addChannel_->AddAction(), propertyDock_->ToggleAction()});
   keywordBar_ = new KeywordBar(*this, parts.Keywords);
   browserBar_ = new BrowserBar(*this, session_, parts.Tabs, *browser_);
-  new SettingsCommands(controller,
-                       SettingsCommands::Parts{*this, session_, parts.Tabs, *tree_, *listView_, *browser_, *profile_});
   layout_->AttachBars(*commands_, *browserBar_, *keywordBar_);
+  shell_ = std::make_unique<ShellControls>(
+      *this, controller,
+      ShellControls::Widgets{*browser_, tree_->View(), *listView_, *sidePane_, browserBar_->AddressBox(),
+                             keywordBar_->Box(), commands_->ReadFilterBox(), commands_->DateFilterBox()});
   ConnectBars(controller);
+  MakeSettingsParts(controller, parts);
+}
+
+void MainWindow::MakeSettingsParts(app::MainController& controller, const app::MainParts& parts) {
+  appearance_ = new SettingsApplier(*this, tree_->View(), *listView_);
+  effects_ = std::make_unique<app::SettingsEffects>(app::SettingsEffectsParts{
+      session_.Settings(), *appearance_, session_.Tree(), [&tabs = parts.Tabs] { tabs.ApplySettings(); },
+      parts.OtherBrowser, [&controller] { controller.RenderSummaryAgain(); }});
+  viewSettings_ = new ViewSettingsMenu(*this, session_, *effects_);
+  new SettingsCommands(controller,
+                       SettingsCommands::Parts{*this, session_, parts.Tabs, *tree_, *effects_, *browser_, *profile_});
+  opmlMenu_ =
+      new OpmlMenu(*this, tree_->View(),
+                   app::OpmlCommandParts{session_.Store(), session_.Xml(), session_.Dialogs(), parts.SearchCount,
+                                         state_, [this](store::TTreeNodeExt* node) { tree_->SelectNode(node); },
+                                         PathFromQString(QDir::homePath())});
+  helpMenu_ =
+      new HelpMenu(*this, parts.Tabs, session_.Dialogs(), session_.DataFolder(), parts.Styles.Paths().SystemPath);
+  // The theme and the settings of the views are in place before the window first shows.
+  effects_->ApplySettings(app::ListStartLayout::kApply, app::TreeBoldRefresh::kKeep);
 }
 
 void MainWindow::ConnectPanes(app::MainController& controller) {
@@ -196,8 +228,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  // Minimising goes into the notification area when there is one.
-  if (event->type() == QEvent::WindowStateChange && isMinimized() && tray_->Visible()) {
+  // Minimising goes into the notification area when there is one, unless the taskbar is to
+  // keep the window's button.
+  if (event->type() == QEvent::WindowStateChange && isMinimized() &&
+      app::MinimiseTargetOf(session_.Settings(), tray_->Visible()) == app::MinimiseTarget::kNotificationArea) {
     loop_.Post([this] { hide(); });
   }
 }

@@ -8,10 +8,10 @@
 #include <QWebEngineView>
 
 #include "app/MainController.h"
+#include "app/SettingsEffects.h"
 #include "shell/BrowserTabs.h"
 #include "ui/BrowserPane.h"
 #include "ui/ChannelTreePane.h"
-#include "ui/HeadlineListView.h"
 #include "ui/QtText.h"
 #include "ui/SetForm.h"
 #include "ui/SettingsSideDialogs.h"
@@ -55,11 +55,10 @@ bool SettingsCommands::ActiveViewShowsPage() const {
 }
 
 void SettingsCommands::ApplySettings(bool applyListFont, bool refreshBold) {
-  if (applyListFont) parts_.list.ApplySettings();
-  store::TChannelTree& tree = parts_.session.Tree();
-  if (refreshBold) tree.RefreshTreeBold(tree.RootNode());
-  // The tab row and every view's restrictions and engine options.
-  parts_.tabs.ApplySettings();
+  // The theme, the tree, the list, the toolbars, the tooltips, the tab row and every
+  // view's restrictions and engine options, and the other browser.
+  parts_.effects.ApplySettings(applyListFont ? app::ListStartLayout::kApply : app::ListStartLayout::kKeep,
+                               refreshBold ? app::TreeBoldRefresh::kRefresh : app::TreeBoldRefresh::kKeep);
 }
 
 void SettingsCommands::ShowSyncButtons() {

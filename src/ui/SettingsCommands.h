@@ -14,6 +14,7 @@ class QWebEngineProfile;
 namespace app {
 class DataSession;
 class MainController;
+class SettingsEffects;
 }  // namespace app
 namespace shell {
 class BrowserTabs;
@@ -23,7 +24,6 @@ namespace ui {
 
 class BrowserPane;
 class ChannelTreePane;
-class HeadlineListView;
 class SetForm;
 
 // The settings dialog from the window: the menu "機能(&N)" with "設定(&E)..." and the
@@ -38,7 +38,8 @@ class SettingsCommands : public QObject, public app::SettingsWindow {
     app::DataSession& session;
     shell::BrowserTabs& tabs;
     ChannelTreePane& tree;
-    HeadlineListView& list;
+    // What the settings change in the window, applied as a whole after OK.
+    app::SettingsEffects& effects;
     BrowserPane& browser;
     QWebEngineProfile& profile;
   };

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "ControllerFakes.h"
 #include "app/MainController.h"
 #include "platform/Files.h"
 #include "present/HeadlineColumns.h"
@@ -23,60 +24,6 @@
 
 namespace app {
 namespace {
-
-class QuietWindow : public MainWindowView {
- public:
-  void SetTitle(const std::string&) override {}
-  void ApplyStoredLayout() override {}
-  void ShowWindow() override { shown = true; }
-  void HideWindow() override {}
-  void MinimiseToTray() override {}
-  void ShowTrayIcon(bool) override {}
-  void StopTrayAnimation() override {}
-  void SelectRootNode() override { ++rootShown; }
-  void StopViewTimers() override {}
-  void CloseAllTabs() override {}
-  void EndApplication() override { ended = true; }
-  bool shown = false;
-  bool ended = false;
-  int rootShown = 0;
-};
-
-// The page scheme keeps the last page; the page commands' window knows nothing.
-class KeptPage : public shell::SummaryPageServer {
- public:
-  void ServeSummaryPage(const std::string& html) override { page = html; }
-  std::string page;
-};
-
-class QuietCommandsHost : public shell::PageCommandsHost {
- public:
-  bool ShiftHeld() const override { return false; }
-  bool CtrlHeld() const override { return false; }
-  bool AltHeld() const override { return false; }
-  bool ActiveViewShowsSummary() const override { return true; }
-  void SetPageImage(const std::string&, const std::string&, const std::string&) override {}
-  void OpenOptionMenu(store::TSiteRecord&) override {}
-  void OpenAddChannel(const std::string&) override {}
-  std::vector<std::string> DiscoveredFeeds(shell::ViewId) const override { return {}; }
-};
-
-class RecordingModes : public ViewModeView {
- public:
-  void ApplyViewMode(int oldMode, int newMode) override { calls.emplace_back(oldMode, newMode); }
-  std::vector<std::pair<int, int>> calls;
-};
-
-// The window as the save-all sees it: the layout it writes is one marker key.
-class MarkerLayout : public settings::SaveAllHost {
- public:
-  std::vector<int> ListColumnWidths() override { return {}; }
-  std::vector<std::string> AddressBoxItems() override { return {}; }
-  std::vector<std::string> KeywordBoxItems() override { return {}; }
-  std::optional<std::string> CurrentThemeName() override { return std::nullopt; }
-  void WriteLayout(settings::IniFile& ini) override { ini.WriteInteger("Sz_RssMainForm", "szWidth", 640); }
-  bool SaveCustomLists() override { return true; }
-};
 
 constexpr char kFeed[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss version=\"2.0\"><channel><title>ニュース</title>"
@@ -126,8 +73,10 @@ class MainControllerTest : public testing::Test {
   void StartAndUpdate(MainController& controller) {
     controller.Start();
     loop.Advance(1);
-    ASSERT_TRUE(controller.Run().Running());
+    // The fetch may already be over when the clock has moved: the run is known to have
+    // happened by the server's side.
     RunUntilIdle(controller);
+    ASSERT_FALSE(server.Requests().empty());
   }
 
   // The unread count of a search item once the count has run: the debounce timer starts
@@ -483,6 +432,33 @@ TEST_F(MainControllerTest, TheItemsOfAnUpdateRunReachTheDiskAndTheSearchItemsAre
   ASSERT_TRUE(search->IsSearchItem());
   EXPECT_EQ(CountedUnread(search), 1);
   EXPECT_TRUE(controller.CloseRequested());
+}
+
+// A start after an update asks whether to take the latest search engines; Yes empties the
+// engine list of the custom lists, so the built-in one is in force, and keeps the rest.
+TEST_F(MainControllerTest, AStartAfterAnUpdateGoesBackToTheBuiltInSearchEngines) {
+  const std::string lists = text::J(
+      "[環境]\r\nインデックス=4\r\n[リンクボタン]\r\n*\r\nName=mine\r\n*\r\n\r\n"
+      "[検索エンジン]\r\n*\r\nName=old\r\n*\r\n\r\n");
+  for (bool yes : {false, true}) {
+    testsupport::WriteFile(dir / "plover.ini", "[Ev_Main]\r\nTrayRefreshMode=0\r\n");
+    testsupport::WriteFile(dir / "plover.cst", lists);
+    dialogs.Answer(yes);
+    StartupState startup;
+    startup.Switches.Update = true;
+    DataSession session(dir.Path(), loop, dialogs);
+    shell::testing::FakeTabsView tabs;  // each controller has tabs of its own
+    MainController controller(loop, session, startup, Views(tabs));
+    controller.Start();
+    ASSERT_EQ(dialogs.UnusedAnswers(), 0u);
+    EXPECT_TRUE(dialogs.shown.back().text.starts_with("アップデートを行った場合に検索エンジンリストや翻訳が")) << yes;
+    EXPECT_EQ(testsupport::ReadFile(dir / "plover.cst"),
+              yes ? text::J("[環境]\r\nインデックス=0\r\n[リンクボタン]\r\n*\r\nName=mine\r\n*\r\n\r\n"
+                            "[検索エンジン]\r\n*\r\n\r\n")
+                  : lists);
+    loop.Advance(1);
+    EXPECT_TRUE(controller.CloseRequested());
+  }
 }
 
 }  // namespace

@@ -26,8 +26,10 @@ HttpSettings TestSettings() {
   HttpSettings settings;
   settings.Proxy.ProxyMode = 0;
   settings.UserAgent = UserAgentText(AgentKind::kMain);
-  settings.ConnectTimeoutMs = 2000;
-  settings.ReceiveTimeoutMs = 2000;
+  // Roomy: a machine busy with other builds and the sanitizers may keep a loopback server
+  // quiet for seconds. Tests where the time-out is the point set their own.
+  settings.ConnectTimeoutMs = 30000;
+  settings.ReceiveTimeoutMs = 30000;
   return settings;
 }
 
@@ -83,6 +85,38 @@ TEST(HttpDocumentSourceTest, AConditionalRequestCarriesTheStoredDateExactly) {
   EXPECT_EQ(requests[1].Count("Accept"), 1u);  // ours replaced the library's
 }
 
+TEST(HttpDocumentSourceTest, AnEntityTagGoesBackExactlyAndComesBackWithTheAnswer) {
+  constexpr char kTag[] = "W/\"5f3a-17c\"";
+  LoopbackServer server;
+  server.Routes().Get("/tagged", [&](const httplib::Request& request, httplib::Response& response) {
+    if (request.get_header_value("If-None-Match") == kTag) {
+      response.status = 304;
+      return;
+    }
+    response.set_header("ETag", kTag);
+    response.set_content("<rss/>", "application/xml");
+  });
+  server.Start();
+  HttpDocumentSource source(TestSettings());
+
+  const FetchResult first = source.FetchDocument(Request(server.Url("/tagged")));
+  EXPECT_EQ(first.status, Status::kDocument) << first.message;
+  EXPECT_EQ(first.etag, kTag);
+  EXPECT_EQ(first.lastModified, "");
+
+  FetchRequest conditional = Request(server.Url("/tagged"));
+  conditional.etag = first.etag;
+  const FetchResult second = source.FetchDocument(conditional);
+  EXPECT_EQ(second.status, Status::kNotModified);
+  EXPECT_EQ(second.etag, kTag);  // kept as it was sent
+  EXPECT_EQ(source.Header(), std::string("Accept:*/*\r\nIf-None-Match: ") + kTag + "\r\n");
+
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].Count("If-None-Match"), 0u);
+  EXPECT_EQ(requests[1].Header("If-None-Match"), kTag);
+  EXPECT_EQ(requests[1].Count("If-Modified-Since"), 0u);
+}
 TEST(HttpDocumentSourceTest, BasicAuthorizationIsSentAndAnythingButOkFailsSilently) {
   const std::string credentials = text::J("太郎:ﾊﾟｽ");
   LoopbackServer server;
@@ -161,11 +195,11 @@ TEST(HttpDocumentSourceTest, FailedFetchesCarryTheirMessages) {
     int64_t receiveTimeoutMs;  // short where the time-out is the point, roomy elsewhere
   };
   const Case cases[] = {
-      {"http://127.0.0.1:" + std::to_string(closedPort) + "/feed", OpenFailedMessage(), 2000},
+      {"http://127.0.0.1:" + std::to_string(closedPort) + "/feed", OpenFailedMessage(), 30000},
       {server.Url("/silent"), OpenFailedMessage(), 300},  // given up after the receive time-out
-      {server.Url("/broken"), DownloadFailedMessage(), 2000},
+      {server.Url("/broken"), DownloadFailedMessage(), 30000},
       {server.Url("/stalling"), DownloadFailedMessage(), 300},
-      {"ftp://127.0.0.1/feed.xml", OpenFailedMessage(), 2000},  // only web addresses go out
+      {"ftp://127.0.0.1/feed.xml", OpenFailedMessage(), 30000},  // only web addresses go out
   };
   for (const auto& [address, message, receiveTimeoutMs] : cases) {
     HttpSettings settings = TestSettings();

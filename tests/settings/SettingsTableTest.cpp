@@ -87,6 +87,8 @@ std::vector<KeyRow> AllKeys() {
       {main, "EvwNoAddin", "0", "1"},
       {main, "SeekGroup", "0", "1"},
       {main, "HttpThreadMax", "8", "4"},
+      {main, "HttpPerHostMax", "2", "4"},
+      {main, "UseCacheMaxAge", "1", "0"},
       {main, "InternetPreConfig", "1", "2"},
       {main, "ProxyServer", "", "proxy.example"},
       {main, "ProxyPort", "8080", "3128"},
