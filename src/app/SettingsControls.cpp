@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "settings/MouseCommands.h"
+#include "settings/SettingRules.h"
 #include "text/Cut.h"
 #include "text/Literal.h"
 
@@ -119,8 +120,9 @@ ControlValue ValueOf(const SettingsControl& control, const S& settings, const st
 
 // The number a field stands for by its kind's rule.
 int FieldNumber(const SettingsControl& control, const ControlValue& value) {
-  if (control.Kind == K::kFontSize) return FontSizeFieldValue(value.text, control.Min, control.Max);
-  return NumberFieldValue(value.text, control.Min, control.Max);
+  const FieldRange range = RangeOf(control);
+  if (control.Kind == K::kFontSize) return FontSizeFieldValue(value.text, range.Min, range.Max);
+  return NumberFieldValue(value.text, range.Min, range.Max);
 }
 
 // Where a control's value goes. The credential pairs are joined afterwards.
@@ -235,6 +237,13 @@ const SettingsControl& Control(std::string_view name) {
   const std::optional<size_t> index = ControlIndex(name);
   if (!index) throw std::out_of_range("no settings control " + std::string(name));
   return SettingsControls()[*index];
+}
+
+FieldRange RangeOf(const SettingsControl& control) {
+  if (!control.Key.empty()) {
+    if (const settings::SettingRule* rule = settings::FindSettingRule(control.Key)) return {rule->Min, rule->Max};
+  }
+  return {control.Min, control.Max};
 }
 
 int NumberFieldValue(std::string_view text, int min, int max) {

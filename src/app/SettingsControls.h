@@ -104,9 +104,12 @@ struct SettingsControl {
   ControlKind Kind;
   std::string_view Caption;  // before the field, or the check box's text; may be empty
   ControlBinding Binding{};
-  int Min = INT_MIN;  // kNumber and kFontSize: the spin range and step
+  // A number field's key in plover.ini: its range is the one settings::SettingRules()
+  // gives the key, which plover-cli config checks too. Empty for the fields below.
+  std::string_view Key;
+  int Min = INT_MIN;  // the range of a kNumber without a key, and of a kFontSize's entries
   int Max = INT_MAX;
-  int Step = 1;
+  int Step = 1;                        // kNumber: the spin button's step
   bool Bold = false;                   // an emphasised caption: it changes how the program feels
   std::string_view Group;              // the name of the kGroup control it lies in; empty for none
   std::string_view Unit;               // a label right after the field ("分毎", "秒")
@@ -141,6 +144,14 @@ struct ControlValue {
 
 // The values of all controls, in the order of SettingsControls().
 using SettingsFormValues = std::vector<ControlValue>;
+
+// The range of a number field (its key's rule, else its own Min..Max) or of a font size
+// list's entries.
+struct FieldRange {
+  int Min = INT_MIN;
+  int Max = INT_MAX;
+};
+FieldRange RangeOf(const SettingsControl& control);
 
 // The number rule of the dialog's number fields: the text as a decimal number (blanks
 // around it allowed, a fraction and an exponent too) rounded half away from zero, 0 when

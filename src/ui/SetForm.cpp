@@ -168,7 +168,8 @@ QWidget* SetForm::MakeField(const app::SettingsControl& control) {
     }
     case ControlKind::kNumber: {
       auto* spin = new QSpinBox;
-      spin->setRange(control.Min, control.Max);
+      const app::FieldRange range = app::RangeOf(control);
+      spin->setRange(range.Min, range.Max);
       spin->setSingleStep(control.Step);
       spin->setMinimumWidth(spin->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 30);
       connect(spin, &QSpinBox::valueChanged, this, [this] { ControlsChanged(); });

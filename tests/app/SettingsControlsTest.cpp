@@ -10,6 +10,7 @@
 #include "app/SettingsControls.h"
 #include "settings/Credentials.h"
 #include "settings/MouseCommands.h"
+#include "settings/SettingRules.h"
 #include "text/Literal.h"
 
 namespace app {
@@ -100,9 +101,9 @@ TEST(SettingsControlsTest, TheTableHoldsTogether) {
       case ControlKind::kNumber:
       case ControlKind::kFontSize:
         EXPECT_TRUE(Bound(control));
-        EXPECT_LE(control.Min, control.Max);
+        EXPECT_LE(RangeOf(control).Min, RangeOf(control).Max);
         EXPECT_GT(control.Step, 0);
-        EXPECT_LT(control.Max, INT_MAX) << "every number field has a range";
+        EXPECT_LT(RangeOf(control).Max, INT_MAX) << "every number field has a range";
         break;
       case ControlKind::kGroup:
       case ControlKind::kButton:
@@ -113,6 +114,27 @@ TEST(SettingsControlsTest, TheTableHoldsTogether) {
     }
   }
   EXPECT_EQ(pagesWithControls.size(), SettingsPages().size()) << "a page without controls";
+}
+
+// A number field offers what plover-cli config accepts for the key it edits: it names that
+// key, and the key's rule is its range.
+TEST(SettingsControlsTest, NumberFieldsTakeTheirRangeFromTheirKeysRule) {
+  for (const SettingsControl& control : SettingsControls()) {
+    const auto* member = std::get_if<int settings::Settings::*>(&control.Binding);
+    if (control.Kind != ControlKind::kNumber || member == nullptr) continue;
+    SCOPED_TRACE(std::string(control.Name));
+    const std::optional<settings::SettingKey> key = settings::FindSettingKey(control.Key);
+    ASSERT_TRUE(key.has_value()) << "no key named " << control.Key;
+    ASSERT_EQ(key->Rule->Form, settings::ValueForm::kNumber);
+    EXPECT_EQ(RangeOf(control).Min, key->Rule->Min);
+    EXPECT_EQ(RangeOf(control).Max, key->Rule->Max);
+    // The key is the one the field is bound to: setting it changes the bound member.
+    for (int value : {key->Rule->Min, key->Rule->Max}) {
+      settings::Settings settings = kDefaults;
+      ASSERT_EQ(settings::SetStoredValue(settings, *key, std::to_string(value)), std::nullopt);
+      EXPECT_EQ(settings.*(*member), value);
+    }
+  }
 }
 
 TEST(SettingsControlsTest, CaptionsRangesAndEmphasisAreTheDialogsOwn) {
@@ -133,12 +155,14 @@ TEST(SettingsControlsTest, CaptionsRangesAndEmphasisAreTheDialogsOwn) {
       {"CB_HtmlExceptLen", "", 0, 99, 1},
       {"CB_ExtViewSeekMax", "1ページに表示する記事の数(&I):", 1, 50, 1},
       {"CB_MhtSaveDate", "オフライン用データを保持する最大日数(&W):", 1, 30, 1},
+      {"CB_PortNumber", "ポート(&V):", 1, 65535, 1},
+      {"CB_FTPPort", "ポート番号(&N):", 1, 65535, 1},
   };
   for (const Row& row : rows) {
     const SettingsControl& control = Control(row.name);
     EXPECT_EQ(control.Caption, row.caption) << row.name;
-    EXPECT_EQ(control.Min, row.min) << row.name;
-    EXPECT_EQ(control.Max, row.max) << row.name;
+    EXPECT_EQ(RangeOf(control).Min, row.min) << row.name;
+    EXPECT_EQ(RangeOf(control).Max, row.max) << row.name;
     EXPECT_EQ(control.Step, row.step) << row.name;
   }
   std::set<std::string_view> bold;
@@ -204,8 +228,9 @@ ControlValue Changed(const SettingsControl& control, const ControlValue& value) 
       changed.index = (value.index + 1) % static_cast<int>(ControlItems(control).size());
       break;
     case ControlKind::kNumber: {
-      const int now = NumberFieldValue(value.text, control.Min, control.Max);
-      changed.text = std::to_string(now + control.Step <= control.Max ? now + control.Step : control.Min);
+      const FieldRange range = RangeOf(control);
+      const int now = NumberFieldValue(value.text, range.Min, range.Max);
+      changed.text = std::to_string(now + control.Step <= range.Max ? now + control.Step : range.Min);
       break;
     }
     case ControlKind::kFontSize:
