@@ -213,18 +213,14 @@ constexpr SettingsControl kControls[] = {
      .Binding = &S::Silent},
     {.Page = P::kSecure, .Name = "SB_InternetOpt", .Kind = K::kButton, .Caption = "インターネットオプション"},
 
-    // 情報バー
+    // 情報バー: the information bar's switches for ActiveX installs, downloads and the
+    // protocol lock-down are Internet Explorer's own; the engine has nothing they could
+    // switch, so the dialog leaves them out (their keys are kept as they are).
     {.Page = P::kInfoBar, .Name = "GB_InfoBar", .Kind = K::kGroup, .Caption = "情報バー(&I)"},
-    {.Page = P::kInfoBar, .Name = "CB_ActiveXInstall", .Kind = K::kCheck, .Caption = "スクリプト/JAVA/ActiveXのインストール/実行時",
-     .Binding = &S::ActiveXInstall, .Group = "GB_InfoBar"},
     {.Page = P::kInfoBar, .Name = "CB_PopupBlock", .Kind = K::kCheck, .Caption = "ポップアップブロック",
      .Binding = &S::PopupBlock, .Group = "GB_InfoBar"},
-    {.Page = P::kInfoBar, .Name = "CB_FileDownload", .Kind = K::kCheck, .Caption = "ファイルのダウンロード",
-     .Binding = &S::FileDownload, .Group = "GB_InfoBar"},
     {.Page = P::kInfoBar, .Name = "CB_LocalLockDown", .Kind = K::kCheck, .Caption = "マイコンピューターゾーンのロックダウン",
      .Binding = &S::LocalLockDown, .Group = "GB_InfoBar"},
-    {.Page = P::kInfoBar, .Name = "CB_ProtocolLockDown", .Kind = K::kCheck, .Caption = "プロトコルのロックダウン",
-     .Binding = &S::ProtocolLockDown, .Group = "GB_InfoBar"},
     {.Page = P::kInfoBar, .Name = "CB_BlockInputPrompt", .Kind = K::kCheck, .Caption = "スクリプトによる文字入力ダイアログ",
      .Binding = &S::BlockInputPrompt, .Group = "GB_InfoBar"},
 
