@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "app/HelpCommands.h"
 
+#include "app/SystemFacts.h"
 #include "platform/Files.h"
 #include "shell/KeyReference.h"
 #include "text/Convert.h"
 #include "text/Literal.h"
-
-#ifndef PLOVER_VERSION
-#error "PLOVER_VERSION is set by the build"
-#endif
 
 namespace app {
 namespace {
@@ -21,7 +18,7 @@ std::string Shown(const std::string& path) {
 }  // namespace
 
 std::string AboutText(const std::string& dataFolder) {
-  return text::J("Plover for Linux") + "\r\n" + text::J("バージョン ") + PLOVER_VERSION + "\r\n\r\n" +
+  return text::J("Plover for Linux") + "\r\n" + text::J("バージョン ") + ProgramVersion() + "\r\n\r\n" +
          text::J("ライセンス: MIT License") + "\r\n" + text::J("データフォルダ: ") + Shown(dataFolder);
 }
 

@@ -179,6 +179,37 @@ bool MainController::DropOnTree(const std::string& dropped, bool file, store::TT
   return true;
 }
 
+void MainController::SaveAllSettings() {
+  CustomListsSaver host(views_.Layout, webTools_);
+  settings::SaveAllSettings(session_.IniFileName(), session_.Settings(), session_.SettingsState(), host,
+                            session_.Dialogs(), DefaultLayoutText());
+}
+
+StartupEntry MainController::MakeStartupEntry() const {
+  const std::string folder = startup_.ProgramFolder.empty() ? RunningProgramFolder() : startup_.ProgramFolder;
+  return StartupEntry(ProcessEnvironment(), folder + "plover", session_.Settings().ProgramTitle);
+}
+
+bool MainController::OpenSettings() {
+  // One dialog at a time: the tray's command stays at hand while the dialog is open.
+  if (settingsWindow_ == nullptr || settingsOpen_) return false;
+  settingsOpen_ = true;
+  struct Closed {
+    bool& open;
+    ~Closed() { open = false; }
+  } closed{settingsOpen_};
+  StartupEntry startup = MakeStartupEntry();
+  SettingsDialogServices services{
+      session_.Settings(),  session_.SettingsState(), session_.Store(), session_.Dialogs(), views_.Lock,
+      update_.Exceptions(), session_.DataFolder(),    settingsBridge_,  &startup,           ProcessEnvironment()};
+  return SettingsDialog(services).Mn_EnvClick();
+}
+
+void MainController::ToggleStartup() {
+  StartupEntry startup = MakeStartupEntry();
+  ToggleStartupRegistration(startup, session_.Dialogs());
+}
+
 void MainController::RenderSummaryAgain() {
   if (session_.Settings().FormViewMode == kViewMode) {
     pages_.RenderViewPage(list_.Page());
@@ -237,11 +268,7 @@ LifecycleHooks MainController::MakeLifecycleHooks() {
   hooks.StartupUpdateDecision = [this] {
     return scheduler_.DecideAtStartup(startup_.StartedAtLogon, session_.Journal().RepairUpdatePending()).RunStarted;
   };
-  hooks.SaveAllSettings = [this] {
-    CustomListsSaver host(views_.Layout, webTools_);
-    settings::SaveAllSettings(session_.IniFileName(), session_.Settings(), session_.SettingsState(), host,
-                              session_.Dialogs(), DefaultLayoutText());
-  };
+  hooks.SaveAllSettings = [this] { SaveAllSettings(); };
   hooks.CancelFetches = [this] { update_.Run().Cancel(); };
   hooks.ApplyLeaveRule = [this] { list_.LeaveNode(nullptr); };
   hooks.RestoreTabs = [this] {

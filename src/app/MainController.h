@@ -11,6 +11,7 @@
 #include "app/KeywordBox.h"
 #include "app/MainLifecycle.h"
 #include "app/MainWindowView.h"
+#include "app/SettingsDialog.h"
 #include "app/Startup.h"
 #include "app/SyncCommands.h"
 #include "app/UpdateAssembly.h"
@@ -172,6 +173,15 @@ class MainController {
   // address it points to.
   bool DropOnTree(const std::string& dropped, bool file, store::TTreeNodeExt* node);
 
+  // The settings dialog. The window supplies its dialog and its own part of what the
+  // dialog's OK applies; without it no dialog opens.
+  void SetSettingsWindow(SettingsWindow* window) { settingsWindow_ = window; }
+  // Mn_EnvClick: true when the dialog closed with OK.
+  bool OpenSettings();
+  // "スタートアップに登録/解除".
+  void ToggleStartup();
+  fetch::UpdateScheduler& Scheduler() { return scheduler_; }
+
  private:
   LifecycleHooks MakeLifecycleHooks();
   fetch::UpdateRunHooks MakeRunHooks();
@@ -230,6 +240,40 @@ class MainController {
    private:
     MainController& owner_;
   };
+
+  // What the settings dialog applies: the window's part goes to the window.
+  class SettingsBridge : public SettingsApply {
+   public:
+    explicit SettingsBridge(MainController& owner) : owner_(owner) {}
+    void EndLabelEdit() override { owner_.settingsWindow_->EndLabelEdit(); }
+    void SetPeriodicTimer(bool enable) override { owner_.scheduler_.SetPeriodicTimer(enable); }
+    void StopReadTimer() override { owner_.list_.StopReadTimer(); }
+    void NoteActivity() override { owner_.scheduler_.NoteActivity(); }
+    std::unique_ptr<SettingsDialogView> CreateSettingsView(SettingsDialog& dialog) override {
+      return owner_.settingsWindow_->CreateSettingsView(dialog);
+    }
+    bool ActiveViewShowsPage() const override { return owner_.settingsWindow_->ActiveViewShowsPage(); }
+    void ApplySettings(bool applyListFont, bool refreshBold) override {
+      owner_.settingsWindow_->ApplySettings(applyListFont, refreshBold);
+    }
+    void SaveAllSettings() override { owner_.SaveAllSettings(); }
+    // Every fetch makes its session from the settings as they are when it starts, so no
+    // session outlives a change of the connection.
+    void CloseSessions() override {}
+    store::TTreeNodeExt* SelectedNode() const override { return owner_.list_.SelectedNode(); }
+    void ShowNode(store::TTreeNodeExt* node) override { owner_.list_.ShowNode(node, false); }
+    void RepaintList() override { owner_.views_.Headlines.RowsReset(owner_.list_.RowCount()); }
+    void ShowSyncButtons() override { owner_.settingsWindow_->ShowSyncButtons(); }
+    void StopSearchCount() override { owner_.searchCount_.Stop(); }
+    void RestartSearchCount() override { owner_.searchCount_.Restart(); }
+    void ApplyInternetOptions() override { owner_.settingsWindow_->ApplyInternetOptions(); }
+
+   private:
+    MainController& owner_;
+  };
+
+  void SaveAllSettings();
+  StartupEntry MakeStartupEntry() const;
 
   // The repair commands' window: the search count stops, the root is shown.
   class RepairWindow : public store::RepairHost {
@@ -291,6 +335,9 @@ class MainController {
   shell::MediaCommands mediaCommands_{
       shell::MediaServices{session_.Settings(), update_.Media(), update_.HandOver(), desktop_}};
   WebTools webTools_;
+  SettingsWindow* settingsWindow_ = nullptr;
+  bool settingsOpen_ = false;
+  SettingsBridge settingsBridge_{*this};
 };
 
 }  // namespace app

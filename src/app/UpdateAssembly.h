@@ -55,6 +55,8 @@ class UpdateAssembly {
   // Reads the data folder's exception list of the HTML-to-feed builder. The window does
   // it once the data folder is ready; until then the list is empty.
   void LoadExceptionList();
+  // The list the builder uses, which the settings dialog edits.
+  formats::HtmlExceptionList& Exceptions() { return exceptions_; }
 
   formats::HtmlToFeed& Html() { return html_; }
   formats::MediaQueue& Media() { return media_; }

@@ -149,6 +149,7 @@ class HeadlineList : public store::TreeObserver, public store::ItemStateObserver
   void StartReadTimer(bool onEnter);
   void ReadTimerFired();
   bool ReadTimerActive() const { return selection_.ReadTimerActive(); }
+  void StopReadTimer() { selection_.StopReadTimer(); }
   void DeleteSelectedRows();
   bool DeleteRow(size_t row, bool allowProtected);
 

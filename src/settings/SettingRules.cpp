@@ -62,8 +62,8 @@ constexpr SettingRule kRules[] = {
     {"HomePage", F::kText},
     {"BrankStart", F::kFlag},
     {"TrayRefreshMode", F::kChoice, 0, 3},
-    // The file keeps 60 to 300 minutes; a shorter interval would not survive the next start.
-    {"TrayRefreshTime", F::kNumber, 60, 300},
+    // The dialog offers 30 to 300 minutes, and the file keeps what the dialog offers.
+    {"TrayRefreshTime", F::kNumber, 30, 300},
     {"TaskIconMode", F::kFlag},
     {"NoBalloon", F::kChoice, 0, 2},
     // -1 switches the read delay off.
@@ -162,6 +162,12 @@ constexpr SettingRule kRules[] = {
     {"BloglinesWebBase", F::kText},
     // Ev_Html
     {"HtmlExceptLen", F::kNumber, 0, 99},
+    // Ev_Browser: the web engine's options
+    {"GPURendering", F::kFlag},
+    {"CookiePolicy", F::kChoice, 0, 2},
+    {"CacheMode", F::kChoice, 0, 2},
+    {"SiteScripts", F::kFlag},
+    {"SiteImages", F::kFlag},
     // Sz_Headlist
     {"LstWidth_<n>", F::kNumber, 0, 32767},
     // Sz_ViewMode

@@ -130,7 +130,7 @@ struct Settings {
   std::string HomePage;
   bool BrankStart = true;
   TrayMode TrayRefreshMode = TrayMode::kResident;
-  int TrayRefreshTime = 60;  // minutes, 60 to 300
+  int TrayRefreshTime = 60;  // minutes, 30 to 300
   bool TaskIconMode = false;
   int NoBalloon = 0;
   int KidokuTime = 0;
@@ -240,6 +240,14 @@ struct Settings {
 
   // Ev_Html
   int HtmlExceptLen = 5;
+
+  // Ev_Browser: the web engine's own options, edited by the settings dialog's
+  // compatibility page and its "インターネットオプション".
+  bool GPURendering = true;  // accelerated canvas and WebGL in the views
+  int CookiePolicy = 0;      // 0 kept across runs, 1 kept for the run only, 2 refused
+  int CacheMode = 0;         // 0 on disk, 1 in memory, 2 none
+  bool SiteScripts = true;   // sites outside secure mode run scripts
+  bool SiteImages = true;    // sites outside secure mode load images
 
   // Sz_Headlist: LstWidth[0] is the key LstWidth_1.
   std::array<int, kListColumns> LstWidth = {110, 400, 100, 100, 100};

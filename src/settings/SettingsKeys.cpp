@@ -40,7 +40,7 @@ constexpr SettingsKey kMain[] = {
     {"HomePage", &S::HomePage},
     {"BrankStart", &S::BrankStart},
     {"TrayRefreshMode", &S::TrayRefreshMode},
-    {"TrayRefreshTime", &S::TrayRefreshTime, K::kPlain, 60, 300},
+    {"TrayRefreshTime", &S::TrayRefreshTime, K::kPlain, 30, 300},
     {"TaskIconMode", &S::TaskIconMode},
     {"NoBalloon", &S::NoBalloon},
     {"KidokuTime", &S::KidokuTime},
@@ -148,6 +148,14 @@ constexpr SettingsKey kHtml[] = {
     {"HtmlExceptLen", &S::HtmlExceptLen},
 };
 
+constexpr SettingsKey kBrowser[] = {
+    {"GPURendering", &S::GPURendering},
+    {"CookiePolicy", &S::CookiePolicy, K::kPlain, 0, 2},
+    {"CacheMode", &S::CacheMode, K::kPlain, 0, 2},
+    {"SiteScripts", &S::SiteScripts},
+    {"SiteImages", &S::SiteImages},
+};
+
 constexpr SettingsKey kHeadlist[] = {
     {"LstWidth_", {}, K::kColumnWidths},
 };
@@ -195,6 +203,7 @@ constexpr SettingsSection kSections[] = {
     {"Ev_WebService", kWebService},
     {"Ev_Bloglines", kBloglines},
     {"Ev_Html", kHtml},
+    {"Ev_Browser", kBrowser},
     {"Sz_Headlist", kHeadlist, true},
     {"Sz_ViewMode", kViewMode},
 };

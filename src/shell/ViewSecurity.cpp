@@ -4,21 +4,27 @@
 namespace shell {
 
 ViewSecurity SecurityFor(const settings::Settings& settings, bool showsSummary) {
+  ViewSecurity security;
+  security.Accelerated = settings.GPURendering;
   if (showsSummary) {
-    return {.Scripts = !settings.ListNoScript,
-            .Frames = !settings.ListNoFrame,
-            .Video = !settings.ListNoVideo,
-            .Sound = !settings.ListNoSound,
-            .Images = !settings.ListNoImage};
+    security.Scripts = !settings.ListNoScript;
+    security.Frames = !settings.ListNoFrame;
+    security.Video = !settings.ListNoVideo;
+    security.Sound = !settings.ListNoSound;
+    security.Images = !settings.ListNoImage;
+    return security;
   }
+  security.Scripts = settings.SiteScripts;
+  security.Images = settings.SiteImages;
+  // Secure mode only ever takes more away.
   if (settings.SecureMode) {
-    return {.Scripts = !settings.SecNoScript,
-            .Frames = !settings.SecNoFrame,
-            .Video = !settings.SecNoVideo,
-            .Sound = !settings.SecNoSound,
-            .Images = !settings.SecNoImage};
+    security.Scripts = security.Scripts && !settings.SecNoScript;
+    security.Frames = !settings.SecNoFrame;
+    security.Video = !settings.SecNoVideo;
+    security.Sound = !settings.SecNoSound;
+    security.Images = security.Images && !settings.SecNoImage;
   }
-  return {};
+  return security;
 }
 
 }  // namespace shell

@@ -29,6 +29,8 @@
 #include "ui/QtEventLoop.h"
 #include "ui/QtText.h"
 #include "ui/SettingsApplier.h"
+#include "ui/SettingsCommands.h"
+#include "ui/SettingsSideDialogs.h"
 #include "ui/ShellControls.h"
 #include "ui/SidePane.h"
 #include "ui/SyncDock.h"
@@ -51,6 +53,7 @@ MainWindow::MainWindow(QtEventLoop& loop, app::DataSession& session, const app::
   profile_ = new QWebEngineProfile(QStringLiteral("Plover"), this);
   profile_->setPersistentStoragePath(PathToQString(session.DataFolder() + "system/browser"));
   profile_->setCachePath(PathToQString(session.DataFolder() + "system/browser/cache"));
+  ApplyEngineOptions(*profile_, session.Settings());
   mainSplit_ = new QSplitter(Qt::Horizontal, this);
   listView_ = new HeadlineListView(session.Settings());
   tree_ = std::make_unique<ChannelTreePane>(session.Tree(), loop, *listView_, mainSplit_);
@@ -142,6 +145,8 @@ void MainWindow::MakeSettingsParts(app::MainController& controller, const app::M
       session_.Settings(), *appearance_, session_.Tree(), [&tabs = parts.Tabs] { tabs.ApplySettings(); },
       parts.OtherBrowser, [&controller] { controller.RenderSummaryAgain(); }});
   viewSettings_ = new ViewSettingsMenu(*this, session_, *effects_);
+  new SettingsCommands(controller,
+                       SettingsCommands::Parts{*this, session_, parts.Tabs, *tree_, *effects_, *browser_, *profile_});
   opmlMenu_ =
       new OpmlMenu(*this, tree_->View(),
                    app::OpmlCommandParts{session_.Store(), session_.Xml(), session_.Dialogs(), parts.SearchCount,
@@ -187,6 +192,7 @@ void MainWindow::ConnectBars(app::MainController& controller) {
   connect(tray_, &TrayIcon::showClicked, this, [this] { frame_->ToggleShown(); });
   connect(tray_, &TrayIcon::updateClicked, this, [&controller] { controller.UpdateAll(fetch::RunSender::kMenu); });
   connect(tray_, &TrayIcon::endClicked, this, [&controller] { controller.EndProgram(); });
+  connect(tray_, &TrayIcon::settingsClicked, this, [&controller] { controller.OpenSettings(); });
 }
 
 void MainWindow::ComeForward() {

@@ -25,8 +25,9 @@ TrayIcon::TrayIcon(const QIcon& icon, const WindowState& state, const settings::
   menu->addSeparator();
   updateAction_ = menu->addAction(J("更新(&R)"));
   connect(updateAction_, &QAction::triggered, this, &TrayIcon::updateClicked);
-  QAction* settingsAction = menu->addAction(J("設定(&S)..."));
-  settingsAction->setEnabled(false);  // the settings dialog comes later
+  settingsAction_ = menu->addAction(J("設定(&S)..."));
+  settingsAction_->setObjectName(QStringLiteral("Mn_TrayEnv"));
+  connect(settingsAction_, &QAction::triggered, this, &TrayIcon::settingsClicked);
   menu->addSeparator();
   endAction_ = menu->addAction(J("終了(&X)"));
   connect(endAction_, &QAction::triggered, this, &TrayIcon::endClicked);
@@ -48,6 +49,7 @@ void TrayIcon::UpdateMenu() {
   showAction_->setText(state_.Minimised() ? J("表示(&V)") : J("閉じる(&C)"));
   endAction_->setText(settings::IsResident(settings_.TrayRefreshMode) ? J("常駐終了(&X)") : J("終了(&X)"));
   updateAction_->setEnabled(!state_.UiLocked());
+  settingsAction_->setEnabled(!state_.UiLocked());
 }
 
 void TrayIcon::Show(bool shown) {

@@ -41,6 +41,8 @@ class TrayIcon : public QObject {
   // "表示(&V)" / "閉じる(&C)", or a single click on the icon.
   void showClicked();
   void updateClicked();
+  // "設定(&S)...": the settings dialog.
+  void settingsClicked();
   void endClicked();
 
  private:
@@ -51,6 +53,7 @@ class TrayIcon : public QObject {
   QSystemTrayIcon* tray_ = nullptr;
   QAction* showAction_ = nullptr;
   QAction* updateAction_ = nullptr;
+  QAction* settingsAction_ = nullptr;
   QAction* endAction_ = nullptr;
 };
 

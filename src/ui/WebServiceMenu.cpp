@@ -7,12 +7,14 @@
 #include <QMenuBar>
 
 #include "ui/QtText.h"
+#include "ui/ViewSettingsMenu.h"
 
 namespace ui {
 
 WebServiceMenu::WebServiceMenu(QMainWindow& window, app::WebTools& tools, const settings::Settings& settings)
     : QObject(&window), window_(window), tools_(tools), settings_(settings) {
-  menu_ = window.menuBar()->addMenu(J("機能(&N)"));
+  menu_ = MenuBarMenu(window, J("機能"));
+  if (menu_ == nullptr) menu_ = window.menuBar()->addMenu(J("機能(&N)"));
   menu_->setObjectName(QStringLiteral("Mn_Commands"));
   hatena_ = AddCommand(*menu_, shell::WebService::kHatenaBookmark, nullptr);
   delicious_ = AddCommand(*menu_, shell::WebService::kDelicious, nullptr);

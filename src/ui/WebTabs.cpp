@@ -152,6 +152,8 @@ class WebPage : public QWebEnginePage {
     settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, security.Scripts);
     settings()->setAttribute(QWebEngineSettings::PluginsEnabled, security.Scripts);
     settings()->setAttribute(QWebEngineSettings::AutoLoadImages, security.Images);
+    settings()->setAttribute(QWebEngineSettings::Accelerated2dCanvasEnabled, security.Accelerated);
+    settings()->setAttribute(QWebEngineSettings::WebGLEnabled, security.Accelerated);
   }
   // What the page's scripts may ask of the user, and what a page from a local file reaches.
   void SetBrowserRules(const shell::ScriptDialogs& dialogs, const shell::LocalFileAccess& local) {

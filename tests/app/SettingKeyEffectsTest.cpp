@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ControllerFakes.h"
+#include "app/InternetOptions.h"
 #include "app/MainController.h"
 #include "app/Startup.h"
 #include "app/WindowAppearance.h"
@@ -94,7 +95,8 @@ std::string Appearance(const Settings& s) {
 }
 
 std::string Security(const shell::ViewSecurity& security) {
-  return B(security.Scripts) + B(security.Frames) + B(security.Video) + B(security.Sound) + B(security.Images);
+  return B(security.Scripts) + B(security.Frames) + B(security.Video) + B(security.Sound) + B(security.Images) +
+         B(security.Accelerated);
 }
 
 std::string Browser(const Settings& s) {
@@ -104,6 +106,13 @@ std::string Browser(const Settings& s) {
          shell::OtherBrowserProgram(s) + " search " + shell::SearchPageAddress(s) + " dialogs " + B(dialogs.Alerts) +
          B(dialogs.Confirms) + B(dialogs.Prompts) + " local " + B(local.OtherFiles) + B(local.Web) + " pages " +
          Security(shell::SecurityFor(s, true)) + " sites " + Security(shell::SecurityFor(s, false));
+}
+
+// What the web engine keeps and throws away, which the browser's profile takes.
+std::string EngineOptions(const Settings& s) {
+  const InternetOptions options = InternetOptionsOf(s);
+  return "cookies " + std::to_string(static_cast<int>(options.Cookies)) + " cache " +
+         std::to_string(static_cast<int>(options.Cache)) + " popups " + B(options.BlockPopups);
 }
 
 std::string Http(const Settings& s) {
@@ -823,6 +832,12 @@ std::vector<KeyEffect> Effects() {
       {.key = "BloglinesWebBase", .observe = BloglinesPage, .value = "http://www.example.jp/"},
       // Ev_Html
       {.key = "HtmlExceptLen", .observe = LinkTitles, .value = "0"},
+      // Ev_Browser
+      {.key = "GPURendering", .observe = Browser},
+      {.key = "CookiePolicy", .observe = EngineOptions, .value = "2"},
+      {.key = "CacheMode", .observe = EngineOptions, .value = "1"},
+      {.key = "SiteScripts", .observe = Browser},
+      {.key = "SiteImages", .observe = Browser},
       // Sz_Headlist
       {.key = "LstWidth_<n>", .observe = Appearance, .value = "250"},
       // Sz_ViewMode

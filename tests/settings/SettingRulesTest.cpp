@@ -145,7 +145,8 @@ const SetCase kSetCases[] = {
     {"NumberWithSpace", "Pausetime", " 10", false, ""},
     {"NumberTooLong", "Pausetime", "99999999999999999999", false, ""},
     {"ReadDelayOff", "KidokuTime", "-1", true, "-1"},
-    {"IntervalBelowTheFileRange", "TrayRefreshTime", "30", false, ""},
+    {"IntervalAtTheDialogsLeast", "TrayRefreshTime", "30", true, "30"},
+    {"IntervalBelowTheFileRange", "TrayRefreshTime", "29", false, ""},
     {"ChoiceRange", "TrayRefreshMode", "3", true, "3"},
     {"ChoiceOutOfRange", "TrayRefreshMode", "4", false, ""},
     {"ChoiceListed", "DateMode", "7", true, "7"},
@@ -216,7 +217,8 @@ TEST(SettingRulesTest, CredentialsAreStoredAsTheDialogStoresThemAndNeverShown) {
 TEST(SettingRulesTest, RangesServeTheDialogsFields) {
   const SettingRule* interval = FindSettingRule("TrayRefreshTime");
   ASSERT_NE(interval, nullptr);
-  EXPECT_EQ(interval->Clamp(30), 60);
+  EXPECT_EQ(interval->Clamp(29), 30);
+  EXPECT_EQ(interval->Clamp(30), 30);
   EXPECT_EQ(interval->Clamp(999), 300);
   const SettingRule* dates = FindSettingRule("EvwDateMode");
   ASSERT_NE(dates, nullptr);

@@ -80,7 +80,10 @@ const ClampCase kClampCases[] = {
     {"AddressMaxAbove20", "[Ev_Address]\nAddressMax=35\n", [](const Settings& s) { return s.AddressMax; }, 20},
     {"AddressMaxNegative", "[Ev_Address]\nAddressMax=-4\n", [](const Settings& s) { return s.AddressMax; }, 0},
     {"KeywordMaxAbove20", "[Ev_Keyword]\nKeywordMax=21\n", [](const Settings& s) { return s.KeywordMax; }, 20},
-    {"TrayRefreshTimeLow", "[Ev_Main]\nTrayRefreshTime=5\n", [](const Settings& s) { return s.TrayRefreshTime; }, 60},
+    {"TrayRefreshTimeLow", "[Ev_Main]\nTrayRefreshTime=5\n", [](const Settings& s) { return s.TrayRefreshTime; }, 30},
+    // The lowest interval the settings dialog offers survives a restart.
+    {"TrayRefreshTimeDialogLowest", "[Ev_Main]\nTrayRefreshTime=30\n",
+     [](const Settings& s) { return s.TrayRefreshTime; }, 30},
     {"TrayRefreshTimeHigh", "[Ev_Main]\nTrayRefreshTime=1000\n", [](const Settings& s) { return s.TrayRefreshTime; },
      300},
     {"TrayRefreshTimeInRange", "[Ev_Main]\nTrayRefreshTime=90\n", [](const Settings& s) { return s.TrayRefreshTime; },
@@ -112,10 +115,10 @@ TEST_F(SettingsStoreTest, ValuesSetOutOfRangeInMemoryAreClampedOnSaving) {
   EXPECT_TRUE(saved.ValueExists("Ev_Address", "Address20"));
   EXPECT_EQ(saved.ReadInteger("Ev_Keyword", "KeywordMax", 1), 0);
   EXPECT_FALSE(saved.ValueExists("Ev_Keyword", "Keyword1"));
-  EXPECT_EQ(saved.ReadInteger("Ev_Main", "TrayRefreshTime", 0), 60);
+  EXPECT_EQ(saved.ReadInteger("Ev_Main", "TrayRefreshTime", 0), 30);
   EXPECT_EQ(saved.ReadInteger("Ev_Main", "EvwSeekMax", 0), 50);
   EXPECT_EQ(settings.AddressMax, 20) << "memory agrees with the file";
-  EXPECT_EQ(settings.TrayRefreshTime, 60);
+  EXPECT_EQ(settings.TrayRefreshTime, 30);
 }
 
 TEST_F(SettingsStoreTest, LongAddressHistoryIsCutTo20AndRewrittenWithoutStaleEntries) {

@@ -161,6 +161,11 @@ std::vector<KeyRow> AllKeys() {
       {"Ev_Bloglines", "BloglinesServiceBase", "http://rpc.bloglines.com/", "http://127.0.0.1:8080/api/"},
       {"Ev_Bloglines", "BloglinesWebBase", "http://www.bloglines.com/", "http://127.0.0.1:8080/"},
       {"Ev_Html", "HtmlExceptLen", "5", "8"},
+      {"Ev_Browser", "GPURendering", "1", "0"},
+      {"Ev_Browser", "CookiePolicy", "0", "1"},
+      {"Ev_Browser", "CacheMode", "0", "2"},
+      {"Ev_Browser", "SiteScripts", "1", "0"},
+      {"Ev_Browser", "SiteImages", "1", "0"},
       {"Sz_Headlist", "LstWidth_1", "110", "55"},
       {"Sz_Headlist", "LstWidth_2", "400", "56"},
       {"Sz_Headlist", "LstWidth_3", "100", "57"},
@@ -229,9 +234,9 @@ TEST_F(SettingsTableTest, NewFileHoldsEveryKeyWithItsDefault) {
   for (const KeyRow& row : AllKeys()) expected[row.section + "/" + row.key] = row.stored;
   IniFile saved = ParsedIni();
   EXPECT_EQ(AllValues(saved), expected);
-  EXPECT_EQ(saved.SectionNames(),
-            (std::vector<std::string>{"Ev_Main", "Ev_Secure", "Ev_Address", "Ev_Keyword", "Ev_Action", "Ev_FTP",
-                                      "Ev_WebService", "Ev_Bloglines", "Ev_Html", "Sz_Headlist", "Sz_ViewMode"}));
+  EXPECT_EQ(saved.SectionNames(), (std::vector<std::string>{"Ev_Main", "Ev_Secure", "Ev_Address", "Ev_Keyword",
+                                                            "Ev_Action", "Ev_FTP", "Ev_WebService", "Ev_Bloglines",
+                                                            "Ev_Html", "Ev_Browser", "Sz_Headlist", "Sz_ViewMode"}));
   // Shift_JIS with CR LF: no bare line feed anywhere, one blank line after each section.
   const std::string bytes = ReadIni();
   for (size_t pos = bytes.find('\n'); pos != std::string::npos; pos = bytes.find('\n', pos + 1)) {

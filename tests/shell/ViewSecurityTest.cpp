@@ -30,5 +30,29 @@ TEST(ViewSecurityTest, SummaryFollowsTheListSettingsAndSitesTheSecureModeSetting
   EXPECT_EQ(SecurityFor(settings, true), summary);  // secure mode leaves the headline pages alone
 }
 
+TEST(ViewSecurityTest, TheEnginesOptionsReachEveryViewAndSecureModeOnlyTakesAway) {
+  settings::Settings settings;
+  EXPECT_TRUE(SecurityFor(settings, false).Accelerated);
+  settings.SiteScripts = false;
+  settings.SiteImages = false;
+  settings.GPURendering = false;
+  for (bool summary : {false, true}) {
+    EXPECT_FALSE(SecurityFor(settings, summary).Accelerated) << summary;
+  }
+  const ViewSecurity site = SecurityFor(settings, false);
+  EXPECT_FALSE(site.Scripts);
+  EXPECT_FALSE(site.Images);
+  EXPECT_TRUE(site.Frames);
+  // Secure mode that allows scripts and images does not bring back what the options took.
+  settings.SecureMode = true;
+  settings.SecNoScript = false;
+  settings.SecNoImage = false;
+  EXPECT_FALSE(SecurityFor(settings, false).Scripts);
+  EXPECT_FALSE(SecurityFor(settings, false).Images);
+  // The headline pages follow only the list-view settings.
+  settings.ListNoImage = false;
+  EXPECT_TRUE(SecurityFor(settings, true).Images);
+}
+
 }  // namespace
 }  // namespace shell
