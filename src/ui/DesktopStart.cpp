@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ui/PageScheme.h"
+#include "ui/StartupReport.h"
 
 namespace ui {
 
@@ -45,6 +46,7 @@ void DesktopSession::Open(const app::StartupState& state, QtEventLoop& loop, QtD
   session = std::make_unique<app::DataSession>(state.DataFolder, loop, dialogs);
   dialogs.SetTitle(session->Settings().ProgramTitle);
   window = std::make_unique<MainWindow>(loop, *session, state);
+  new StartupReport(*window);
   dialogs.SetParent(window.get());
   window->Start();
 }
