@@ -37,8 +37,11 @@ StartupReport::~StartupReport() {
 
 void StartupReport::Write(const char* event) {
   timespec now{};
+  timespec cpu{};
   ::clock_gettime(CLOCK_MONOTONIC, &now);
-  std::fprintf(out_, "%s %lld\n", event, static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+  std::fprintf(out_, "%s %lld %lld\n", event, static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
+               static_cast<long long>(cpu.tv_sec) * 1000000000LL + cpu.tv_nsec);
   std::fflush(out_);
 }
 
