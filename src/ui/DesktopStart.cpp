@@ -1,32 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "ui/DesktopStart.h"
 
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
-#include <cstdlib>
-#include <string>
 
+#include "ui/BrowserEngine.h"
 #include "ui/PageScheme.h"
 #include "ui/StartupReport.h"
 
 namespace ui {
 
 void PrepareWebEngine() {
-  if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-  // The engine's error pages, menus and status texts follow the program's language, not
-  // the machine's locale (often C.UTF-8, which would make them English).
-  const char* flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
-  std::string engineFlags = flags != nullptr ? flags : "";
-  if (engineFlags.find("--lang=") == std::string::npos) {
-    engineFlags += engineFlags.empty() ? "--lang=ja" : " --lang=ja";
-    setenv("QTWEBENGINE_CHROMIUM_FLAGS", engineFlags.c_str(), 1);
-  }
+  const bool openGl = PrepareEngineProcesses();
   QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  if (openGl) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   RegisterPageScheme();
 }
 

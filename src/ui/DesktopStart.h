@@ -12,10 +12,9 @@
 
 namespace ui {
 
-// What the web engine needs before the QApplication exists: no sandbox when started as
-// root (a container, a rescue system), drawing contexts shared with the widgets, and the
-// scheme of the program's own pages.
-// The engine is also told to speak Japanese.
+// What the web engine needs before the QApplication exists: its processes (see
+// PrepareEngineProcesses), drawing contexts shared with the widgets when they draw
+// through OpenGL, and the scheme of the program's own pages.
 void PrepareWebEngine();
 
 // Right after the QApplication exists: Qt's own texts in Japanese.

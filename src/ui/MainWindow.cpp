@@ -8,10 +8,10 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
-#include <QWebEngineProfile>
 
 #include "ui/AddChannelView.h"
 #include "ui/BrowserBar.h"
+#include "ui/BrowserEngine.h"
 #include "ui/BrowserPane.h"
 #include "ui/ChannelTreePane.h"
 #include "ui/ChannelTreeView.h"
@@ -33,17 +33,15 @@ namespace ui {
 MainWindow::MainWindow(QtEventLoop& loop, app::DataSession& session, const app::StartupState& startup)
     : loop_(loop), session_(session) {
   // The panes: the channel tree on the left, the headline list above the browser pane.
-  // The browser's profile keeps cookies, storage and cache in the data folder; it outlives
-  // every page of it.
-  profile_ = new QWebEngineProfile(QStringLiteral("Plover"), this);
-  profile_->setPersistentStoragePath(PathToQString(session.DataFolder() + "system/browser"));
-  profile_->setCachePath(PathToQString(session.DataFolder() + "system/browser/cache"));
+  // The browser's engine keeps cookies, storage and cache in the data folder; it outlives
+  // every page of it, and starts once the window has appeared.
+  engine_ = new BrowserEngine(session.DataFolder(), this);
   mainSplit_ = new QSplitter(Qt::Horizontal, this);
   listView_ = new HeadlineListView(session.Settings());
   tree_ = std::make_unique<ChannelTreePane>(session.Tree(), loop, *listView_, mainSplit_);
   sideSplit_ = new QSplitter(Qt::Vertical, mainSplit_);
   sideSplit_->addWidget(listView_);
-  browser_ = new BrowserPane(*profile_, session.Settings(), session.DataFolder() + "system", sideSplit_);
+  browser_ = new BrowserPane(*engine_, session.Settings(), session.DataFolder() + "system", sideSplit_);
   browser_->SetTree(&tree_->View());
   mainSplit_->setStretchFactor(1, 3);
   sideSplit_->setStretchFactor(1, 2);
@@ -131,6 +129,11 @@ void MainWindow::ConnectBars(app::MainController& controller) {
   connect(tray_, &TrayIcon::showClicked, this, [this] { frame_->ToggleShown(); });
   connect(tray_, &TrayIcon::updateClicked, this, [&controller] { controller.UpdateAll(fetch::RunSender::kMenu); });
   connect(tray_, &TrayIcon::endClicked, this, [&controller] { controller.EndProgram(); });
+}
+
+void MainWindow::Start() {
+  controller_->Start();
+  engine_->StartAfterWindowDrawn(*this, [this] { return !controller_->Lifecycle().StartupRunning(); });
 }
 
 void MainWindow::ComeForward() {

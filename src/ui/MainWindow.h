@@ -11,11 +11,11 @@
 
 class QComboBox;
 class QSplitter;
-class QWebEngineProfile;
 
 namespace ui {
 
 class AddChannelView;
+class BrowserEngine;
 class BrowserBar;
 class BrowserPane;
 class ChannelTreePane;
@@ -44,8 +44,8 @@ class MainWindow : public QMainWindow {
   MainWindow(QtEventLoop& loop, app::DataSession& session, const app::StartupState& startup);
   ~MainWindow() override;
 
-  // The window's life begins: first show, start-up timer, data.
-  void Start() { controller_->Start(); }
+  // The window's life begins: first show, start-up timer, data; the web engine follows.
+  void Start();
   // The end of the program through its save routine (a signal, the end of the session).
   void EndProgram() { controller_->EndProgram(); }
   // Brings the window up from the notification area (a second start asks for this).
@@ -60,6 +60,7 @@ class MainWindow : public QMainWindow {
   ChannelTreeView& TreeView() const;
   HeadlineListView& ListView() const { return *listView_; }
   BrowserPane& Browser() const { return *browser_; }
+  BrowserEngine& Engine() const { return *engine_; }
   UpdateProgress& Progress() const { return *progress_; }
   QComboBox& ReadFilterBox() const;
   QComboBox& DateFilterBox() const;
@@ -87,7 +88,7 @@ class MainWindow : public QMainWindow {
   app::DataSession& session_;
   WindowState state_{*this};
   KeyboardModifiers keys_;
-  QWebEngineProfile* profile_ = nullptr;
+  BrowserEngine* engine_ = nullptr;
   QSplitter* mainSplit_ = nullptr;
   QSplitter* sideSplit_ = nullptr;
   HeadlineListView* listView_ = nullptr;

@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "ui/BrowserEngine.h"
 #include "ui/BrowserPane.h"
 #include "ui/HeadlineListView.h"
 #include "ui/MainWindow.h"
+#include "ui/WebTabs.h"
 
 namespace ui {
 namespace {
@@ -26,6 +28,7 @@ StartupReport::StartupReport(MainWindow& window) : QObject(&window), window_(win
   if (out_ == nullptr) return;
   window_.installEventFilter(this);
   window_.ListView().viewport()->installEventFilter(this);
+  connect(&window_.Engine(), &BrowserEngine::started, this, [this] { Write("engine"); });
   pageWatch_.setInterval(kPageWatchMs);
   connect(&pageWatch_, &QTimer::timeout, this, &StartupReport::WatchForPage);
   pageWatch_.start();
@@ -47,22 +50,23 @@ void StartupReport::Write(const char* event) {
 
 bool StartupReport::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::Paint) return false;
+  // The moment the drawing begins: what else is waiting in the loop (the web engine's
+  // start) must not count.
   if (watched == &window_ && !windowDrawn_) {
     windowDrawn_ = true;
-    // After the paint: the picture is ready when the event has been handled.
-    QTimer::singleShot(0, this, [this] { Write("window"); });
+    Write("window");
   } else if (watched == window_.ListView().viewport() && !listDrawn_) {
     app::MainController& controller = window_.Controller();
     if (controller.Lifecycle().StartupRunning() || controller.Headlines().RowCount() == 0) return false;
     listDrawn_ = true;
-    QTimer::singleShot(0, this, [this] { Write("list"); });
+    Write("list");
   }
   return false;
 }
 
 void StartupReport::WatchForPage() {
   if (page_ != nullptr) return;
-  QWebEngineView* view = window_.Browser().ActiveView();
+  QWebEngineView* view = window_.Browser().Tabs().StartedActiveView();
   if (view == nullptr) return;
   page_ = view->page();
   pageWatch_.stop();

@@ -14,8 +14,9 @@ class MainWindow;
 
 // For the start-up benchmark: when PLOVER_STARTUP_REPORT names a file, the moments the
 // main window is first drawn, its headline list is first drawn with rows after the data
-// loaded, and the first headline page has loaded are appended to that file as lines "<event> <CLOCK_MONOTONIC
-// nanoseconds> <main thread's processor time in nanoseconds>". Without the variable it does nothing.
+// loaded, the web engine has started and the first headline page has loaded are appended
+// to that file as lines "<event> <CLOCK_MONOTONIC nanoseconds> <main thread's processor
+// time in nanoseconds>". Without the variable it does nothing.
 class StartupReport : public QObject {
   Q_OBJECT
 
