@@ -6,14 +6,17 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QTimer>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/Startup.h"
 #include "platform/InterruptWatch.h"
+#include "text/Convert.h"
 #include "ui/DesktopStart.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
@@ -27,6 +30,14 @@ constexpr int kSignalCheckMs = 200;
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The usage and the version need neither a display nor a data folder.
+  const app::CommandLine line = app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (line.Help || line.Version) {
+    const std::string text =
+        line.Help ? text::SjisToUtf8(app::DesktopUsage()) : "plover " + app::ProgramVersion() + "\n";
+    std::fputs(text.c_str(), stdout);
+    return 0;
+  }
   ui::PrepareWebEngine();
   QApplication application(argc, argv);
   ui::SpeakJapanese(application);
@@ -39,9 +50,7 @@ int main(int argc, char** argv) {
 
   app::Startup startup(loop, dialogs,
                        app::Startup::Callbacks{[&] { desktop.Open(startup.State(), loop, dialogs); },
-                                               [&] {
-                                                 if (window) window->ComeForward();
-                                               }});
+                                               [&](const std::string& message) { desktop.ComeForward(message); }});
   app::StartupInputs inputs;
   inputs.ProgramFolder = app::RunningProgramFolder();
   inputs.Arguments.assign(argv + 1, argv + argc);
@@ -76,6 +85,7 @@ int main(int argc, char** argv) {
   });
 
   const int status = QApplication::exec();
+  desktop.handOffs.reset();
   window.reset();
   desktop.session.reset();
   return status;

@@ -13,7 +13,7 @@
 namespace cli {
 
 OpenedFolder::OpenedFolder(const CommandContext& context, app::DataAccess access)
-    : dialogs_(AnswersFor(context)), lock_(loop_, [] {
+    : dialogs_(AnswersFor(context)), lock_(loop_, [](const std::string&) {
         // A later start of the desktop program asks this copy to come forward; a command
         // has no window, and it ends soon.
       }) {

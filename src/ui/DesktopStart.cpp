@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/DesktopStart.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -37,7 +38,37 @@ void DesktopSession::Open(const app::StartupState& state, QtEventLoop& loop, QtD
   window = std::make_unique<MainWindow>(loop, *session, state);
   new StartupReport(*window);
   dialogs.SetParent(window.get());
+  MainWindow& shown = *window;
+  app::HandOffQueue::Hooks hooks;
+  // The data must be loaded, no update run may hold the window, and no other dialog
+  // may be waiting for an answer.
+  hooks.Ready = [&shown] {
+    return !shown.Controller().Lifecycle().StartupRunning() && !shown.State().UiLocked() &&
+           QApplication::activeModalWidget() == nullptr;
+  };
+  hooks.ComeForward = [&shown] { shown.ComeForward(); };
+  hooks.Register = [this, &shown](const app::HandOff& handOff) {
+    shown.Controller().DropOnTree(handOff.Address, handOff.File, session->Tree().RootNode());
+  };
+  handOffs = std::make_unique<app::HandOffQueue>(loop, std::move(hooks));
   window->Start();
+  if (state.Switches.Handed) Receive(*state.Switches.Handed);
+  for (app::HandOff& handOff : early_) Receive(std::move(handOff));
+  early_.clear();
+}
+
+void DesktopSession::ComeForward(const std::string& message) {
+  const std::optional<app::HandOff> handOff = app::HandOffOfRequest(message);
+  if (window) window->ComeForward();
+  if (handOff) Receive(*handOff);
+}
+
+void DesktopSession::Receive(app::HandOff handOff) {
+  if (handOffs) {
+    handOffs->Receive(std::move(handOff));
+  } else {
+    early_.push_back(std::move(handOff));
+  }
 }
 
 }  // namespace ui

@@ -61,6 +61,7 @@ class MainWindow : public QMainWindow {
   HeadlineListView& ListView() const { return *listView_; }
   BrowserPane& Browser() const { return *browser_; }
   BrowserEngine& Engine() const { return *engine_; }
+  const WindowState& State() const { return state_; }
   UpdateProgress& Progress() const { return *progress_; }
   QComboBox& ReadFilterBox() const;
   QComboBox& DateFilterBox() const;
