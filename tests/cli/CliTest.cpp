@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,10 @@ TEST_F(CliTest, EveryCommandExplainsItself) {
   const CliRun general = RunCli({"--help"});
   EXPECT_EQ(general.status, 0);
   EXPECT_NE(general.out.find("  import-opml     OPMLファイルのチャンネルをデータに追加します\n"), std::string::npos);
+  // The manual pages are made from these texts and the version.
+  const CliRun version = RunCli({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("plover-cli [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
 }
 
 // While another copy holds the folder, commands that change the data refuse; reading
@@ -207,7 +212,7 @@ TEST_F(CliTest, ChangingCommandsRefuseAFolderInUse) {
   WriteFile(dir / "list.opml", kSmallOpml);
   testsupport::ManualEventLoop loop;
   {
-    platform::InstanceLock lock(loop, [] {});
+    platform::InstanceLock lock(loop, [](const std::string&) {});
     ASSERT_EQ(lock.Acquire(Data(), 0), platform::InstanceLock::Result::kAcquired);
     const CliRun refused = RunCli({"import-opml", dir / "list.opml", "--data", Data()});
     EXPECT_EQ(refused.status, 1);
@@ -252,7 +257,7 @@ TEST_F(CliTest, ListSaysWhenAJournalWaitsForTheNextStart) {
   EXPECT_EQ(left.out, "ヘッドライン\n");
   EXPECT_EQ(left.err, waiting);
   testsupport::ManualEventLoop loop;
-  platform::InstanceLock lock(loop, [] {});
+  platform::InstanceLock lock(loop, [](const std::string&) {});
   ASSERT_EQ(lock.Acquire(Data(), 0), platform::InstanceLock::Result::kAcquired);
   const CliRun atWork = RunCli({"list", "--data", Data()});
   EXPECT_EQ(atWork.status, 0);
