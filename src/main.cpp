@@ -22,6 +22,7 @@
 #include "ui/QtDialogs.h"
 #include "ui/QtEventLoop.h"
 #include "ui/SleepWatch.h"
+#include "ui/ToolbarIcons.h"
 
 namespace {
 
@@ -40,6 +41,9 @@ int main(int argc, char** argv) {
   }
   ui::PrepareWebEngine();
   QApplication application(argc, argv);
+  // The desktop finds the program's entry and icon under its id.
+  QGuiApplication::setDesktopFileName(QStringLiteral(PLOVER_APP_ID));
+  QApplication::setWindowIcon(ui::ProgramIcon(QStringLiteral(PLOVER_APP_ID)));
   ui::SpeakJapanese(application);
   QApplication::setQuitOnLastWindowClosed(false);
 

@@ -23,6 +23,7 @@
 #include "ui/PropertyDock.h"
 #include "ui/QtEventLoop.h"
 #include "ui/QtText.h"
+#include "ui/ToolbarIcons.h"
 #include "ui/TrayIcon.h"
 #include "ui/UpdateProgress.h"
 #include "ui/WebTabs.h"
@@ -92,6 +93,7 @@ void MainWindow::MakePartViews(app::MainController& controller, const app::MainP
   keywordBar_ = new KeywordBar(*this, parts.Keywords);
   browserBar_ = new BrowserBar(*this, session_, parts.Tabs, *browser_);
   layout_->AttachBars(*commands_, *browserBar_, *keywordBar_);
+  ToolbarIcons::Apply(*this, session_.Settings().ToolCaption);
   ConnectBars(controller);
 }
 
