@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDBusConnection>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSplitter>
@@ -49,7 +50,7 @@ MainWindow::MainWindow(QtEventLoop& loop, app::DataSession& session, const app::
   setCentralWidget(mainSplit_);
 
   const QIcon trayIcon = windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon) : windowIcon();
-  tray_ = new TrayIcon(trayIcon, state_, session.Settings(), this);
+  tray_ = new TrayIcon(trayIcon, state_, session.Settings(), this, QDBusConnection::sessionBus());
   layout_ = std::make_unique<WindowLayout>(
       *this, session, WindowLayout::Panes{*mainSplit_, *sideSplit_, tree_->View(), *listView_, *browser_});
   frame_ = std::make_unique<MainWindowFrame>(*this, state_, session.Settings(), *tray_, *tree_, *browser_, *layout_);
@@ -131,6 +132,7 @@ void MainWindow::ConnectBars(app::MainController& controller) {
   connect(tray_, &TrayIcon::showClicked, this, [this] { frame_->ToggleShown(); });
   connect(tray_, &TrayIcon::updateClicked, this, [&controller] { controller.UpdateAll(fetch::RunSender::kMenu); });
   connect(tray_, &TrayIcon::endClicked, this, [&controller] { controller.EndProgram(); });
+  connect(tray_, &TrayIcon::notificationClicked, this, [this] { frame_->ComeForward(); });
 }
 
 void MainWindow::Start() {
