@@ -121,7 +121,7 @@ constexpr SettingsKey kFtp[] = {
     {"FTPPort", &S::FTPPort},
     {"FTPServerName", &S::FTPServerName},
     {"FTPFolderName", &S::FTPFolderName, K::kFolderName},
-    {"FTPUserName", &S::FTPUserName},
+    {"FTPUserName", &S::FTPUserName, K::kKeyringPair},
 };
 
 constexpr SettingsKey kWebService[] = {
