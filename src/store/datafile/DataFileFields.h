@@ -47,6 +47,7 @@ inline constexpr std::array kChannelFields = {
     ChannelField{"client", "clientdate", DayMember{&TSiteList::client}},
     ChannelField{"authorize", "authorization", TextMember{&TSiteList::authorize}},
     ChannelField{"authsite", "", TextMember{&TSiteList::authsite}},
+    ChannelField{"keyring", "", TextMember{&TSiteList::authkeyring}},
     ChannelField{"refresh", "refreshtime", NumberMember<int32_t>{&TSiteList::refresh}},
     ChannelField{"noread", "noread", NumberMember<uint8_t>{&TSiteList::noread}},
     ChannelField{"datecomp", "datecomp", NumberMember<uint8_t>{&TSiteList::datecomp}},
