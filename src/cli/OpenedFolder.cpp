@@ -29,6 +29,8 @@ OpenedFolder::OpenedFolder(const CommandContext& context, app::DataAccess access
   session_ = std::make_unique<app::DataSession>(folder, loop_, dialogs_);
   CheckSettings(access);
   const bool writing = access == app::DataAccess::kReadWrite;
+  // Only a command that may save needs the credentials; the others never ask the keyring.
+  if (writing) session_->UseKeyring(keyring_);
   // Without a terminal the repair question would be answered for the user, and the
   // states of the run that ended abnormally would be thrown away; "--yes" answers it.
   if (writing && session_->PreviousRunLeftJournal() && !::isatty(STDIN_FILENO) && !context.invocation.yes) {

@@ -34,6 +34,7 @@ void SpeakJapanese(QCoreApplication& application) {
 
 void DesktopSession::Open(const app::StartupState& state, QtEventLoop& loop, QtDialogs& dialogs) {
   session = std::make_unique<app::DataSession>(state.DataFolder, loop, dialogs);
+  session->UseKeyring(keyring);
   dialogs.SetTitle(session->Settings().ProgramTitle);
   window = std::make_unique<MainWindow>(loop, *session, state);
   new StartupReport(*window);

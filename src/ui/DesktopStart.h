@@ -9,6 +9,7 @@
 #include "app/DataSession.h"
 #include "app/HandOff.h"
 #include "app/Startup.h"
+#include "platform/SecretStore.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtEventLoop.h"
@@ -27,6 +28,7 @@ void SpeakJapanese(QCoreApplication& application);
 // has found the data folder, and the addresses the desktop hands over (this start's own
 // and those later starts send), which go to the registration dialog as a drop does.
 struct DesktopSession {
+  platform::DesktopKeyring keyring;
   std::unique_ptr<app::DataSession> session;
   std::unique_ptr<MainWindow> window;
   std::unique_ptr<app::HandOffQueue> handOffs;
