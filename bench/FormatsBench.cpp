@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Reading feeds at a realistic worst size: a 1 MB RSS 2.0 feed and a 1 MB Atom feed of
-// 500 Japanese items each, through the whole processing path into an empty channel; the
+// Reading feeds at a realistic worst size: a 1 MB RSS 2.0 feed, a 1 MB Atom feed and a
+// 1 MB JSON Feed of 500 Japanese items each, through the whole processing path into an
+// empty channel; the
 // merge of an unchanged re-fetch of a 200-item feed into its channel; the merge of a
 // re-fetch into a channel without an item limit that holds 50,000 or 100,000 items, alone
 // and through the whole processing path; and, for comparison, the XML parser alone
-// building its tree from the same bytes.
+// building its tree from the same bytes, and the JSON reader alone building its tree.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "formats/feeds/FeedProcessor.h"
 #include "formats/feeds/FeedRun.h"
 #include "formats/feeds/ItemMerge.h"
+#include "platform/JsonDocument.h"
 #include "platform/SilentDialogs.h"
 #include "platform/XmlDocument.h"
 #include "settings/Settings.h"
@@ -75,6 +77,22 @@ std::string AtomFeed(int items, int contentCharacters) {
   return feed + "</feed>\n";
 }
 
+// The same items as a JSON Feed 1.1 (the texts hold nothing that JSON escapes).
+std::string JsonFeed(int items, int contentCharacters) {
+  std::string feed =
+      "{\"version\": \"https://jsonfeed.org/version/1.1\", \"title\": \"ベンチマークの日誌\",\n"
+      "\"home_page_url\": \"http://bench.example.jp/\", \"items\": [\n";
+  for (int i = 0; i < items; ++i) {
+    if (i != 0) feed += ",\n";
+    feed += "{\"id\": \"tag:bench," + std::to_string(i) + "\", \"url\": \"http://bench.example.jp/e/" +
+            std::to_string(i) + "\", \"title\": \"" + JapaneseText(i, 20) + " " + std::to_string(i) +
+            "\", \"date_published\": \"" + Date(i) + "\", \"authors\": [{\"name\": \"著者\"}], \"tags\": [\"技術\"], " +
+            "\"summary\": \"" + JapaneseText(i + 2, 40) + "\", \"content_html\": \"<p>" +
+            JapaneseText(i + 1, contentCharacters) + "</p>\"}";
+  }
+  return feed + "]}\n";
+}
+
 // A store with one empty channel and a processor over it, limits off so that every item
 // of the document is read.
 struct Reader {
@@ -109,6 +127,11 @@ const std::string& AtomMegabyte() {
   return feed;
 }
 
+const std::string& JsonFeedMegabyte() {
+  static const std::string feed = JsonFeed(500, 580);
+  return feed;
+}
+
 void ProcessIntoEmptyChannel(benchmark::State& state, const std::string& document) {
   size_t items = 0;
   for (auto _ : state) {
@@ -135,6 +158,11 @@ void BM_ProcessAtom1MB(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessAtom1MB)->Unit(benchmark::kMillisecond);
 
+void BM_ProcessJsonFeed1MB(benchmark::State& state) {
+  ProcessIntoEmptyChannel(state, JsonFeedMegabyte());
+}
+BENCHMARK(BM_ProcessJsonFeed1MB)->Unit(benchmark::kMillisecond);
+
 void ParseOnly(benchmark::State& state, const std::string& document) {
   for (auto _ : state) {
     platform::XmlLoadResult result = platform::ParseXml(document);
@@ -153,6 +181,17 @@ void BM_LibxmlTreeAtom1MB(benchmark::State& state) {
   ParseOnly(state, AtomMegabyte());
 }
 BENCHMARK(BM_LibxmlTreeAtom1MB)->Unit(benchmark::kMillisecond);
+
+void BM_JsonTreeJsonFeed1MB(benchmark::State& state) {
+  const std::string& document = JsonFeedMegabyte();
+  for (auto _ : state) {
+    platform::JsonLoadResult result = platform::ParseJson(document);
+    if (!result.document) state.SkipWithError("the feed did not load");
+    benchmark::DoNotOptimize(result.document);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.size()));
+}
+BENCHMARK(BM_JsonTreeJsonFeed1MB)->Unit(benchmark::kMillisecond);
 
 // A channel that holds its 200 items already reads the same feed again: the everyday case
 // of an update run.

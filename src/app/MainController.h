@@ -132,6 +132,10 @@ class MainController {
   shell::BrowserTabs& Tabs() { return tabs_; }
   store::TreeEditor& Editor() { return editor_; }
   ChannelProperties& Properties() { return properties_; }
+  DataSession& Session() { return session_; }
+  present::SummaryPages& Pages() { return pages_; }
+  // The address in the other browser (the desktop's).
+  bool OpenInOtherBrowser(const std::string& address) { return otherBrowser_.Open(address); }
 
   // Registering channels. The window supplies the registration form and the rest of what
   // the dialog needs of it; without it no dialog opens.

@@ -161,6 +161,12 @@ const std::array kCommands{
             "\n"
             "ノードのパスはキャプションを \"/\" でつないだものです (例: \"ニュース/技術\")。",
             kMarkOptions, 2, RunMark},
+    Command{"keys", "デスクトップ版のキーとマウスのコマンドの一覧を表示します",
+            "使い方: plover-cli keys\n"
+            "\n"
+            "デスクトップ版のキー操作とマウスのコマンドの一覧を、プログラムのキーの表から\n"
+            "Markdown で表示します (docs/keyboard.md と同じものです)。データフォルダは使いません。",
+            kNoOptions, 0, RunKeys},
 };
 
 }  // namespace

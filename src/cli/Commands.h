@@ -51,6 +51,7 @@ int RunRender(const CommandContext& context, const CommandArguments& arguments);
 int RunAdd(const CommandContext& context, const CommandArguments& arguments);
 int RunSearch(const CommandContext& context, const CommandArguments& arguments);
 int RunMark(const CommandContext& context, const CommandArguments& arguments);
+int RunKeys(const CommandContext& context, const CommandArguments& arguments);
 
 // Where the command's questions are answered: "--yes" answers every one.
 ConsoleAnswers AnswersFor(const CommandContext& context);

@@ -15,6 +15,7 @@
 #include "formats/feeds/DocumentSource.h"
 #include "formats/feeds/FeedDate.h"
 #include "formats/feeds/FeedProcessor.h"
+#include "formats/feeds/JsonFeedParser.h"
 #include "platform/Ascii.h"
 #include "platform/CodePage.h"
 #include "settings/Settings.h"
@@ -113,8 +114,9 @@ void AppendItem(std::string& out, const TSiteRecord& item) {
   object.Number("read", std::to_string(item.read));
 }
 
-// What a result code means, for the standard error stream.
-std::string ResultMeaning(uint8_t result, const formats::XmlContext& xml) {
+// What a result code means, for the standard error stream. A broken JSON Feed is named as
+// what it was meant to be, with the JSON reader's report.
+std::string ResultMeaning(uint8_t result, const formats::XmlContext& xml, bool jsonFeed) {
   switch (result) {
     case formats::kFeedUnchanged:
       return text::J("変更はありません");
@@ -129,8 +131,8 @@ std::string ResultMeaning(uint8_t result, const formats::XmlContext& xml) {
     case formats::kFeedFetchFailed:
       return text::J("文書を読み込めませんでした");
     case formats::kFeedBadXml:
-      return text::J("XMLとして読み込めませんでした (") + std::to_string(xml.ParseError.Line) + text::J("行目: ") +
-             xml.ParseError.Reason + ")";
+      return text::J(jsonFeed ? "JSON Feedとして読み込めませんでした (" : "XMLとして読み込めませんでした (") +
+             std::to_string(xml.ParseError.Line) + text::J("行目: ") + xml.ParseError.Reason + ")";
     case formats::kFeedNotAFeed:
       return text::J("フィードではありません");
     default:
@@ -232,7 +234,7 @@ int RunParse(const CommandContext& context, const CommandArguments& arguments) {
   const bool read =
       result == formats::kFeedUnchanged || result == formats::kFeedChanged || result == formats::kFeedNewItems;
   if (read) return kExitOk;
-  PrintLine(stderr, ResultMeaning(result, xml));
+  PrintLine(stderr, ResultMeaning(result, xml, formats::MeantAsJsonFeed(document)));
   return kExitFailed;
 }
 

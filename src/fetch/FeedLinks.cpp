@@ -46,6 +46,7 @@ std::string ResolveFeedHref(std::string_view base, std::string_view href) {
 
 std::vector<std::string> FindFeedLinks(const std::vector<PageLinkElement>& links) {
   std::vector<std::string> feeds;
+  std::vector<std::string> jsonFeeds;
   for (const PageLinkElement& link : links) {
     const std::string href = text::TrimJ(link.href);
     if (href.empty() || !platform::EqualsAsciiNoCase(text::TrimJ(link.rel), "alternate")) continue;
@@ -53,8 +54,11 @@ std::vector<std::string> FindFeedLinks(const std::vector<PageLinkElement>& links
     if (platform::EqualsAsciiNoCase(type, "application/rss+xml") ||
         platform::EqualsAsciiNoCase(type, "application/atom+xml")) {
       feeds.push_back(href);
+    } else if (platform::EqualsAsciiNoCase(type, kJsonFeedType)) {
+      jsonFeeds.push_back(href);
     }
   }
+  feeds.insert(feeds.end(), jsonFeeds.begin(), jsonFeeds.end());
   return feeds;
 }
 

@@ -35,9 +35,13 @@ std::string LastSegmentLower(std::string_view address);
 // those of its "://" (an address without a path) is taken whole.
 std::string ResolveFeedHref(std::string_view base, std::string_view href);
 
-// The declared alternate feeds of a page, in page order: the hrefs of the link elements
-// with rel "alternate" and type "application/rss+xml" or "application/atom+xml" (letter
-// case ignored), as written.
+// The media type a page declares a JSON Feed by.
+inline constexpr std::string_view kJsonFeedType = "application/feed+json";
+
+// The declared alternate feeds of a page: the hrefs of the link elements with rel
+// "alternate" and type "application/rss+xml" or "application/atom+xml" in page order, then
+// those with type "application/feed+json" (letter case ignored), as written. So an RSS or
+// Atom feed a page offers comes first, and a JSON Feed is taken when it is the only one.
 std::vector<std::string> FindFeedLinks(const std::vector<PageLinkElement>& links);
 
 // The "link" elements of a page's bytes, read as a browser reads the page in the

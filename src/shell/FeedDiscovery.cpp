@@ -38,11 +38,13 @@ std::string BaseOfPage(const LoadedPage& page, const std::string& current) {
   return current;
 }
 
-// The declared alternate feeds of the page's "link" elements.
+// The declared alternate feeds of the page's "link" elements. JSON Feeds are listed after
+// the RSS and Atom feeds of the page, wherever the page declares them.
 int DiscoverDeclared(const LoadedPage& page, bool autoAtom, std::vector<std::string>& foundFeeds, std::string& base,
                      int state) {
   bool first = true;
   bool baseRead = false;
+  std::vector<std::string> jsonFeeds;
   const size_t count = std::min(page.links.size(), kMaxDiscoveryElements);
   for (size_t index = 0; index < count; ++index) {
     const fetch::PageLinkElement& link = page.links[index];
@@ -58,10 +60,16 @@ int DiscoverDeclared(const LoadedPage& page, bool autoAtom, std::vector<std::str
       baseRead = true;
       atFront = autoAtom;
     } else {
+      if (Contains(markup, fetch::kJsonFeedType)) jsonFeeds.push_back(href);
       continue;
     }
     state = kFeedFoundFeed;
     AddFoundFeed(foundFeeds, fetch::ResolveFeedHref(base, href), first, atFront);
+    first = false;
+  }
+  for (const std::string& href : jsonFeeds) {
+    state = kFeedFoundFeed;
+    AddFoundFeed(foundFeeds, fetch::ResolveFeedHref(base, href), first, false);
     first = false;
   }
   return state;

@@ -172,13 +172,6 @@ void CommandBar::BuildViewActions() {
     targets_.window.addAction(action);
     modeActions_[i] = action;
   }
-  // The filter keys move each filter on to its next choice.
-  QAction* nextRead = AddCommand("次の既読状態フィルタ", [this] { controller_.CycleReadFilter(); });
-  nextRead->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-  targets_.window.addAction(nextRead);
-  QAction* nextDate = AddCommand("次の日付フィルタ", [this] { controller_.CycleDateFilter(); });
-  nextDate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-  targets_.window.addAction(nextDate);
 }
 
 void CommandBar::BuildMenus() {
@@ -259,6 +252,10 @@ void CommandBar::BuildFilterMenus(QMenu* view) {
     readFilterGroup_->addAction(action);
     connect(action, &QAction::triggered, this, [this, value] { parts_.Headlines.SetReadFilter(value); });
   }
+  // Ctrl+K and Ctrl+T reach the first choices only while the window's keys rest (a caption
+  // is edited); otherwise they move each filter on to its next choice.
+  readFilterGroup_->actions().front()->setText(J("全て(&H)"));
+  readFilterGroup_->actions().front()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
   QMenu* date = view->addMenu(J("日付フィルタ(&D)"));
   dateFilterGroup_ = new QActionGroup(&targets_.window);
   for (int index = 0; index < static_cast<int>(std::size(kDateFilterCaptions)); ++index) {
@@ -267,6 +264,8 @@ void CommandBar::BuildFilterMenus(QMenu* view) {
     dateFilterGroup_->addAction(action);
     connect(action, &QAction::triggered, this, [this, index] { parts_.Headlines.SetDateFilterIndex(index); });
   }
+  dateFilterGroup_->actions().front()->setText(J("全ての日付(&A)"));
+  dateFilterGroup_->actions().front()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
 }
 
 void CommandBar::BuildToolbars() {

@@ -24,6 +24,8 @@
 #include "ui/PropertyDock.h"
 #include "ui/QtEventLoop.h"
 #include "ui/QtText.h"
+#include "ui/ShellControls.h"
+#include "ui/SidePane.h"
 #include "ui/ToolbarIcons.h"
 #include "ui/TrayIcon.h"
 #include "ui/UpdateProgress.h"
@@ -41,6 +43,7 @@ MainWindow::MainWindow(QtEventLoop& loop, app::DataSession& session, const app::
   mainSplit_ = new QSplitter(Qt::Horizontal, this);
   listView_ = new HeadlineListView(session.Settings());
   tree_ = std::make_unique<ChannelTreePane>(session.Tree(), loop, *listView_, mainSplit_);
+  sidePane_ = new SidePane(tree_->View(), *mainSplit_);
   sideSplit_ = new QSplitter(Qt::Vertical, mainSplit_);
   sideSplit_->addWidget(listView_);
   browser_ = new BrowserPane(*engine_, session.Settings(), session.DataFolder() + "system", sideSplit_);
@@ -52,7 +55,7 @@ MainWindow::MainWindow(QtEventLoop& loop, app::DataSession& session, const app::
   const QIcon trayIcon = windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon) : windowIcon();
   tray_ = new TrayIcon(trayIcon, state_, session.Settings(), this, QDBusConnection::sessionBus());
   layout_ = std::make_unique<WindowLayout>(
-      *this, session, WindowLayout::Panes{*mainSplit_, *sideSplit_, tree_->View(), *listView_, *browser_});
+      *this, session, WindowLayout::Panes{*mainSplit_, *sideSplit_, *sidePane_, *listView_, *browser_});
   frame_ = std::make_unique<MainWindowFrame>(*this, state_, session.Settings(), *tray_, *tree_, *browser_, *layout_);
   progress_ = new UpdateProgress(*statusBar(), state_, *frame_, *tray_, *tree_, *listView_);
 
@@ -71,6 +74,7 @@ MainWindow::MainWindow(QtEventLoop& loop, app::DataSession& session, const app::
 
 MainWindow::~MainWindow() {
   // The views refer to the controller's list and editor: they go first.
+  shell_.reset();
   tree_->SetTreeEditor(nullptr);
   delete centralWidget();
   controller_.reset();
@@ -94,6 +98,10 @@ void MainWindow::MakePartViews(app::MainController& controller, const app::MainP
   keywordBar_ = new KeywordBar(*this, parts.Keywords);
   browserBar_ = new BrowserBar(*this, session_, parts.Tabs, *browser_);
   layout_->AttachBars(*commands_, *browserBar_, *keywordBar_);
+  shell_ = std::make_unique<ShellControls>(
+      *this, controller,
+      ShellControls::Widgets{*browser_, tree_->View(), *listView_, *sidePane_, browserBar_->AddressBox(),
+                             keywordBar_->Box(), commands_->ReadFilterBox(), commands_->DateFilterBox()});
   ToolbarIcons::Apply(*this, session_.Settings().ToolCaption);
   ConnectBars(controller);
 }

@@ -29,6 +29,8 @@ class MainWindowFrame;
 class PropertyDock;
 class PropertyPanel;
 class QtEventLoop;
+class ShellControls;
+class SidePane;
 class TrayIcon;
 class UpdateProgress;
 class WindowLayout;
@@ -69,6 +71,9 @@ class MainWindow : public QMainWindow {
   QComboBox& AddressBox() const;
   PropertyPanel& Properties() const;
   QAction& PropertyAction() const;
+  // The side pane, and the keyboard, mouse and favourites of the window.
+  SidePane& Side() const { return *sidePane_; }
+  ShellControls& Shell() const { return *shell_; }
   // A command of the menus by its caption without the access key, e.g. "名前の変更";
   // nullptr when there is none.
   QAction* FindCommand(const QString& caption) const;
@@ -96,6 +101,7 @@ class MainWindow : public QMainWindow {
   HeadlineTableModel* tableModel_ = nullptr;
   BrowserPane* browser_ = nullptr;
   std::unique_ptr<ChannelTreePane> tree_;
+  SidePane* sidePane_ = nullptr;
   TrayIcon* tray_ = nullptr;
   std::unique_ptr<WindowLayout> layout_;
   std::unique_ptr<MainWindowFrame> frame_;
@@ -105,6 +111,7 @@ class MainWindow : public QMainWindow {
   CommandBar* commands_ = nullptr;
   KeywordBar* keywordBar_ = nullptr;
   BrowserBar* browserBar_ = nullptr;
+  std::unique_ptr<ShellControls> shell_;
   std::unique_ptr<app::MainController> controller_;
 };
 

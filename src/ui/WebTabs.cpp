@@ -36,7 +36,7 @@ bool WebScheme(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
   return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp") ||
          scheme == QLatin1String("plover") || scheme == QLatin1String("about") || scheme == QLatin1String("data") ||
-         scheme == QLatin1String("file");
+         scheme == QLatin1String("file") || scheme == QLatin1String("view-source");
 }
 
 // Every address leaves a view in the same form, so that comparisons hold.

@@ -126,8 +126,10 @@ class MainControllerTest : public testing::Test {
   void StartAndUpdate(MainController& controller) {
     controller.Start();
     loop.Advance(1);
-    ASSERT_TRUE(controller.Run().Running());
+    // The fetch may already be over when the clock has moved: the run is known to have
+    // happened by the server's side.
     RunUntilIdle(controller);
+    ASSERT_FALSE(server.Requests().empty());
   }
 
   // The unread count of a search item once the count has run: the debounce timer starts

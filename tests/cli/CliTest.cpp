@@ -338,6 +338,42 @@ TEST(CliParseTest, AllListsItemsTheKeepLimitsWouldDrop) {
   EXPECT_NE(all.out.find("\"title\":\"undated\""), std::string::npos) << all.out;
 }
 
+// A JSON Feed prints exactly what the RSS document with the same items prints.
+TEST(CliParseTest, PrintsAJsonFeedAsItPrintsRss) {
+  testsupport::TempDir dir;
+  WriteFile(dir / "feed.xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss version=\"2.0\" xmlns:dc=\"urn:dc\"><channel>"
+            "<title>日本語 \U0001F600</title><link>http://example.jp/</link><description>説明</description>"
+            "<item><title>一つ目 \"引用\"</title><link>http://example.jp/1</link><description>本文</description>"
+            "<dc:date>2001-01-01T09:00:00+09:00</dc:date><dc:creator>髙橋</dc:creator><category>技術</category>"
+            "<enclosure url=\"http://example.jp/1.mp3\"/></item>"
+            "<item><description>題のない項目</description></item></channel></rss>");
+  WriteFile(dir / "feed.json",
+            R"({"version": "https://jsonfeed.org/version/1.1", "title": "日本語 \ud83d\ude00",
+                "home_page_url": "http://example.jp/", "description": "説明", "items": [
+                {"id": "1", "url": "http://example.jp/1", "title": "一つ目 \"引用\"", "content_text": "本文",
+                 "date_published": "2001-01-01T09:00:00+09:00", "authors": [{"name": "髙橋"}], "tags": ["技術"],
+                 "attachments": [{"url": "http://example.jp/1.mp3", "mime_type": "audio/mpeg"}]},
+                {"id": "2", "content_text": "題のない項目"}]})");
+  const CliRun rss = RunCli({"parse", dir / "feed.xml", "--url", "http://example.jp/feed", "--all"});
+  const CliRun json = RunCli({"parse", dir / "feed.json", "--url", "http://example.jp/feed", "--all"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.err, "");
+  EXPECT_EQ(json.out, rss.out);
+  EXPECT_NE(json.out.find("{\"title\":\"一つ目 \\\"引用\\\"\",\"link\":\"http://example.jp/1\""), std::string::npos)
+      << json.out;
+
+  WriteFile(dir / "broken.json", "{\"version\": \"https://jsonfeed.org/version/1.1\",\n \"items\": [}");
+  const CliRun broken = RunCli({"parse", dir / "broken.json"});
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_EQ(broken.err.rfind("JSON Feedとして読み込めませんでした (2行目: ", 0), 0u) << broken.err;
+  // JSON that is no JSON Feed is no XML either, and fails as any such document does.
+  WriteFile(dir / "other.json", "{\"name\": \"x\"}");
+  const CliRun other = RunCli({"parse", dir / "other.json"});
+  EXPECT_EQ(other.status, 1);
+  EXPECT_EQ(other.err.rfind("XMLとして読み込めませんでした (1行目: ", 0), 0u) << other.err;
+}
+
 TEST(CliParseTest, FailuresExitWithTheirMeaning) {
   testsupport::TempDir dir;
   WriteFile(dir / "page.html", "<html><body/></html>");

@@ -50,6 +50,23 @@ class ChannelRegistrationTest : public ::testing::Test {
           "<body><p>text</p></body></html>",
           "text/html");
     });
+    server.Routes().Get("/json/feed.json", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(
+          R"({"version": "https://jsonfeed.org/version/1.1", "title": "JSON", "items": [)"
+          R"({"id": "1", "url": "http://example.jp/1", "title": "one"}, {"id": "2", "content_text": "two"}]})",
+          std::string(kJsonFeedType));
+    });
+    server.Routes().Get("/json/only.html", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(
+          "<html><head><link rel=\"alternate\" type=\"application/feed+json\" href=\"feed.json\"></head></html>",
+          "text/html");
+    });
+    server.Routes().Get("/json/both.html", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(
+          "<html><head><link rel=\"alternate\" type=\"application/feed+json\" href=\"feed.json\">"
+          "<link rel=\"alternate\" type=\"application/rss+xml\" href=\"/feed.xml\"></head></html>",
+          "text/html");
+    });
     server.Routes().Get("/plain.html", [](const httplib::Request&, httplib::Response& response) {
       response.set_content("<html><head><title>Plain</title></head><body>no feeds</body></html>", "text/html");
     });
@@ -117,6 +134,23 @@ TEST_F(ChannelRegistrationTest, APageDeclaringARelativeFeedRegistersThatFeed) {
   EXPECT_TRUE(world.dialogs.shown.empty());
   ASSERT_EQ(view.balloons.size(), 1u);
   EXPECT_EQ(view.balloons[0], RunSummaryText(3, 0, 0, false, false));
+}
+
+TEST_F(ChannelRegistrationTest, APageDeclaringOnlyAJsonFeedRegistersIt) {
+  EXPECT_EQ(Add({server.Url("/json/only.html")}), formats::kFeedNewItems);
+  ASSERT_EQ(Root()->ChildCount(), 1u);
+  TTreeNodeExt* channel = Root()->FirstChild();
+  EXPECT_EQ(channel->Data()->Site.rdfurl, server.Url("/json/feed.json"));
+  EXPECT_EQ(channel->Caption(), "JSON");
+  EXPECT_EQ(channel->Data()->Count(), 2u);
+  EXPECT_TRUE(world.dialogs.shown.empty());
+}
+
+TEST_F(ChannelRegistrationTest, AnRssFeedOfThePageIsPreferredToItsJsonFeed) {
+  EXPECT_EQ(Add({server.Url("/json/both.html")}), formats::kFeedNewItems);
+  ASSERT_EQ(Root()->ChildCount(), 1u);
+  EXPECT_EQ(Root()->FirstChild()->Data()->Site.rdfurl, server.Url("/feed.xml"));
+  EXPECT_EQ(FeedRequests("/json/feed.json"), 0u);
 }
 
 TEST_F(ChannelRegistrationTest, AChannelTargetGetsTheNewChannelJustBeforeIt) {
@@ -261,6 +295,41 @@ TEST(FeedLinksTest, ReadsLinkElementsOfAnyMarkup) {
   ASSERT_EQ(cut.size(), 1u);
   EXPECT_EQ(cut[0].href, "whole.xml");
 }
+
+// The declared feeds in the order registration tries them: RSS and Atom in page order,
+// then JSON Feeds, so that a JSON Feed is taken only when a page offers nothing else.
+struct DeclaredCase {
+  const char* name;
+  const char* head;
+  std::vector<std::string> feeds;
+};
+
+class FeedLinksOrder : public ::testing::TestWithParam<DeclaredCase> {};
+
+TEST_P(FeedLinksOrder, PutsJsonFeedsLast) {
+  EXPECT_EQ(FindFeedLinks(ReadPageLinkElements(std::string("<html><head>") + GetParam().head + "</head></html>")),
+            GetParam().feeds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, FeedLinksOrder,
+    ::testing::Values(
+        DeclaredCase{"OnlyJsonFeed", "<link rel=alternate type=application/feed+json href=feed.json>", {"feed.json"}},
+        DeclaredCase{"JsonFeedBeforeRss",
+                     "<link rel=alternate type=application/feed+json href=feed.json>"
+                     "<link rel=alternate type=application/rss+xml href=rss.xml>",
+                     {"rss.xml", "feed.json"}},
+        DeclaredCase{"JsonFeedsAfterRssAndAtom",
+                     "<link rel=alternate type=application/feed+json href=a.json>"
+                     "<link rel=alternate type=application/atom+xml href=atom.xml>"
+                     "<link rel=alternate type=application/feed+json href=b.json>"
+                     "<link rel=alternate type=application/rss+xml href=rss.xml>",
+                     {"atom.xml", "rss.xml", "a.json", "b.json"}},
+        DeclaredCase{
+            "TypeInAnyCase", "<LINK REL=Alternate TYPE=\"Application/Feed+JSON\" HREF=feed.json>", {"feed.json"}},
+        DeclaredCase{"PlainJsonIsNoFeed", "<link rel=alternate type=application/json href=data.json>", {}},
+        DeclaredCase{"NotAlternate", "<link rel=feed type=application/feed+json href=feed.json>", {}}),
+    [](const ::testing::TestParamInfo<DeclaredCase>& info) { return std::string(info.param.name); });
 
 // The page is read in the character set it names, and the texts come in code page 932.
 TEST(FeedLinksTest, ReadsPagesInTheirCharacterSet) {

@@ -57,6 +57,22 @@ TEST(CliFetchTest, ParseFetchesAWebAddress) {
   EXPECT_EQ(refused.err.find('\n', first.size()), refused.err.size() - 1) << refused.err;
 }
 
+TEST(CliFetchTest, ParseFetchesAJsonFeed) {
+  testsupport::LoopbackServer server;
+  server.Routes().Get("/feed.json", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(R"({"version": "https://jsonfeed.org/version/1.1", "title": "JSONのフィード",
+        "items": [{"id": "1", "url": "http://example.jp/1", "title": "一つ目"}]})",
+                         "application/feed+json");
+  });
+  server.Start();
+  const CliRun run = RunCli({"parse", server.Url("/feed.json")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("{\"result\":4,\"channel\":{\"rdfurl\":\"" + server.Url("/feed.json") + "\"", 0), 0u)
+      << run.out;
+  EXPECT_NE(run.out.find("\"title\":\"JSONのフィード\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("{\"title\":\"一つ目\",\"link\":\"http://example.jp/1\""), std::string::npos) << run.out;
+}
+
 // A password written into the address goes to the server as authorization, and nowhere
 // else: not into the channel's address, not into a message.
 TEST(CliFetchTest, ParseSendsAPasswordInTheAddressOnlyToTheServer) {

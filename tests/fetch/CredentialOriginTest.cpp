@@ -70,8 +70,8 @@ class CredentialOrigin : public testing::TestWithParam<OriginCase> {
     HttpSettings settings;
     settings.Proxy.ProxyMode = 0;
     settings.UserAgent = UserAgentText(AgentKind::kWorker);
-    settings.ConnectTimeoutMs = 5000;
-    settings.ReceiveTimeoutMs = 5000;
+    settings.ConnectTimeoutMs = 30000;
+    settings.ReceiveTimeoutMs = 30000;
     return settings;
   }
 

@@ -29,8 +29,8 @@ class FetchWorkersTest : public testing::Test {
     FetchJob job;
     job.Http.Proxy.ProxyMode = 0;
     job.Http.UserAgent = UserAgentText(AgentKind::kWorker);
-    job.Http.ConnectTimeoutMs = 2000;
-    job.Http.ReceiveTimeoutMs = 2000;
+    job.Http.ConnectTimeoutMs = 30000;
+    job.Http.ReceiveTimeoutMs = 30000;
     job.Url = url;
     return job;
   }

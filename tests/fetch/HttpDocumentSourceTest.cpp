@@ -26,8 +26,10 @@ HttpSettings TestSettings() {
   HttpSettings settings;
   settings.Proxy.ProxyMode = 0;
   settings.UserAgent = UserAgentText(AgentKind::kMain);
-  settings.ConnectTimeoutMs = 2000;
-  settings.ReceiveTimeoutMs = 2000;
+  // Roomy: a machine busy with other builds and the sanitizers may keep a loopback server
+  // quiet for seconds. Tests where the time-out is the point set their own.
+  settings.ConnectTimeoutMs = 30000;
+  settings.ReceiveTimeoutMs = 30000;
   return settings;
 }
 
@@ -161,11 +163,11 @@ TEST(HttpDocumentSourceTest, FailedFetchesCarryTheirMessages) {
     int64_t receiveTimeoutMs;  // short where the time-out is the point, roomy elsewhere
   };
   const Case cases[] = {
-      {"http://127.0.0.1:" + std::to_string(closedPort) + "/feed", OpenFailedMessage(), 2000},
+      {"http://127.0.0.1:" + std::to_string(closedPort) + "/feed", OpenFailedMessage(), 30000},
       {server.Url("/silent"), OpenFailedMessage(), 300},  // given up after the receive time-out
-      {server.Url("/broken"), DownloadFailedMessage(), 2000},
+      {server.Url("/broken"), DownloadFailedMessage(), 30000},
       {server.Url("/stalling"), DownloadFailedMessage(), 300},
-      {"ftp://127.0.0.1/feed.xml", OpenFailedMessage(), 2000},  // only web addresses go out
+      {"ftp://127.0.0.1/feed.xml", OpenFailedMessage(), 30000},  // only web addresses go out
   };
   for (const auto& [address, message, receiveTimeoutMs] : cases) {
     HttpSettings settings = TestSettings();

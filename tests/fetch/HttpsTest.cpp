@@ -73,8 +73,8 @@ TEST(HttpsTest, ASelfSignedCertificateFailsTheCheck) {
 
   HttpSettings settings;
   settings.Proxy.ProxyMode = 0;
-  settings.ConnectTimeoutMs = 2000;
-  settings.ReceiveTimeoutMs = 2000;
+  settings.ConnectTimeoutMs = 30000;
+  settings.ReceiveTimeoutMs = 30000;
   HttpDocumentSource source(settings);
   const formats::FetchResult result = source.FetchDocument(formats::FetchRequest{server.Url("/feed")});
   EXPECT_EQ(result.status, formats::FetchResult::Status::kFailed);

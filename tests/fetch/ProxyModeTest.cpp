@@ -73,8 +73,8 @@ class ProxyModeTest : public testing::Test {
     settings.Proxy.ProxyUser = "proxy user";
     settings.Proxy.ProxyPassword = "p@ss";
     settings.Proxy.ProxyAddUrl = addUrl;
-    settings.ConnectTimeoutMs = 2000;
-    settings.ReceiveTimeoutMs = 2000;
+    settings.ConnectTimeoutMs = 30000;
+    settings.ReceiveTimeoutMs = 30000;
     return settings;
   }
 

@@ -34,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, FeedGolden,
                                            GoldenCase{"Rss20ShiftJis", "rss20-shift_jis.xml", kFeedNewItems},
                                            GoldenCase{"Rss20Utf8Undeclared", "rss20-plain-utf8.xml", kFeedNewItems},
                                            GoldenCase{"Atom03", "atom03.xml", kFeedNewItems},
-                                           GoldenCase{"Atom10Utf8Bom", "atom10-bom.xml", kFeedNewItems}),
+                                           GoldenCase{"Atom10Utf8Bom", "atom10-bom.xml", kFeedNewItems},
+                                           GoldenCase{"JsonFeed11", "jsonfeed11.json", kFeedNewItems}),
                          [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

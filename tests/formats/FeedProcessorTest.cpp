@@ -102,7 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreadableCase{"HtmlRoot", "<html><body><rss/></body></html>", kFeedNotAFeed},
                       UnreadableCase{"NegativeVersion", "<rss version=\"-2\"><channel><title>x</title></channel></rss>",
                                      kFeedNotAFeed},
-                      UnreadableCase{"EmptyOpml", "<opml version=\"1.1\"><head/><body/></opml>", kFeedNotAFeed}),
+                      UnreadableCase{"EmptyOpml", "<opml version=\"1.1\"><head/><body/></opml>", kFeedNotAFeed},
+                      UnreadableCase{"BrokenJsonFeed",
+                                     "{\"version\": \"https://jsonfeed.org/version/1.1\", \"items\": [}", kFeedBadXml},
+                      UnreadableCase{"JsonOfAnotherKind", "{\"version\": \"2\", \"items\": []}", kFeedBadXml}),
     [](const ::testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Processing, BadXmlReportsTheFirstLoadError) {
@@ -196,14 +199,16 @@ TEST_P(FailedRegistration, LeavesNoNodeBehind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Processing, FailedRegistration,
-    ::testing::Values(FailedRegistrationCase{"MissingLocalFile", nullptr, kFeedFetchFailed},
-                      FailedRegistrationCase{"BadXml", "<rss>", kFeedBadXml},
-                      FailedRegistrationCase{"HtmlRoot", "<html><head><title>x</title></head></html>", kFeedNotAFeed},
-                      FailedRegistrationCase{"NegativeVersion",
-                                             "<rss version=\"-1\"><channel><title>x</title></channel></rss>",
-                                             kFeedNotAFeed},
-                      FailedRegistrationCase{"OpmlWithoutEntries", "<opml><head><title>t</title></head><body/></opml>",
-                                             kFeedNotAFeed}),
+    ::testing::Values(
+        FailedRegistrationCase{"MissingLocalFile", nullptr, kFeedFetchFailed},
+        FailedRegistrationCase{"BadXml", "<rss>", kFeedBadXml},
+        FailedRegistrationCase{"HtmlRoot", "<html><head><title>x</title></head></html>", kFeedNotAFeed},
+        FailedRegistrationCase{"NegativeVersion", "<rss version=\"-1\"><channel><title>x</title></channel></rss>",
+                               kFeedNotAFeed},
+        FailedRegistrationCase{"OpmlWithoutEntries", "<opml><head><title>t</title></head><body/></opml>",
+                               kFeedNotAFeed},
+        FailedRegistrationCase{"BrokenJsonFeed", "{\"version\": \"https://jsonfeed.org/version/1\",", kFeedBadXml},
+        FailedRegistrationCase{"JsonOfAnotherKind", "{\"items\": []}", kFeedBadXml}),
     [](const ::testing::TestParamInfo<FailedRegistrationCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Processing, RegisterBeforeTheRootIsAnInternalError) {

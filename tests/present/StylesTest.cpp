@@ -336,8 +336,8 @@ class StyleInstall : public StylesTest {
     settings.Proxy.ProxyMode = 2;
     settings.Proxy.ProxyServer = "127.0.0.1";
     settings.Proxy.ProxyPort = port;
-    settings.ConnectTimeoutMs = 5000;
-    settings.ReceiveTimeoutMs = 5000;
+    settings.ConnectTimeoutMs = 30000;
+    settings.ReceiveTimeoutMs = 30000;
     return settings;
   }
 

@@ -19,6 +19,7 @@ fetch::PageLinkElement Declared(const std::string& type, const std::string& href
 
 constexpr const char* kRss = "application/rss+xml";
 constexpr const char* kAtom = "application/atom+xml";
+constexpr const char* kJson = "application/feed+json";
 
 TEST(FeedDiscoveryTest, TwentyFeedLinksFillFifteenEntriesWithSeparators) {
   LoadedPage page{"http://example.jp/news/index.html", {Declared(kRss, "rss.xml"), Declared(kRss, "/all.rdf")}, {}, {}};
@@ -77,6 +78,47 @@ TEST(FeedDiscoveryTest, AtomFeedsComeFirstUnderAutoAtom) {
                                                "-", "http://example.jp/blog/comments.rss",
                                                "http://example.jp/blog/comments-atom.xml"}));
 }
+
+// A page's JSON Feeds are declared feeds too, listed after its RSS and Atom feeds wherever
+// the page declares them.
+struct JsonFeedCase {
+  const char* name;
+  std::vector<fetch::PageLinkElement> links;
+  bool autoAtom;
+  std::vector<std::string> found;
+};
+
+class DiscoverJsonFeeds : public ::testing::TestWithParam<JsonFeedCase> {};
+
+TEST_P(DiscoverJsonFeeds, ListsThemAfterRssAndAtom) {
+  LoadedPage page{"http://example.jp/blog/", GetParam().links, {}, {"http://example.jp/blog/comments.rss"}};
+  std::vector<std::string> found;
+  EXPECT_EQ(DiscoverFeeds(page, GetParam().autoAtom, found, kFeedFoundNothing), kFeedFoundFeed);
+  EXPECT_EQ(found, GetParam().found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, DiscoverJsonFeeds,
+    ::testing::Values(JsonFeedCase{"OnlyJsonFeed",
+                                   {Declared(kJson, "feed.json")},
+                                   false,
+                                   {"http://example.jp/blog/feed.json", "-", "http://example.jp/blog/comments.rss"}},
+                      JsonFeedCase{"JsonFeedDeclaredFirst",
+                                   {Declared(kJson, "feed.json"), Declared(kRss, "index.rdf")},
+                                   false,
+                                   {"http://example.jp/blog/index.rdf", "http://example.jp/blog/feed.json", "-",
+                                    "http://example.jp/blog/comments.rss"}},
+                      JsonFeedCase{
+                          "AfterAtomUnderAutoAtom",
+                          {Declared(kJson, "/feed.json"), Declared(kRss, "index.rdf"), Declared(kAtom, "atom.xml")},
+                          true,
+                          {"http://example.jp/blog/atom.xml", "http://example.jp/blog/index.rdf",
+                           "http://example.jp/feed.json", "-", "http://example.jp/blog/comments.rss"}},
+                      JsonFeedCase{"PlainJsonIsNoFeed",
+                                   {Declared("application/json", "data.json"), Declared(kJson, "feed.json")},
+                                   false,
+                                   {"http://example.jp/blog/feed.json", "-", "http://example.jp/blog/comments.rss"}}),
+    [](const ::testing::TestParamInfo<JsonFeedCase>& info) { return std::string(info.param.name); });
 
 TEST(FeedDiscoveryTest, APageThatIsAFeedIsTheOnlyFeedFound) {
   const std::pair<const char*, bool> cases[] = {

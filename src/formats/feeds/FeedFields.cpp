@@ -64,6 +64,10 @@ std::string ElementText(const TXMLItemType& record, bool stripMarkup) {
   return text::RemoveBreaks(value);
 }
 
+std::string ValueText(std::string_view value, bool stripMarkup) {
+  return text::RemoveBreaks(ReadableText(value, stripMarkup));
+}
+
 bool HasMediaExtension(std::string_view address) {
   const std::string_view extension = FileExtension(address);
   if (extension.size() < 2) return false;

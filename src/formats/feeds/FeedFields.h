@@ -38,6 +38,11 @@ const TXMLItemType* FindAttribute(const TXMLItemType& record, std::string_view l
 // first. Line breaks and TABs are removed from the result.
 std::string ElementText(const TXMLItemType& record, bool stripMarkup);
 
+// The same reading of one value (code page 932), for the readers of documents that have
+// no elements: entities decoded, markup stripped with `stripMarkup` when the value looks
+// like HTML, line breaks and TABs removed.
+std::string ValueText(std::string_view value, bool stripMarkup);
+
 // Offers an enclosure address to the item: an address of a media file replaces what the
 // item has, any other address is taken only while the item has none. So among several
 // enclosures the last media file wins, otherwise the first one.

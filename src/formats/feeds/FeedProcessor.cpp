@@ -3,14 +3,17 @@
 
 #include <ctime>
 
+#include "formats/DocumentText.h"
 #include "formats/Opml.h"
 #include "formats/feeds/AtomParser.h"
 #include "formats/feeds/FeedFields.h"
 #include "formats/feeds/ItemMerge.h"
+#include "formats/feeds/JsonFeedParser.h"
 #include "formats/feeds/private/BloglinesRepair.h"
 #include "formats/feeds/private/RssParser.h"
 #include "formats/xml/XmlListBuilder.h"
 #include "formats/xml/XmlLoader.h"
+#include "platform/JsonDocument.h"
 #include "settings/Credentials.h"
 #include "store/BloglinesAddress.h"
 #include "store/LocalClock.h"
@@ -51,6 +54,18 @@ std::string PlaceholderFeed(const TDefParamType& defaults) {
   return "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><rss version=\"2.0\"><channel><title>" +
          text::XmlEscape(defaults.title, false) + "</title><link>" + text::XmlEscape(defaults.link, false) +
          "</link></channel></rss>";
+}
+
+// The report of a JSON document that did not load, in the form the error log shows.
+TParseError JsonParseReport(const platform::JsonParseError& error) {
+  TParseError report;
+  report.ErrorCode = error.code;
+  report.Line = error.line;
+  report.LinePos = error.column;
+  report.FilePos = error.filePos;
+  report.Reason = DocumentText(error.reason);
+  report.SrcText = DocumentText(error.srcText);
+  return report;
 }
 
 // A feed without a link of its own points at the folder of its address.
@@ -198,6 +213,11 @@ uint8_t FeedProcessor::TakeFetch(Call& call, FetchResult result) {
 }
 
 uint8_t FeedProcessor::LoadAndRead(Call& call) {
+  // A JSON Feed is told by its first byte; an XML document can never begin like a JSON
+  // object, so the XML path only pays for a look at its first bytes.
+  if (platform::StartsLikeJsonObject(*call.document)) {
+    if (const std::optional<uint8_t> result = ReadJsonFeed(call)) return *result;
+  }
   XmlContext& xml = services_.Xml;
   const bool bloglines = services_.Settings.BloglinesSync;
   std::string& bytes = *call.document;
@@ -226,21 +246,60 @@ uint8_t FeedProcessor::LoadAndRead(Call& call) {
 
   const DocumentKind kind = KindOf(*list.front());
   if (kind == DocumentKind::kUnknown) return kFeedNotAFeed;
-  if (call.mode != kFeedUpdate) {
-    store::TChannelTree& tree = services_.Store.Tree();
-    auto channel = std::make_unique<TSiteList>();
-    TTreeNodeExt* created = call.mode == kFeedRegisterFirst
-                                ? tree.AddChildFirst(call.node, call.address, store::kKindChannel, std::move(channel))
-                                : tree.InsertBefore(call.node, call.address, store::kKindChannel, std::move(channel));
-    if (created == nullptr) return kFeedInternalError;
-    createdNode_ = created;
-    call.channelNode = created;
-  }
+  if (const uint8_t result = CreateChannel(call); result != kFeedNothingDone) return result;
   if (kind == DocumentKind::kOpml) return ReadOpml(call, list);
-  return ReadFeed(call, list, kind == DocumentKind::kAtom, feedVersion);
+  const bool atom = kind == DocumentKind::kAtom;
+  return ReadFeed(call, feedVersion, [&list, atom](FeedRun& run) {
+    if (atom) {
+      ParseAtomDocument(list, run);
+    } else {
+      ParseRssDocument(list, run);
+    }
+  });
 }
 
-uint8_t FeedProcessor::ReadFeed(Call& call, const TXMLList& list, bool atom, int64_t feedVersion) {
+std::optional<uint8_t> FeedProcessor::ReadJsonFeed(Call& call) {
+  const std::string& bytes = *call.document;
+  platform::JsonLoadResult load = platform::ParseJson(bytes);
+  if (!load.document) {
+    // As with XML, control bytes that no document may hold are blanked and the document
+    // read once more; a failure reports the first attempt, where the document went wrong.
+    std::string repaired = bytes;
+    if (RepairControlBytes(repaired)) {
+      platform::JsonLoadResult second = platform::ParseJson(repaired);
+      if (second.document) load.document = std::move(second.document);
+    }
+  }
+  if (!load.document) {
+    // Bytes that are no JSON Feed at all go on to the XML reader and fail there as any
+    // other document does; a broken JSON Feed is reported by the JSON reader.
+    if (!MeantAsJsonFeed(bytes)) return std::nullopt;
+    services_.Xml.ParseError = JsonParseReport(load.error);
+    return kFeedBadXml;
+  }
+  const std::optional<int64_t> version = JsonFeedVersion(*load.document);
+  if (!version) return std::nullopt;
+  services_.Xml.ParseError.ErrorCode = 0;
+  call.document.reset();
+  if (const uint8_t result = CreateChannel(call); result != kFeedNothingDone) return result;
+  const platform::JsonValue& document = *load.document;
+  return ReadFeed(call, *version, [&document](FeedRun& run) { ParseJsonFeedDocument(document, run); });
+}
+
+uint8_t FeedProcessor::CreateChannel(Call& call) {
+  if (call.mode == kFeedUpdate) return kFeedNothingDone;
+  store::TChannelTree& tree = services_.Store.Tree();
+  auto channel = std::make_unique<TSiteList>();
+  TTreeNodeExt* created = call.mode == kFeedRegisterFirst
+                              ? tree.AddChildFirst(call.node, call.address, store::kKindChannel, std::move(channel))
+                              : tree.InsertBefore(call.node, call.address, store::kKindChannel, std::move(channel));
+  if (created == nullptr) return kFeedInternalError;
+  createdNode_ = created;
+  call.channelNode = created;
+  return kFeedNothingDone;
+}
+
+uint8_t FeedProcessor::ReadFeed(Call& call, int64_t feedVersion, const std::function<void(FeedRun&)>& parse) {
   TSiteList& channel = *call.Channel();
   store::ChannelStore& store = services_.Store;
   FeedRun run(store, services_.Settings, channel);
@@ -255,12 +314,7 @@ uint8_t FeedProcessor::ReadFeed(Call& call, const TXMLList& list, bool atom, int
   if (call.defaults.Present) channel.Options() = call.defaults.Options();
 
   StartFeedRun(run);
-
-  if (atom) {
-    ParseAtomDocument(list, run);
-  } else {
-    ParseRssDocument(list, run);
-  }
+  parse(run);
   if (run.Changed) SortItemsByDate(channel);
   if (run.FeedVersion < 0) return kFeedNotAFeed;
 

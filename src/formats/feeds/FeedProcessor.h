@@ -60,8 +60,8 @@ struct FeedServices {
 
 // The single door through which a document reaches the channel store: it fetches the
 // document when none is given, turns HTML pages into feeds, repairs and loads the XML,
-// recognises RSS, Atom or OPML, reads it into the channel and writes the channel header
-// back. Main thread only, one document at a time.
+// recognises RSS, Atom, JSON Feed or OPML, reads it into the channel and writes the channel
+// header back. Main thread only, one document at a time.
 class FeedProcessor {
  public:
   explicit FeedProcessor(FeedServices services) : services_(std::move(services)) {}
@@ -69,8 +69,8 @@ class FeedProcessor {
   // `document`: the fetched bytes, or none to fetch them here. `address`: the feed address
   // of a new channel, or the final address of a fetch; may be empty when updating (the
   // channel's rdfurl is used). `conditional`: a fetch made here sends the channel's stored
-  // last-modified date. `outNode` receives the channel node after an RSS or Atom
-  // document was read. A node this call created is deleted again when the call fails.
+  // last-modified date. `outNode` receives the channel node after an RSS, Atom or JSON
+  // Feed document was read. A node this call created is deleted again when the call fails.
   FeedResult ProcessFeedDocument(store::TTreeNodeExt* node, store::TTreeNodeExt*& outNode,
                                  std::optional<std::string> document, const std::string& address, FeedMode mode,
                                  bool conditional, const TDefParamType& defaults);
@@ -91,7 +91,13 @@ class FeedProcessor {
   FetchResult Fetch(const FetchRequest& request);
   uint8_t TakeFetch(Call& call, FetchResult result);
   uint8_t LoadAndRead(Call& call);
-  uint8_t ReadFeed(Call& call, const TXMLList& list, bool atom, int64_t feedVersion);
+  // Reads a JSON Feed; none when the document is no JSON Feed and goes on to the XML reader.
+  std::optional<uint8_t> ReadJsonFeed(Call& call);
+  // In registration, the new channel node the document is read into.
+  uint8_t CreateChannel(Call& call);
+  // Reads a feed into the channel through `parse`, one of the format readers, and writes
+  // the channel header back.
+  uint8_t ReadFeed(Call& call, int64_t feedVersion, const std::function<void(FeedRun&)>& parse);
   uint8_t ReadOpml(Call& call, const TXMLList& list);
   uint8_t Fail(Call& call, uint8_t result);
   void ConvertToGroup(store::TTreeNodeExt* node);

@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "formats/DocumentText.h"
 #include "platform/CodePage.h"
-#include "text/Convert.h"
 #include "text/XmlText.h"
 
 namespace formats {
@@ -12,17 +12,6 @@ namespace {
 
 using platform::XmlNode;
 using platform::XmlNodeKind;
-
-// A text or attribute value from the parser (UTF-8), as the program keeps it: the
-// look-alike repair, references for what code page 932 lacks, then the character filter.
-std::string ValueText(std::string_view utf8) {
-  std::string converted = text::Utf8ToSjis(utf8);
-  // The parser only hands out well-formed UTF-8; should a malformed piece slip through,
-  // it is converted character by character rather than lost.
-  if (converted.empty() && !utf8.empty()) converted = text::WideToJapanese(platform::Utf8ToUtf16(utf8));
-  text::FilterInvalidCharsInPlace(converted);
-  return converted;
-}
 
 // A name, converted without repair or filter.
 std::string NameText(std::string_view utf8) {
@@ -46,7 +35,7 @@ XmlNode SkipBlank(XmlNode node) {
 }
 
 void AddText(TXMLItemType& owner, std::string_view utf8) {
-  owner.Text += ValueText(utf8);
+  owner.Text += DocumentText(utf8);
   if (!owner.CData.empty()) {
     owner.CData += DecodeCharRefs(owner.Text);
     owner.Text.clear();
@@ -58,7 +47,7 @@ void AddCData(TXMLItemType& owner, std::string_view utf8) {
     owner.CData += DecodeCharRefs(owner.Text);
     owner.Text.clear();
   }
-  owner.CData += DecodeCharRefs(ValueText(utf8));
+  owner.CData += DecodeCharRefs(DocumentText(utf8));
 }
 
 void AddAttributes(const XmlNode& node, TXMLItemType& record) {
@@ -69,7 +58,7 @@ void AddAttributes(const XmlNode& node, TXMLItemType& record) {
     auto item = std::make_unique<TXMLItemType>();
     item->Kind = kXmlAttribute;
     item->Name = NameText(attribute.name);
-    item->Text = ValueText(attribute.value);
+    item->Text = DocumentText(attribute.value);
     item->Parent = &record;
     record.Attributes->push_back(std::move(item));
   }
@@ -126,7 +115,7 @@ class Walker {
     const bool loneCData = first.Kind() == XmlNodeKind::kCData && !SkipBlank(first.NextSibling());
     if (!loneCData && rawMarkupTest_ && rawMarkupTest_(*record)) {
       record->Kind = kXmlRawMarkup;
-      record->CData = ValueText(ChildMarkup(node));
+      record->CData = DocumentText(ChildMarkup(node));
       return record;
     }
     record->Children = std::make_unique<TXMLList>();

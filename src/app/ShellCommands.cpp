@@ -1,0 +1,424 @@
+// SPDX-License-Identifier: MIT
+#include "app/ShellCommands.h"
+
+#include "app/MainController.h"
+#include "fetch/HttpSettings.h"
+#include "shell/Favourites.h"
+#include "shell/KeyTables.h"
+#include "shell/PageAddress.h"
+#include "store/TTreeNodeExt.h"
+#include "text/Literal.h"
+
+namespace app {
+namespace {
+
+using C = shell::ShellCommand;
+
+// Where the online manual lives.
+std::string ManualAddress() {
+  return std::string(fetch::kProductHomePage) + "manual/";
+}
+
+// The character position (from 1) below which the up-one-folder search stops: the "/"
+// of "http://" must not count.
+constexpr size_t kUpFolderLowestPosition = 10;
+
+}  // namespace
+
+std::optional<std::string> UpFolderAddress(const std::string& address) {
+  if (address.size() < 2) return std::nullopt;
+  for (size_t i = address.size() - 2; i + 1 >= kUpFolderLowestPosition; --i) {
+    if (address[i] == '/') return address.substr(0, i + 1);
+    if (i == 0) break;
+  }
+  return std::nullopt;
+}
+
+bool ShellCommands::ViewModeSummary() const {
+  shell::BrowserTabs& tabs = controller_.Tabs();
+  return controller_.Session().Settings().FormViewMode == kViewMode && tabs.ShowsSummary(tabs.ActiveView());
+}
+
+void ShellCommands::Run(shell::ShellCommand command, CommandSource source) {
+  if (RunTabCommand(command) || RunPageCommand(command, source) || RunFocusCommand(command, source)) return;
+  RunWindowCommand(command, source);
+}
+
+bool ShellCommands::RunTabCommand(shell::ShellCommand command) {
+  shell::BrowserTabs& tabs = controller_.Tabs();
+  switch (command) {
+    case C::kCloseTab:
+      tabs.CloseTab(tabs.ActiveIndex());
+      return true;
+    case C::kCloseOtherTabs:
+      tabs.CloseOtherTabs(shell::OtherTabs::kAll);
+      return true;
+    case C::kCloseRightTabs:
+      tabs.CloseOtherTabs(shell::OtherTabs::kRight);
+      return true;
+    case C::kCloseLeftTabs:
+      tabs.CloseOtherTabs(shell::OtherTabs::kLeft);
+      return true;
+    case C::kNextTab:
+    case C::kPreviousTab:
+      tabs.CycleTab(command == C::kNextTab ? 0 : 1);
+      return true;
+    case C::kNextTabFocusView:
+    case C::kPreviousTabFocusView:
+      tabs.CycleTab(command == C::kNextTabFocusView ? 0 : 1);
+      view_.FocusPane(shell::FocusTarget::kView);
+      return true;
+    case C::kToggleTabLock:
+      tabs.ToggleTabLock(tabs.ActiveIndex());
+      return true;
+    case C::kNewTab:
+      NewTab();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool ShellCommands::RunPageCommand(shell::ShellCommand command, CommandSource source) {
+  present::HeadlineList& list = controller_.Headlines();
+  switch (command) {
+    case C::kBack:
+      if (ViewModeSummary()) {
+        controller_.Pages().PagePrevious(list.Page());
+      } else {
+        view_.GoBack();
+      }
+      return true;
+    case C::kForward:
+      if (ViewModeSummary()) {
+        list.SeekNextUnread(true);
+      } else {
+        view_.GoForward();
+      }
+      return true;
+    case C::kPagePrevious:
+      controller_.Pages().PagePrevious(list.Page());
+      return true;
+    case C::kPageNext:
+      list.SeekNextUnread(true);
+      return true;
+    case C::kReload:
+    case C::kReloadAll:
+      Reload(command == C::kReloadAll);
+      return true;
+    case C::kStop:
+      if (view_.ActiveBusy()) view_.StopLoading();
+      return true;
+    case C::kUpFolder:
+      if (const std::optional<std::string> up = UpFolderAddress(view_.ActiveAddress())) controller_.Tabs().Open(*up);
+      return true;
+    case C::kHomePage:
+      controller_.Tabs().Navigate(controller_.Tabs().ActiveView(), std::string(), 0);
+      return true;
+    case C::kSearchPage:
+    case C::kManual: {
+      const std::string address =
+          command == C::kManual ? ManualAddress() : controller_.Session().Settings().SearchEngine;
+      if (!address.empty()) controller_.Tabs().Open(address);
+      return true;
+    }
+    case C::kFindInPage:
+      view_.ShowFindBar();
+      return true;
+    case C::kSaveAs:
+      view_.SavePage();
+      return true;
+    case C::kPrint:
+      view_.PrintPage();
+      return true;
+    case C::kViewSource: {
+      const std::string address = view_.ActiveAddress();
+      if (!address.empty() && !shell::IsSummaryAddress(address)) {
+        controller_.Tabs().OpenPage(shell::kNoView, "view-source:" + address, 0, true);
+      }
+      return true;
+    }
+    case C::kZoomOut:
+    case C::kZoomIn:
+      Zoom(command == C::kZoomIn ? 1 : -1);
+      return true;
+    case C::kCopyAddress:
+      view_.CopyToClipboard(view_.ActiveAddress());
+      return true;
+    case C::kCopyTitleAndAddress:
+      view_.CopyToClipboard(view_.ActiveTitle() + "\r\n" + view_.ActiveAddress());
+      return true;
+    case C::kOtherBrowser:
+      if (!view_.ActiveAddress().empty()) controller_.OpenInOtherBrowser(view_.ActiveAddress());
+      return true;
+    case C::kNextUnread:
+      NextUnread(source);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool ShellCommands::RunFocusCommand(shell::ShellCommand command, CommandSource source) {
+  switch (command) {
+    case C::kFocusAddress:
+      FocusBoxOrBack(FocusBox::kAddress, source);
+      return true;
+    case C::kFocusSearch:
+      FocusBoxOrBack(FocusBox::kSearch, source);
+      return true;
+    case C::kFocusEngine:
+      FocusBoxOrBack(FocusBox::kEngine, source);
+      return true;
+    case C::kFocusReadFilter:
+      FocusBoxOrBack(FocusBox::kReadFilter, source);
+      return true;
+    case C::kFocusDateFilter:
+      FocusBoxOrBack(FocusBox::kDateFilter, source);
+      return true;
+    case C::kFocusKeyword:
+      FocusBoxOrBack(FocusBox::kKeyword, source);
+      return true;
+    case C::kCycleFocus:
+    case C::kCycleFocusBackward:
+      CycleFocus(command == C::kCycleFocusBackward);
+      return true;
+    case C::kFocusPrevious:
+      view_.FocusPrevious();
+      view_.SetPreviousFocusToView();
+      return true;
+    case C::kFocusView:
+      view_.FocusPane(shell::FocusTarget::kView);
+      return true;
+    case C::kFocusList:
+      view_.FocusPane(shell::FocusTarget::kList);
+      return true;
+    case C::kFocusSidePaneOrList:
+      view_.FocusPane(controller_.Session().Settings().NoTreeFocus ? shell::FocusTarget::kList
+                                                                   : shell::FocusTarget::kSidePane);
+      return true;
+    case C::kFocusHolderArrow: {
+      const int mode = controller_.Session().Settings().FormViewMode;
+      if (mode == kStandardMode || mode == kListMode) {
+        view_.SelectFirstRowIfNone();
+        view_.FocusPane(shell::FocusTarget::kList);
+      } else {
+        view_.FocusPane(shell::FocusTarget::kView);
+      }
+      return true;
+    }
+    case C::kSelectAllText:
+      view_.SelectAllInBox();
+      return true;
+    case C::kCopyBoxText:
+      view_.CopyBoxText();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool ShellCommands::RunWindowCommand(shell::ShellCommand command, CommandSource source) {
+  settings::Settings& settings = controller_.Session().Settings();
+  switch (command) {
+    case C::kToggleSecureMode:
+      settings.SecureMode = !settings.SecureMode;
+      controller_.Tabs().ApplySettings();
+      return true;
+    case C::kToggleBrowserMode:
+      controller_.SwitchViewMode(kBrowserMode);
+      return true;
+    case C::kToggleListMode:
+      controller_.SwitchViewMode(kListMode);
+      return true;
+    case C::kToggleViewMode:
+      controller_.SwitchViewMode(kViewMode);
+      return true;
+    case C::kToggleMarker:
+      view_.ToggleMarker();
+      return true;
+    case C::kAddFavourite:
+      AddFavourite();
+      return true;
+    case C::kOrganiseFavourites:
+      view_.OpenWithDesktop(favourites_.Folder());
+      return true;
+    case C::kAddChannelDialog:
+      controller_.AddChannelCommand();
+      return true;
+    case C::kFavouritesPanel:
+      FavouritesPanelCommand();
+      return true;
+    case C::kHistoryPanel:
+      HistoryPanelCommand();
+      return true;
+    case C::kNextReadFilter:
+      controller_.CycleReadFilter();
+      return true;
+    case C::kNextDateFilter:
+      controller_.CycleDateFilter();
+      return true;
+    case C::kToggleKeywordFilter:
+      view_.ToggleKeywordFilter();
+      return true;
+    case C::kOpenChannelSite:
+    case C::kOpenChannelSiteNewTab:
+      OpenChannelSite(command == C::kOpenChannelSiteNewTab);
+      return true;
+    case C::kOpenRowsInNewTabs:
+      OpenRowsInNewTabs();
+      return true;
+    case C::kUpdateAll:
+      controller_.UpdateAll(source == CommandSource::kMenu ? fetch::RunSender::kMenu : fetch::RunSender::kUpdateButton);
+      return true;
+    case C::kSelectedUpdate:
+      controller_.UpdateSelection(fetch::SelectionMode::kUpdate);
+      return true;
+    case C::kDeleteNode:
+      controller_.Editor().DeleteNode(controller_.Headlines().SelectedNode());
+      return true;
+    case C::kOpenFavourite:
+      favourites_.Open(view_.SelectedFavourite());
+      return true;
+    case C::kDeleteFavourite:
+      favourites_.Delete(view_.SelectedFavourite());
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ShellCommands::Reload(bool bypassCache) {
+  shell::BrowserTabs& tabs = controller_.Tabs();
+  const int index = tabs.ActiveIndex();
+  if (index < 0 || tabs.TabAt(static_cast<size_t>(index)).Locked) return;
+  present::HeadlineList& list = controller_.Headlines();
+  if (tabs.ShowsSummary(tabs.ActiveView()) && list.FocusedRow() >= 0) {
+    tabs.ResetToBlank(tabs.ActiveView(), true, [this](bool shown) {
+      if (shown) controller_.RenderSummaryAgain();
+    });
+    return;
+  }
+  view_.Reload(bypassCache);
+}
+
+void ShellCommands::NewTab() {
+  shell::BrowserTabs& tabs = controller_.Tabs();
+  const bool summary = tabs.ShowsSummary(tabs.ActiveView());
+  const std::string address = summary ? std::string() : view_.ActiveAddress();
+  const shell::ViewId view = tabs.OpenTab(shell::TabList::kLoadingCaption, true, false);
+  tabs.Navigate(view, address.empty() ? std::string(shell::kBlankAddress) : address, 0);
+}
+
+void ShellCommands::OpenChannelSite(bool newTab) {
+  std::string address;
+  if (view_.Focus() == shell::FocusControl::kFavouritesTree) {
+    address = favourites_.Address(view_.SelectedFavourite()).value_or(std::string());
+  } else if (store::TTreeNodeExt* node = controller_.Headlines().SelectedNode();
+             node != nullptr && store::IsChannelKind(node->Kind()) && node->Data() != nullptr) {
+    address = controller_.Pages().Translate(node->Data()->Site.link, node->Data());
+  }
+  if (address.empty()) return;
+  shell::BrowserTabs& tabs = controller_.Tabs();
+  tabs.OpenPage(newTab ? shell::kNoView : tabs.ActiveView(), address, 0, true);
+}
+
+void ShellCommands::OpenRowsInNewTabs() {
+  present::HeadlineList& list = controller_.Headlines();
+  size_t opened = 0;
+  for (size_t row = 0; row < list.RowCount(); ++row) {
+    if (!list.IsSelected(row)) continue;
+    if (opened == kMaxRowTabs) {
+      controller_.Session().Dialogs().ShowMessageBox(text::J("これ以上のタブを一度に開くことは推奨できません。"),
+                                                     platform::MessageType::kInformation);
+      return;
+    }
+    controller_.Tabs().OpenPage(shell::kNoView, present::HeadlineList::ItemAddress(*list.Item(row)), 0, false);
+    ++opened;
+  }
+}
+
+void ShellCommands::AddFavourite() {
+  const std::string address = view_.ActiveAddress();
+  if (address.empty() || shell::IsSummaryAddress(address)) {
+    favourites_.AddPage(address, view_.ActiveTitle(), nullptr);
+    return;
+  }
+  const std::optional<std::string> name = view_.AskFavouriteName(view_.ActiveTitle());
+  if (!name) return;
+  shell::FavouriteNode* folder = view_.SelectedFavourite();
+  favourites_.AddPage(address, *name, folder);
+}
+
+void ShellCommands::CopySelectedAddress() {
+  present::HeadlineList& list = controller_.Headlines();
+  if (view_.Focus() == shell::FocusControl::kList && list.FocusedRow() >= 0) {
+    view_.CopyToClipboard(present::HeadlineList::ItemAddress(*list.Item(static_cast<size_t>(list.FocusedRow()))));
+    return;
+  }
+  const store::TTreeNodeExt* node = list.SelectedNode();
+  if (node != nullptr && store::IsChannelKind(node->Kind()) && node->Data() != nullptr) {
+    view_.CopyToClipboard(node->Data()->Site.rdfurl);
+  }
+}
+
+void ShellCommands::NextUnread(CommandSource source) {
+  present::HeadlineList& list = controller_.Headlines();
+  const bool found = list.SeekNextUnread(true);
+  // A gesture reads the headline at once unless the list has the focus, where its own
+  // read timer takes over.
+  if (source == CommandSource::kMouse && found && view_.Focus() != shell::FocusControl::kList &&
+      list.ReadTimerActive()) {
+    list.ReadTimerFired();
+  }
+}
+
+void ShellCommands::FocusBoxOrBack(FocusBox box, CommandSource source) {
+  if (view_.BoxHasFocus(box)) {
+    view_.FocusPrevious();
+    return;
+  }
+  const bool fromView = source == CommandSource::kViewKey || view_.Focus() == shell::FocusControl::kView;
+  if (view_.FocusBoxControl(box) && fromView) view_.SetPreviousFocusToView();
+}
+
+void ShellCommands::CycleFocus(bool backwards) {
+  const settings::Settings& settings = controller_.Session().Settings();
+  shell::FocusCycleState state;
+  state.listMode = settings.FormViewMode == kListMode;
+  state.noTreeFocus = settings.NoTreeFocus;
+  state.historyShown = view_.SidePaneShown() && view_.ShownPanel() == SidePanel::kHistory;
+  state.channelTreeShown = view_.ShownPanel() == SidePanel::kChannelTree;
+  state.listCanTakeFocus = view_.ListCanTakeFocus();
+  view_.FocusPane(shell::CycleFocus(view_.Focus(), backwards, state));
+}
+
+void ShellCommands::PanelCommand(SidePanel panel) {
+  const bool browserMode = controller_.Session().Settings().FormViewMode == kBrowserMode;
+  if (!browserMode) {
+    const bool historyShown = view_.ShownPanel() == SidePanel::kHistory;
+    if (panel == SidePanel::kHistory) {
+      view_.ShowPanel(historyShown ? SidePanel::kChannelTree : SidePanel::kHistory);
+    } else {
+      const bool hidden = view_.ShownPanel() != SidePanel::kFavourites;
+      view_.ShowPanel(hidden || historyShown ? SidePanel::kFavourites : SidePanel::kChannelTree);
+    }
+    return;
+  }
+  if (!view_.SidePaneShown()) {
+    view_.ShowPanel(panel);
+  } else if (view_.ShownPanel() == panel) {
+    view_.HideSidePane();
+  } else {
+    view_.ShowPanel(panel);
+  }
+  view_.FocusPane(view_.SidePaneShown() ? shell::FocusTarget::kSidePane : shell::FocusTarget::kView);
+}
+
+void ShellCommands::Zoom(int step) {
+  const int level = view_.ZoomLevel() + step;
+  if (level < shell::kSmallestZoom || level > shell::kLargestZoom) return;
+  view_.SetZoomLevel(level);
+}
+
+}  // namespace app

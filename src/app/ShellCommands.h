@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "shell/FocusCycle.h"
+#include "shell/ShellCommand.h"
+
+namespace shell {
+class Favourites;
+class FavouriteNode;
+}  // namespace shell
+
+namespace app {
+
+class MainController;
+
+// The toolbar boxes that the focus keys go to.
+enum class FocusBox { kAddress, kSearch, kEngine, kReadFilter, kDateFilter, kKeyword };
+
+// What the side pane shows.
+enum class SidePanel { kChannelTree, kFavourites, kHistory };
+
+// Where a command came from: a key, a mouse button or gesture, or a menu.
+enum class CommandSource { kKey, kViewKey, kMouse, kMenu };
+
+// What the shell's commands ask of the window.
+class ShellCommandView {
+ public:
+  virtual ~ShellCommandView() = default;
+
+  // The active browser view.
+  virtual std::string ActiveAddress() const = 0;
+  virtual std::string ActiveTitle() const = 0;
+  virtual bool ActiveBusy() const = 0;
+  virtual void GoBack() = 0;
+  virtual void GoForward() = 0;
+  virtual void Reload(bool bypassCache) = 0;
+  virtual void StopLoading() = 0;
+  virtual int ZoomLevel() const = 0;
+  virtual void SetZoomLevel(int level) = 0;
+  virtual void ShowFindBar() = 0;
+  virtual void SavePage() = 0;
+  virtual void PrintPage() = 0;
+  virtual void CopyToClipboard(const std::string& text) = 0;
+
+  // The focus. FocusPane gives the side pane's control (or the focus holder, which the
+  // view decides by NoTreeFocus), the headline list or the active view the focus.
+  virtual shell::FocusControl Focus() const = 0;
+  virtual void FocusPane(shell::FocusTarget target) = 0;
+  virtual bool ListCanTakeFocus() const = 0;
+  // False when the window has no such box.
+  virtual bool FocusBoxControl(FocusBox box) = 0;
+  virtual bool BoxHasFocus(FocusBox box) const = 0;
+  // The control that most recently lost the focus (PreviousFocus): back to it, and
+  // setting it to the active view.
+  virtual void FocusPrevious() = 0;
+  virtual void SetPreviousFocusToView() = 0;
+  // The focused edit box's text: all selected, or copied.
+  virtual void SelectAllInBox() = 0;
+  virtual void CopyBoxText() = 0;
+  // The focus holder's arrows in standard and list mode: the first row selected when
+  // none is, and the focus to the list.
+  virtual void SelectFirstRowIfNone() = 0;
+
+  // The side pane.
+  virtual bool SidePaneShown() const = 0;
+  virtual SidePanel ShownPanel() const = 0;
+  virtual void ShowPanel(SidePanel panel) = 0;
+  virtual void HideSidePane() = 0;
+  // The keyword filter's button, as if it was pressed.
+  virtual void ToggleKeywordFilter() = 0;
+  virtual void ToggleMarker() = 0;
+  // The favourites: the one selected in the favourites tree, and the name for a new one
+  // (nothing: cancelled).
+  virtual shell::FavouriteNode* SelectedFavourite() const = 0;
+  virtual std::optional<std::string> AskFavouriteName(const std::string& title) = 0;
+  // Hands a folder or file to the desktop (the favourites folder to organise it).
+  virtual void OpenWithDesktop(const std::string& path) = 0;
+};
+
+// The up-one-folder address: the address cut after the last "/" that stands before its
+// last character and at or after its tenth; nothing when there is none.
+std::optional<std::string> UpFolderAddress(const std::string& address);
+
+// The window's commands that keys and mouse buttons run, whichever way they came. The
+// rules of each command live here; the view carries out what concerns its widgets.
+class ShellCommands {
+ public:
+  // At most this many headline rows open in new tabs at once.
+  static constexpr size_t kMaxRowTabs = 30;
+
+  ShellCommands(MainController& controller, shell::Favourites& favourites, ShellCommandView& view)
+      : controller_(controller), favourites_(favourites), view_(view) {}
+
+  void Run(shell::ShellCommand command, CommandSource source);
+
+  // The side pane commands of Ctrl+I and Ctrl+H (and their menu commands and mouse
+  // commands).
+  void FavouritesPanelCommand() { PanelCommand(SidePanel::kFavourites); }
+  void HistoryPanelCommand() { PanelCommand(SidePanel::kHistory); }
+  // "&URL": the address of the focused headline while the list has the focus, otherwise
+  // the selected channel's feed address, to the clipboard.
+  void CopySelectedAddress();
+
+ private:
+  bool ViewModeSummary() const;
+  bool RunTabCommand(shell::ShellCommand command);
+  bool RunPageCommand(shell::ShellCommand command, CommandSource source);
+  bool RunFocusCommand(shell::ShellCommand command, CommandSource source);
+  bool RunWindowCommand(shell::ShellCommand command, CommandSource source);
+  void Reload(bool bypassCache);
+  void NewTab();
+  void OpenChannelSite(bool newTab);
+  void OpenRowsInNewTabs();
+  void AddFavourite();
+  void NextUnread(CommandSource source);
+  void FocusBoxOrBack(FocusBox box, CommandSource source);
+  void CycleFocus(bool backwards);
+  void PanelCommand(SidePanel panel);
+  void Zoom(int step);
+
+  MainController& controller_;
+  shell::Favourites& favourites_;
+  ShellCommandView& view_;
+};
+
+}  // namespace app

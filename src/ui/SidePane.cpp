@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#include "ui/SidePane.h"
+
+#include <QAction>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "ui/FavouritesPane.h"
+#include "ui/QtText.h"
+
+namespace ui {
+
+SidePane::SidePane(QWidget& channelTree, QSplitter& splitter) : QWidget(&splitter), channelTree_(channelTree) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* strip = new QToolBar(this);
+  strip->setIconSize(QSize(16, 16));
+  strip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  button_ = strip->addAction(style()->standardIcon(QStyle::SP_DirLinkIcon), J("お気に入り"));
+  button_->setToolTip(J("お気に入りを表示します (Ctrl+I)"));
+  button_->setCheckable(true);
+  connect(button_, &QAction::triggered, this, [this] {
+    // The button shows the state; the command behind it decides.
+    button_->setChecked(Current() == Shown::kFavourites);
+    emit favouritesButtonPressed();
+  });
+  stack_ = new QStackedWidget(this);
+  favourites_ = new FavouritesPane(stack_);
+  stack_->addWidget(&channelTree);
+  stack_->addWidget(favourites_);
+  stack_->setCurrentWidget(&channelTree);
+  layout->addWidget(strip);
+  layout->addWidget(stack_, 1);
+  splitter.insertWidget(0, this);
+}
+
+SidePane::Shown SidePane::Current() const {
+  return stack_->currentWidget() == favourites_ ? Shown::kFavourites : Shown::kChannelTree;
+}
+
+void SidePane::Show(Shown shown) {
+  stack_->setCurrentWidget(shown == Shown::kFavourites ? static_cast<QWidget*>(favourites_) : &channelTree_);
+  button_->setChecked(shown == Shown::kFavourites);
+}
+
+}  // namespace ui

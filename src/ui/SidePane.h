@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QWidget>
+
+class QAction;
+class QSplitter;
+class QStackedWidget;
+
+namespace ui {
+
+class FavouritesPane;
+
+// The side pane of the main window: the channel tree or the favourites tree, one at a
+// time, with the button that chooses the favourites ("お気に入りを表示します (Ctrl+I)").
+class SidePane : public QWidget {
+  Q_OBJECT
+
+ public:
+  enum class Shown { kChannelTree, kFavourites };
+
+  // Takes the channel tree's view into the pane, which goes first into `splitter`.
+  SidePane(QWidget& channelTree, QSplitter& splitter);
+
+  FavouritesPane& Favourites() const { return *favourites_; }
+  QWidget& ChannelTree() const { return channelTree_; }
+  Shown Current() const;
+  void Show(Shown shown);
+  // The button that switches to the favourites and back.
+  QAction& FavouritesButton() const { return *button_; }
+
+ signals:
+  // The button was pressed: the window's favourites command decides what follows.
+  void favouritesButtonPressed();
+
+ private:
+  QWidget& channelTree_;
+  QStackedWidget* stack_ = nullptr;
+  FavouritesPane* favourites_ = nullptr;
+  QAction* button_ = nullptr;
+};
+
+}  // namespace ui

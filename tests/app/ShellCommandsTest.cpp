@@ -1,0 +1,286 @@
+// SPDX-License-Identifier: MIT
+// The commands that keys and mouse buttons run, on a controller without a window: the
+// side pane commands, the focus keys that go back on a second press, the text sizes, the
+// headlines opened in new tabs, and the up-one-folder address.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/MainController.h"
+#include "app/ShellCommands.h"
+#include "present/HeadlineFakes.h"
+#include "shell/Favourites.h"
+#include "shell/TabsFakes.h"
+#include "support/ManualEventLoop.h"
+#include "support/ManualUiLock.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+#include "text/Literal.h"
+
+namespace app {
+namespace {
+
+using C = shell::ShellCommand;
+
+TEST(UpFolderAddressTest, CutsAfterTheLastSlashBeforeTheEndButNeverInsideTheScheme) {
+  const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+      {"http://example.jp/a/b/c.html", "http://example.jp/a/b/"},
+      {"http://example.jp/a/b/", "http://example.jp/a/"},
+      {"http://example.jp/a", "http://example.jp/"},
+      {"http://example.jp/", std::nullopt},  // the only slash after the scheme is the last character
+      {"http://a/b", std::nullopt},          // the slash at position 9 does not count
+      {"http://ab/c", "http://ab/"},         // position 10 does
+      {"", std::nullopt},
+  };
+  for (const auto& [address, expected] : cases) EXPECT_EQ(UpFolderAddress(address), expected) << address;
+}
+
+class QuietWindow : public MainWindowView {
+ public:
+  void SetTitle(const std::string&) override {}
+  void ApplyStoredLayout() override {}
+  void ShowWindow() override {}
+  void HideWindow() override {}
+  void MinimiseToTray() override {}
+  void ShowTrayIcon(bool) override {}
+  void StopTrayAnimation() override {}
+  void SelectRootNode() override {}
+  void StopViewTimers() override {}
+  void CloseAllTabs() override {}
+  void EndApplication() override {}
+};
+
+class QuietPage : public shell::SummaryPageServer {
+ public:
+  void ServeSummaryPage(const std::string&) override {}
+};
+
+class QuietCommandsHost : public shell::PageCommandsHost {
+ public:
+  bool ShiftHeld() const override { return false; }
+  bool CtrlHeld() const override { return false; }
+  bool AltHeld() const override { return false; }
+  bool ActiveViewShowsSummary() const override { return true; }
+  void SetPageImage(const std::string&, const std::string&, const std::string&) override {}
+  void OpenOptionMenu(store::TSiteRecord&) override {}
+  void OpenAddChannel(const std::string&) override {}
+  std::vector<std::string> DiscoveredFeeds(shell::ViewId) const override { return {}; }
+};
+
+class QuietModes : public ViewModeView {
+ public:
+  void ApplyViewMode(int, int) override {}
+};
+
+class QuietLayout : public settings::SaveAllHost {
+ public:
+  std::vector<int> ListColumnWidths() override { return {}; }
+  std::vector<std::string> AddressBoxItems() override { return {}; }
+  std::vector<std::string> KeywordBoxItems() override { return {}; }
+  std::optional<std::string> CurrentThemeName() override { return std::nullopt; }
+  void WriteLayout(settings::IniFile&) override {}
+  bool SaveCustomLists() override { return true; }
+};
+
+class NoFavouritesView : public shell::FavouritesView {
+ public:
+  void TreeRebuilt() override {}
+  void ChildrenChanged(shell::FavouriteNode*) override {}
+  void SelectNode(shell::FavouriteNode*) override {}
+  void StartCaptionEdit(shell::FavouriteNode*) override {}
+  void WatchFolders(const std::vector<std::string>&) override {}
+};
+
+// The window as the commands see it: what has the focus, which box, which panel, and
+// every call recorded.
+class RecordingView : public ShellCommandView {
+ public:
+  std::string ActiveAddress() const override { return address; }
+  std::string ActiveTitle() const override { return "title"; }
+  bool ActiveBusy() const override { return false; }
+  void GoBack() override { calls.push_back("back"); }
+  void GoForward() override { calls.push_back("forward"); }
+  void Reload(bool bypass) override { calls.push_back(bypass ? "reload all" : "reload"); }
+  void StopLoading() override { calls.push_back("stop"); }
+  int ZoomLevel() const override { return zoom; }
+  void SetZoomLevel(int level) override { zoom = level; }
+  void ShowFindBar() override { calls.push_back("find"); }
+  void SavePage() override { calls.push_back("save"); }
+  void PrintPage() override { calls.push_back("print"); }
+  void CopyToClipboard(const std::string& text) override { clipboard = text; }
+  shell::FocusControl Focus() const override { return focus; }
+  void FocusPane(shell::FocusTarget target) override {
+    focus = target == shell::FocusTarget::kList   ? shell::FocusControl::kList
+            : target == shell::FocusTarget::kView ? shell::FocusControl::kView
+                                                  : shell::FocusControl::kChannelTree;
+    calls.push_back("focus pane");
+  }
+  bool ListCanTakeFocus() const override { return true; }
+  bool FocusBoxControl(FocusBox which) override {
+    if (which == FocusBox::kSearch) return false;
+    previous = focus;
+    focusedBox = which;
+    focus = shell::FocusControl::kEditBox;
+    return true;
+  }
+  bool BoxHasFocus(FocusBox which) const override {
+    return focus == shell::FocusControl::kEditBox && focusedBox == which;
+  }
+  void FocusPrevious() override { focus = previousIsView ? shell::FocusControl::kView : previous; }
+  void SetPreviousFocusToView() override { previousIsView = true; }
+  void SelectAllInBox() override {}
+  void CopyBoxText() override {}
+  void SelectFirstRowIfNone() override {}
+  bool SidePaneShown() const override { return sideShown; }
+  SidePanel ShownPanel() const override { return panel; }
+  void ShowPanel(SidePanel shown) override {
+    sideShown = true;
+    panel = shown;
+  }
+  void HideSidePane() override { sideShown = false; }
+  void ToggleKeywordFilter() override { calls.push_back("keyword"); }
+  void ToggleMarker() override {}
+  shell::FavouriteNode* SelectedFavourite() const override { return nullptr; }
+  std::optional<std::string> AskFavouriteName(const std::string& title) override { return title; }
+  void OpenWithDesktop(const std::string& path) override { calls.push_back("desktop " + path); }
+
+  std::string address;
+  int zoom = shell::kDefaultZoom;
+  shell::FocusControl focus = shell::FocusControl::kList;
+  shell::FocusControl previous = shell::FocusControl::kNone;
+  bool previousIsView = false;
+  FocusBox focusedBox = FocusBox::kAddress;
+  bool sideShown = true;
+  SidePanel panel = SidePanel::kChannelTree;
+  std::string clipboard;
+  std::vector<std::string> calls;
+};
+
+class ShellCommandsTest : public testing::Test {
+ protected:
+  ShellCommandsTest() {
+    testsupport::WriteFile(dir / "plover.ini", "[Ev_Main]\r\nTrayRefreshMode=0\r\nKidokuTime=-1\r\n");
+    controller = std::make_unique<MainController>(loop, session, startup,
+                                                  MainViews{window, runView, headlines, tabView, tabsHost, page,
+                                                            commandsHost, treeHost, keys, modes, layout, lock});
+    controller->Start();
+    loop.Advance(1);
+    favourites = std::make_unique<shell::Favourites>(
+        shell::FavouritesServices{dir.Path(), dialogs, controller->Tabs(), favouritesView, {}, {}});
+    commands = std::make_unique<ShellCommands>(*controller, *favourites, view);
+  }
+
+  ~ShellCommandsTest() override { controller->CloseRequested(); }
+
+  testsupport::TempDir dir;
+  testsupport::ManualEventLoop loop;
+  testsupport::ScriptedDialogs dialogs;
+  DataSession session{dir.Path(), loop, dialogs};
+  StartupState startup;
+  QuietWindow window;
+  fetch::UpdateRunView runView;
+  present::testing::FakeView headlines;
+  shell::testing::FakeTabsView tabView;
+  int tabsViewMode = 1;
+  shell::testing::FakeHost tabsHost{tabsViewMode};
+  QuietPage page;
+  QuietCommandsHost commandsHost;
+  store::TreeEditHost treeHost;
+  fetch::ModifierKeys keys;
+  QuietModes modes;
+  QuietLayout layout;
+  testsupport::ManualUiLock lock;
+  std::unique_ptr<MainController> controller;
+  NoFavouritesView favouritesView;
+  std::unique_ptr<shell::Favourites> favourites;
+  RecordingView view;
+  std::unique_ptr<ShellCommands> commands;
+};
+
+TEST_F(ShellCommandsTest, TheFavouritesKeySwitchesPanelsAndInBrowserModeShowsAndHidesThePane) {
+  commands->Run(C::kFavouritesPanel, CommandSource::kKey);
+  EXPECT_EQ(view.panel, SidePanel::kFavourites);
+  commands->Run(C::kFavouritesPanel, CommandSource::kKey);
+  EXPECT_EQ(view.panel, SidePanel::kChannelTree);
+  EXPECT_TRUE(view.calls.empty());  // outside browser mode the focus stays
+
+  session.Settings().FormViewMode = kBrowserMode;
+  view.sideShown = false;
+  commands->Run(C::kFavouritesPanel, CommandSource::kMenu);
+  EXPECT_TRUE(view.sideShown);
+  EXPECT_EQ(view.panel, SidePanel::kFavourites);
+  EXPECT_EQ(view.focus, shell::FocusControl::kChannelTree);  // the side pane's control
+  commands->Run(C::kFavouritesPanel, CommandSource::kMenu);
+  EXPECT_FALSE(view.sideShown);
+  EXPECT_EQ(view.focus, shell::FocusControl::kView);
+}
+
+TEST_F(ShellCommandsTest, AFocusKeyGoesToItsBoxAndASecondPressReturns) {
+  commands->Run(C::kFocusAddress, CommandSource::kKey);
+  EXPECT_TRUE(view.BoxHasFocus(FocusBox::kAddress));
+  commands->Run(C::kFocusAddress, CommandSource::kKey);
+  EXPECT_EQ(view.focus, shell::FocusControl::kList);
+
+  view.focus = shell::FocusControl::kView;
+  commands->Run(C::kFocusKeyword, CommandSource::kViewKey);
+  EXPECT_TRUE(view.BoxHasFocus(FocusBox::kKeyword));
+  EXPECT_TRUE(view.previousIsView);
+  commands->Run(C::kFocusKeyword, CommandSource::kKey);
+  EXPECT_EQ(view.focus, shell::FocusControl::kView);
+
+  // A box the window does not have leaves the focus where it is.
+  commands->Run(C::kFocusSearch, CommandSource::kKey);
+  EXPECT_EQ(view.focus, shell::FocusControl::kView);
+}
+
+TEST_F(ShellCommandsTest, TheTextSizeStopsAtTheSmallestAndTheLargest) {
+  view.zoom = shell::kSmallestZoom;
+  commands->Run(C::kZoomOut, CommandSource::kKey);
+  EXPECT_EQ(view.zoom, shell::kSmallestZoom);
+  for (int step = 0; step < 6; ++step) commands->Run(C::kZoomIn, CommandSource::kKey);
+  EXPECT_EQ(view.zoom, shell::kLargestZoom);
+}
+
+TEST_F(ShellCommandsTest, ThirtyFiveSelectedHeadlinesOpenThirtyTabsAndTheMessageOnce) {
+  store::TTreeNodeExt* channel = session.Tree().AddChild(session.Tree().RootNode(), "feed", store::kKindChannel,
+                                                         std::make_unique<store::TSiteList>());
+  for (int i = 0; i < 35; ++i) {
+    store::TSiteRecord item;
+    item.title = "item" + std::to_string(i);
+    item.link = "http://example.jp/" + std::to_string(i);
+    session.Store().AddItemToChannel(*channel->Data(), item);
+  }
+  present::HeadlineList& list = controller->Headlines();
+  list.SelectNode(channel);
+  ASSERT_EQ(list.RowCount(), 35u);
+  std::vector<size_t> rows(35);
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = i;
+  list.SelectRows(rows, 0);
+  const size_t before = controller->Tabs().TabCount();
+  commands->Run(C::kOpenRowsInNewTabs, CommandSource::kKey);
+  EXPECT_EQ(controller->Tabs().TabCount(), before + 30);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text, "これ以上のタブを一度に開くことは推奨できません。");
+  EXPECT_EQ(dialogs.shown[0].type, platform::MessageType::kInformation);
+}
+
+TEST_F(ShellCommandsTest, PageCommandsGoToTheViewAndCopyWhatItShows) {
+  view.address = "http://example.jp/a/b.html";
+  commands->Run(C::kUpFolder, CommandSource::kMouse);
+  ASSERT_FALSE(tabView.navigations.empty());
+  EXPECT_EQ(tabView.navigations.back().address, "http://example.jp/a/");
+  commands->Run(C::kCopyTitleAndAddress, CommandSource::kMouse);
+  EXPECT_EQ(view.clipboard, "title\r\nhttp://example.jp/a/b.html");
+  commands->Run(C::kBack, CommandSource::kMouse);  // not in view mode: the browser's back
+  commands->Run(C::kFindInPage, CommandSource::kMenu);
+  commands->Run(C::kToggleKeywordFilter, CommandSource::kKey);
+  commands->Run(C::kOrganiseFavourites, CommandSource::kKey);
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"back", "find", "keyword", "desktop " + dir / "favorites"}));
+  // Locked tabs are not reloaded.
+  controller->Tabs().ToggleTabLock(controller->Tabs().ActiveIndex());
+  commands->Run(C::kReload, CommandSource::kKey);
+  EXPECT_EQ(view.calls.size(), 4u);
+}
+
+}  // namespace
+}  // namespace app
