@@ -2,12 +2,13 @@
 // plover-cli run as a program on temporary data folders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/DataSession.h"
 #include "platform/InstanceLock.h"
 #include "settings/Settings.h"
@@ -203,7 +204,10 @@ TEST_F(CliTest, EveryCommandExplainsItself) {
   // The manual pages are made from these texts and the version.
   const CliRun version = RunCli({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_TRUE(std::regex_match(version.out, std::regex("plover-cli [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
+  EXPECT_EQ(version.out, "plover-cli " + app::ProgramVersion() + "\n");
+  const std::string number = app::ProgramVersion();
+  EXPECT_EQ(std::count(number.begin(), number.end(), '.'), 2) << number;
+  EXPECT_EQ(number.find_first_not_of("0123456789."), std::string::npos) << number;
 }
 
 // While another copy holds the folder, commands that change the data refuse; reading
