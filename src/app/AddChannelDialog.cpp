@@ -17,7 +17,7 @@ void AddChannelDialog::Prepare(InputFormView& form, const std::string& address, 
                                formats::TDefParamType& preset) {
   ChannelFormValues values;
   values.address = address;
-  bool detail = detailShown_;
+  bool detail = services_.Settings.AddDetail;
   if (services_.Presets != nullptr) {
     if (const std::optional<RegistrationPreset> row = services_.Presets->TakePreset()) {
       if (!row->address.empty()) values.address = row->address;
@@ -75,7 +75,7 @@ bool AddChannelDialog::Run(const std::string& address, store::TTreeNodeExt* node
       break;
     }
   }
-  detailShown_ = form->DetailShown();
+  services_.Settings.AddDetail = form->DetailShown();
   if (services_.PeriodicTimer && services_.Settings.TrayRefreshMode == settings::TrayMode::kResidentPeriodic)
     services_.PeriodicTimer(true);
   if (registered || searchStopped || services_.Registration.Changed()) services_.SearchCount.Restart();

@@ -35,7 +35,7 @@ class AddChannelHost {
 
 // Everything the dialog loop works with, owned by the application.
 struct AddChannelServices {
-  const settings::Settings& Settings;
+  settings::Settings& Settings;  // AddDetail keeps whether the detail area was open
   store::ChannelStore& Store;
   platform::Dialogs& Dialogs;
   fetch::ChannelRegistration& Registration;
@@ -69,7 +69,6 @@ class AddChannelDialog {
   AddChannelServices services_;
   std::vector<TreeEntry> entries_;
   int preselected_ = 0;
-  bool detailShown_ = false;  // the detail area survives for the program run
 };
 
 }  // namespace app

@@ -131,9 +131,9 @@ FormTexts FormTextsFor(bool bloglinesMode, bool keywordMode) {
           text::J("このパネルにブラウザなどからドラッグ＆ドロップでも追加できます")};
 }
 
-std::string BloglinesListAddress(bool bloglinesSync) {
-  if (!bloglinesSync) return {};
-  return std::string(store::kBloglinesServiceBase) + std::string(store::kBloglinesListPath);
+std::string BloglinesListAddress(const settings::Settings& settings) {
+  if (!settings.BloglinesSync) return {};
+  return store::BloglinesListAddress(settings);
 }
 
 std::string GmailFeedAddress() {

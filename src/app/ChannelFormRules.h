@@ -91,7 +91,7 @@ FormTexts FormTextsFor(bool bloglinesMode, bool keywordMode);
 
 // Ctrl+B and Ctrl+G in the address box: the Bloglines subscription list (only while
 // BloglinesSync is on; empty otherwise) and the Gmail Atom feed.
-std::string BloglinesListAddress(bool bloglinesSync);
+std::string BloglinesListAddress(const settings::Settings& settings);
 std::string GmailFeedAddress();
 
 // The address an Internet shortcut file points to: the URL= line of its

@@ -14,6 +14,7 @@ fetch::RegistrationServices ChannelRegistrar::RegistrationServicesFor(DataSessio
                                        totals_,         parts.Web,          parts.View};
   services.HandOver = parts.HandOver;
   services.Media = parts.Media;
+  services.FtpPreRun = parts.FtpPreRun;
   services.ProgramTitle = session.Settings().ProgramTitle;
   return services;
 }
@@ -24,6 +25,7 @@ formats::FeedServices ChannelRegistrar::FeedServicesFor(DataSession& session, co
   services.Network = &parts.Web;
   services.HtmlBuilder = parts.Html;
   services.Totals = &totals_;
+  services.Sync = parts.Sync;
   services.Media.Queue = parts.Media;
   services.Media.PodhallInstalled = parts.HandOver != nullptr && parts.HandOver->PodhallInstalled();
   services.LocalZone = formats::ZoneRules::Machine();

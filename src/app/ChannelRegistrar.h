@@ -3,8 +3,10 @@
 
 #include "app/DataSession.h"
 #include "fetch/ChannelRegistration.h"
+#include "fetch/FtpPreRunStep.h"
 #include "formats/feeds/DocumentSource.h"
 #include "formats/feeds/FeedProcessor.h"
+#include "formats/feeds/SyncMarks.h"
 #include "formats/html/HtmlFeedBuilder.h"
 #include "formats/media/MediaHandOver.h"
 #include "formats/media/MediaQueue.h"
@@ -21,6 +23,10 @@ struct RegistrarParts {
   formats::HtmlFeedBuilder* Html = nullptr;    // none: HTML channels yield no feed
   formats::MediaQueue* Media = nullptr;        // none: enclosures are not queued
   formats::MediaHandOver* HandOver = nullptr;  // none: nothing is handed to Podhall
+  // The synchronisation list's step before a registration and its marks; none: no
+  // synchronisation.
+  fetch::FtpPreRunStep* FtpPreRun = nullptr;
+  formats::SyncMarks* Sync = nullptr;
 };
 
 // Channel registration with the feed processing it runs, put together once for the

@@ -96,4 +96,9 @@ void KeywordBox::Notify() {
   if (changed_) changed_();
 }
 
+std::vector<std::string> SavedAddressHistory(const settings::Settings& settings) {
+  const int count = std::clamp(settings.AddressMax, 0, settings::kHistoryMax);
+  return std::vector<std::string>(settings.Address.begin(), settings.Address.begin() + count);
+}
+
 }  // namespace app

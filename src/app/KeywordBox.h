@@ -71,4 +71,7 @@ bool SameKeyword(std::string_view a, std::string_view b);
 // (the latest spelling stays), and the history keeps at most kHistoryMax entries.
 void AddToHistory(std::vector<std::string>& history, const std::string& entry);
 
+// The address box's entries saved in the settings (Address1 .. AddressMax), newest first.
+std::vector<std::string> SavedAddressHistory(const settings::Settings& settings);
+
 }  // namespace app

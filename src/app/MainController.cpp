@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "app/MainController.h"
 
+#include "app/SearchEngineReset.h"
 #include "app/private/DefaultListOffer.h"
 #include "app/private/EmbeddedFiles.h"
 #include "fetch/HttpDocumentSource.h"
 #include "platform/Ascii.h"
 #include "present/HeadlineColumns.h"
 #include "settings/SaveAll.h"
+#include "shell/BrowserSettings.h"
 #include "store/LocalClock.h"
 #include "store/journal/DataRepair.h"
 
@@ -50,7 +52,7 @@ MainController::MainController(platform::EventLoop& loop, DataSession& session, 
       pages_(MakePageServices()),
       list_(present::HeadlineServices{states_, editor_, session.Settings(), loop, session.Dialogs(), searchCount_,
                                       views.Headlines, pages_, tabs_, query_, views.Lock, LocalNow}),
-      update_(loop, session, UpdateFrontEnd{views.Run, views.Keys, session.Dialogs(), views.Lock, MakeRunHooks()}),
+      update_(loop, session, MakeUpdateFrontEnd(views)),
       commands_(MakeCommandServices()),
       otherBrowser_(update_.Launcher(), SearchPath()),
       tabs_(shell::BrowserTabsServices{session.Settings(), loop, session.Dialogs(), views.Tabs, views.TabsHost,
@@ -58,7 +60,10 @@ MainController::MainController(platform::EventLoop& loop, DataSession& session, 
       scheduler_(loop, session.Settings(), MakeSchedulerHooks()),
       autoSave_(loop, session, [this] { return update_.Run().Running(); }),
       lifecycle_(loop, session, startup, views.Window, MakeLifecycleHooks()) {
-  if (partsMade) partsMade(*this, MainParts{list_, tabs_, display_, styles_, editor_, keywordBox_, properties_});
+  sync_.SetHooks(MakeSyncHooks());
+  if (partsMade)
+    partsMade(*this, MainParts{list_, tabs_, display_, styles_, editor_, keywordBox_, properties_, searchCount_,
+                               otherBrowser_, sync_});
 }
 
 MainController::~MainController() = default;
@@ -95,7 +100,38 @@ formats::FetchResult MainController::CurrentSettingsWeb::FetchDocument(const for
   return network.FetchDocument(request);
 }
 
-bool MainController::RunAddChannelDialog(const std::string& address, store::TTreeNodeExt* node) {
+UpdateFrontEnd MainController::MakeUpdateFrontEnd(const MainViews& views) {
+  UpdateFrontEnd frontEnd{views.Run, views.Keys, session_.Dialogs(), views.Lock, MakeRunHooks()};
+  frontEnd.FtpPreRun = &sync_.Ftp();
+  frontEnd.Sync = &sync_.Ftp();
+  return frontEnd;
+}
+
+SyncHooks MainController::MakeSyncHooks() {
+  SyncHooks hooks;
+  hooks.Register = [this](const std::string& address, bool accountListMode) {
+    return RunAddChannelDialog(address, accountListMode ? nullptr : views_.Run.SelectedNode(), accountListMode);
+  };
+  hooks.OpenAddress = [this](const std::string& address, bool newTab) {
+    if (!newTab) {
+      tabs_.Open(address);
+      return;
+    }
+    tabs_.Navigate(tabs_.OpenTab(std::string(), true, false), address, 0);
+  };
+  hooks.DeleteChannel = [this](store::TTreeNodeExt* node) {
+    searchCount_.Stop();
+    session_.Store().DeleteNode(node);
+    searchCount_.Restart();
+    autoSave_.NoteChange();
+  };
+  hooks.SiteAddress = [this](const store::TTreeNodeExt* node) {
+    return pages_.Translate(node->Data()->Site.link, node->Data());
+  };
+  return hooks;
+}
+
+bool MainController::RunAddChannelDialog(const std::string& address, store::TTreeNodeExt* node, bool bloglinesMode) {
   if (addChannelHost_ == nullptr) return false;
   AddChannelServices services{session_.Settings(), session_.Store(), session_.Dialogs(), registrar_.Registration(),
                               searchCount_,        *addChannelHost_, views_.Lock};
@@ -103,7 +139,10 @@ bool MainController::RunAddChannelDialog(const std::string& address, store::TTre
   services.PeriodicTimer = [this](bool enable) { scheduler_.SetPeriodicTimer(enable); };
   services.FoundFeeds = [this] { return tabs_.ActiveFoundFeeds(); };
   services.PodhallInstalled = [this] { return update_.HandOver().PodhallInstalled(); };
-  return AddChannelDialog(services).Run(address, node, false, false);
+  services.Presets = &sync_;
+  const bool registered = AddChannelDialog(services).Run(address, node, bloglinesMode, false);
+  if (registered) sync_.Registered(registrar_.Registration().FirstChannel());
+  return registered;
 }
 
 bool MainController::AddChannel(const std::string& address) {
@@ -195,8 +234,16 @@ LifecycleHooks MainController::MakeLifecycleHooks() {
   };
   hooks.CancelFetches = [this] { update_.Run().Cancel(); };
   hooks.ApplyLeaveRule = [this] { list_.LeaveNode(nullptr); };
-  hooks.RestoreTabs = [this] { tabs_.RestoreTabs(); };
+  hooks.RestoreTabs = [this] {
+    const settings::Settings& values = session_.Settings();
+    if (const auto page = shell::StartPage(values, settings::ViewModeOf(values.FormViewMode))) {
+      tabs_.Navigate(tabs_.ActiveView(), *page, 0);
+    }
+    tabs_.RestoreTabs();
+  };
+  hooks.ReplaceSearchEngines = [this] { ResetSearchEngineList(session_.DataFolder()); };
   hooks.SaveTabs = [this] { tabs_.SaveTabs(); };
+  hooks.FtpSyncSave = [this] { sync_.Ftp().FtpSyncSave(); };
   hooks.MarkListClosing = [this] {
     autoSave_.Disarm();
     list_.SetShuttingDown(true);

@@ -12,6 +12,7 @@
 #include "app/MainLifecycle.h"
 #include "app/MainWindowView.h"
 #include "app/Startup.h"
+#include "app/SyncCommands.h"
 #include "app/UpdateAssembly.h"
 #include "app/ViewModes.h"
 #include "fetch/ModifierKeys.h"
@@ -68,6 +69,9 @@ struct MainParts {
   store::TreeEditor& Editor;
   KeywordBox& Keywords;
   ChannelProperties& Properties;
+  store::SearchCountControl& SearchCount;
+  shell::OtherBrowser& OtherBrowser;
+  SyncCommands& Sync;
 };
 
 // The rules behind the main window, wired together: the data session, the main window's
@@ -134,8 +138,10 @@ class MainController {
   ChannelProperties& Properties() { return properties_; }
   DataSession& Session() { return session_; }
   present::SummaryPages& Pages() { return pages_; }
+  present::Styles& Styles() { return styles_; }
   // The address in the other browser (the desktop's).
   bool OpenInOtherBrowser(const std::string& address) { return otherBrowser_.Open(address); }
+  SyncCommands& Sync() { return sync_; }
 
   // Registering channels. The window supplies the registration form and the rest of what
   // the dialog needs of it; without it no dialog opens.
@@ -158,7 +164,9 @@ class MainController {
   store::RepairContext MakeRepairContext();
   present::PageServices MakePageServices();
   shell::PageCommandServices MakeCommandServices();
-  bool RunAddChannelDialog(const std::string& address, store::TTreeNodeExt* node);
+  bool RunAddChannelDialog(const std::string& address, store::TTreeNodeExt* node, bool bloglinesMode = false);
+  UpdateFrontEnd MakeUpdateFrontEnd(const MainViews& views);
+  SyncHooks MakeSyncHooks();
 
   // What registration shows goes to the window's parts.
   class RegistrationWindow : public fetch::RegistrationView {
@@ -212,6 +220,8 @@ class MainController {
   store::TreeEditor editor_;
   present::KeywordListQuery query_;
   CurrentSettingsWeb web_;
+  // The synchronisation list of this run and the panel beside the tree.
+  SyncCommands sync_{session_, web_};
   present::Styles styles_;
   shell::SummaryDisplay display_;
   present::SummaryPages pages_;
@@ -228,8 +238,9 @@ class MainController {
   MainLifecycle lifecycle_;
   RepairWindow repairWindow_{*this};
   RegistrationWindow registrationWindow_{*this};
-  ChannelRegistrar registrar_{session_, RegistrarParts{session_.Dialogs(), web_, registrationWindow_, &update_.Html(),
-                                                       &update_.Media(), &update_.HandOver()}};
+  ChannelRegistrar registrar_{
+      session_, RegistrarParts{session_.Dialogs(), web_, registrationWindow_, &update_.Html(), &update_.Media(),
+                               &update_.HandOver(), &sync_.Ftp(), &sync_.Ftp()}};
   ChannelProperties properties_{session_.Settings(), session_.Store(), session_.Dialogs(), session_.Xml(), web_};
   AddChannelHost* addChannelHost_ = nullptr;
 };

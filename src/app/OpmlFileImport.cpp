@@ -68,4 +68,22 @@ OpmlFileImport ImportOpmlFile(const std::string& path, store::TTreeNodeExt* targ
   return result;
 }
 
+std::string OpmlImportFailureText(const OpmlFileImport& import, const formats::XmlContext& xml,
+                                  const std::string& fileName) {
+  using Outcome = OpmlFileImport::Outcome;
+  switch (import.outcome) {
+    case Outcome::kNotXml:
+      return text::J("XMLとして読み込めませんでした: ") + fileName + " (" + std::to_string(xml.ParseError.Line) +
+             text::J("行目: ") + xml.ParseError.Reason + ")";
+    case Outcome::kNotOpml:
+      return text::J("OPMLファイルではありません: ") + fileName;
+    case Outcome::kNothingAdded:
+      return text::J("追加できるグループやチャンネルがありませんでした: ") + fileName;
+    case Outcome::kUnreadable:
+    case Outcome::kImported:
+      break;
+  }
+  return text::J("ファイルを読み込めませんでした: ") + fileName;
+}
+
 }  // namespace app

@@ -33,4 +33,9 @@ struct OpmlFileImport {
 OpmlFileImport ImportOpmlFile(const std::string& path, store::TTreeNodeExt* target, store::ChannelStore& store,
                               formats::XmlContext& xml, platform::Dialogs& dialogs);
 
+// Why an import gave nothing, as the user is told: `fileName` is the file's name as shown
+// (code page 932), and the XML context says where a document that is not XML went wrong.
+std::string OpmlImportFailureText(const OpmlFileImport& import, const formats::XmlContext& xml,
+                                  const std::string& fileName);
+
 }  // namespace app

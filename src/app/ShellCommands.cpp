@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/ShellCommands.h"
 
+#include "app/HelpCommands.h"
 #include "app/MainController.h"
-#include "fetch/HttpSettings.h"
 #include "shell/Favourites.h"
 #include "shell/KeyTables.h"
 #include "shell/PageAddress.h"
@@ -13,11 +13,6 @@ namespace app {
 namespace {
 
 using C = shell::ShellCommand;
-
-// Where the online manual lives.
-std::string ManualAddress() {
-  return std::string(fetch::kProductHomePage) + "manual/";
-}
 
 // The character position (from 1) below which the up-one-folder search stops: the "/"
 // of "http://" must not count.
@@ -116,12 +111,12 @@ bool ShellCommands::RunPageCommand(shell::ShellCommand command, CommandSource so
       controller_.Tabs().Navigate(controller_.Tabs().ActiveView(), std::string(), 0);
       return true;
     case C::kSearchPage:
-    case C::kManual: {
-      const std::string address =
-          command == C::kManual ? ManualAddress() : controller_.Session().Settings().SearchEngine;
-      if (!address.empty()) controller_.Tabs().Open(address);
+      if (!controller_.Session().Settings().SearchEngine.empty())
+        controller_.Tabs().Open(controller_.Session().Settings().SearchEngine);
       return true;
-    }
+    case C::kManual:
+      ShowManual();
+      return true;
     case C::kFindInPage:
       view_.ShowFindBar();
       return true;
@@ -285,6 +280,18 @@ bool ShellCommands::RunWindowCommand(shell::ShellCommand command, CommandSource 
       return true;
     default:
       return false;
+  }
+}
+
+void ShellCommands::ShowManual() {
+  DataSession& session = controller_.Session();
+  const std::optional<std::string> address =
+      KeyboardReferenceAddress(session.DataFolder(), controller_.Styles().Paths().SystemPath);
+  if (address) {
+    controller_.Tabs().Open(*address);
+  } else {
+    session.Dialogs().ShowMessageBox(KeyboardReferenceMissingText(session.DataFolder()),
+                                     platform::MessageType::kInformation);
   }
 }
 

@@ -111,6 +111,8 @@ class ShellCommands {
   bool RunFocusCommand(shell::ShellCommand command, CommandSource source);
   bool RunWindowCommand(shell::ShellCommand command, CommandSource source);
   void Reload(bool bypassCache);
+  // The program's manual is its keyboard reference, a page of the data folder.
+  void ShowManual();
   void NewTab();
   void OpenChannelSite(bool newTab);
   void OpenRowsInNewTabs();

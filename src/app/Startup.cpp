@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "app/DataFolder.h"
+#include "app/HelpCommands.h"
 #include "app/Resources.h"
 #include "app/private/Migration.h"
 #include "text/Literal.h"
@@ -40,6 +41,7 @@ StartupOutcome Startup::Run(const StartupInputs& inputs) {
 
   FindDataFolder(inputs);
   ExtractResources(state_.ProgramFolder, state_.DataFolder, state_.Switches.Update, dialogs_);
+  WriteKeyboardReference(state_.DataFolder);
 
   state_.StartedAtLogon = state_.Switches.Startup;
   state_.ViewMode = state_.Switches.ViewMode;

@@ -31,6 +31,8 @@ fetch::UpdateRunServices UpdateAssembly::MakeServices(platform::EventLoop& loop,
   services.Alerts = &alerts_;
   services.LocalZone = formats::ZoneRules::Machine();
   services.ThreadLimitOverride = frontEnd.ThreadLimitOverride;
+  services.FtpPreRun = frontEnd.FtpPreRun;
+  services.Sync = frontEnd.Sync;
   return services;
 }
 

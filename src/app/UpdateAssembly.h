@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "app/DataSession.h"
+#include "fetch/FtpPreRunStep.h"
 #include "fetch/ModifierKeys.h"
 #include "fetch/UpdateRun.h"
 #include "fetch/UpdateRunView.h"
+#include "formats/feeds/SyncMarks.h"
 #include "formats/html/HtmlExceptionList.h"
 #include "formats/html/HtmlToFeed.h"
 #include "formats/media/MediaHandOver.h"
@@ -30,6 +32,10 @@ struct UpdateFrontEnd {
   fetch::UpdateRunHooks Hooks;  // the program title is the assembly's to set
   // Runs at most this many fetches at once instead of HttpThreadMax; 0: the setting.
   int ThreadLimitOverride = 0;
+  // The synchronisation list's step before a run and the marks feed processing keeps in
+  // it; none: no synchronisation.
+  fetch::FtpPreRunStep* FtpPreRun = nullptr;
+  formats::SyncMarks* Sync = nullptr;
 };
 
 // The update run with the services it works with, wired one way for the window and for

@@ -7,6 +7,7 @@
 #include "app/ChannelFormRules.h"
 #include "app/ChannelRegistrar.h"
 #include "app/DataSession.h"
+#include "app/FtpSyncSetup.h"
 #include "app/NodePath.h"
 #include "cli/CommandError.h"
 #include "cli/Commands.h"
@@ -19,6 +20,7 @@
 #include "formats/html/HtmlExceptionList.h"
 #include "formats/html/HtmlToFeed.h"
 #include "store/TSiteList.h"
+#include "sync/FtpSync.h"
 #include "text/Convert.h"
 #include "text/Literal.h"
 
@@ -93,7 +95,11 @@ int RunAdd(const CommandContext& context, const CommandArguments& arguments) {
   formats::HtmlExceptionList exceptions = formats::HtmlExceptionList::Load(session.DataFolder());
   formats::HtmlToFeed html(formats::HtmlToFeedServices{settings, exceptions, session.DataFolder(), {}, {}});
   ListedOutcomes view;
-  app::ChannelRegistrar registrar(session, app::RegistrarParts{dialogs, web, view, &html});
+  syncing::FtpSync ftpSync(app::FtpSyncServicesFor(session, dialogs));
+  app::RegistrarParts parts{dialogs, web, view, &html};
+  parts.FtpPreRun = &ftpSync;
+  parts.Sync = &ftpSync;
+  app::ChannelRegistrar registrar(session, parts);
   fetch::ChannelRegistration& registration = registrar.Registration();
   std::vector<std::string> addresses;
   for (const std::string& operand : arguments.operands) addresses.push_back(text::Utf8ToSjis(operand));
@@ -102,6 +108,7 @@ int RunAdd(const CommandContext& context, const CommandArguments& arguments) {
   if (registration.Changed() && session.Save(false) != store::SaveResult::kSaved) {
     throw CommandError(text::J("データを保存できませんでした: ") + PathText(session.DataFolder()));
   }
+  ftpSync.FtpSyncSave();
   return result != formats::kFeedNothingDone && result < formats::kFeedInternalError ? kExitOk : kExitFailed;
 }
 

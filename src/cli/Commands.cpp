@@ -167,6 +167,42 @@ const std::array kCommands{
             "デスクトップ版のキー操作とマウスのコマンドの一覧を、プログラムのキーの表から\n"
             "Markdown で表示します (docs/keyboard.md と同じものです)。データフォルダは使いません。",
             kNoOptions, 0, RunKeys},
+    Command{"config", "設定 (plover.ini) を表示・変更します",
+            "使い方: plover-cli config list [--data フォルダ]\n"
+            "       plover-cli config get キー [--data フォルダ]\n"
+            "       plover-cli config set キー 値 [--data フォルダ]\n"
+            "       plover-cli config set-credential キー [--data フォルダ]\n"
+            "\n"
+            "設定ファイル plover.ini の設定を表示し、変更します。\n"
+            "\n"
+            "  list                  全ての設定を1行に1つ、セクション、キー、値、既定値をタブで区切って\n"
+            "                        表示します\n"
+            "  get キー              設定の値を表示します\n"
+            "  set キー 値           設定を変更して保存します。値は plover.ini に書く形で指定します\n"
+            "                        (オン/オフは 1 か 0、選択肢はその番号)。設定ダイアログと同じ範囲の\n"
+            "                        値だけを受け付け、受け付けないときは何も書き込みません\n"
+            "  set-credential キー   ユーザー名とパスワードの組 (ProxySetting, FTPUserName,\n"
+            "                        BloglinesUser) を標準入力から1行ずつ読んで保存します。端末では\n"
+            "                        パスワードを表示せずに入力できます\n"
+            "\n"
+            "キーの大文字と小文字は区別しません。\"セクション.キー\" の形でも指定できます。\n"
+            "パスワードはどの操作でも表示しません。\n"
+            "set と set-credential は、デスクトップ版か別の plover-cli がデータフォルダを使用中のときは\n"
+            "何もしません。",
+            kNoOptions, 3, RunConfig},
+    Command{"sync", "FTPSyncリストやアカウントの購読リストを表示します",
+            "使い方: plover-cli sync download|reset|account [--yes] [--data フォルダ]\n"
+            "\n"
+            "  download              FTPSyncリストを取得し、このデータフォルダで購読していないチャンネルを\n"
+            "                        1行に1件ずつ表示します: サイト名、更新日、URL、フィード、その他を\n"
+            "                        タブで区切ります (同期パネルの一覧と同じです)\n"
+            "  reset                 FTPSyncリストを空にしてサーバーに保存します (確認します)\n"
+            "  account               アカウントの購読リストを取得し、ツリーのチャンネルと照らして\n"
+            "                        表示します: 先頭に「未登録」「登録済み」「アカウントにない」\n"
+            "\n"
+            "どこに保存するかは plover.ini の [Ev_FTP] (FTPSync、FTPSyncPlace、FTPServerName など)、\n"
+            "アカウントは [Ev_Bloglines] の設定に従います。download と account はデータを変更しません。",
+            kNoOptions, 1, RunSync},
 };
 
 }  // namespace

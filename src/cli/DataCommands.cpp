@@ -38,24 +38,6 @@ void RequireFile(const std::string& path) {
   throw CommandError(text::J(problem) + PathText(path));
 }
 
-std::string ImportFailure(const app::OpmlFileImport& import, const formats::XmlContext& xml, const std::string& file) {
-  using Outcome = app::OpmlFileImport::Outcome;
-  const std::string name = PathText(file);
-  switch (import.outcome) {
-    case Outcome::kNotXml:
-      return text::J("XMLとして読み込めませんでした: ") + name + " (" + std::to_string(xml.ParseError.Line) +
-             text::J("行目: ") + xml.ParseError.Reason + ")";
-    case Outcome::kNotOpml:
-      return text::J("OPMLファイルではありません: ") + name;
-    case Outcome::kNothingAdded:
-      return text::J("追加できるグループやチャンネルがありませんでした: ") + name;
-    case Outcome::kUnreadable:
-    case Outcome::kImported:
-      break;
-  }
-  return text::J("ファイルを読み込めませんでした: ") + name;
-}
-
 }  // namespace
 
 int RunList(const CommandContext& context, const CommandArguments&) {
@@ -105,7 +87,7 @@ int RunImportOpml(const CommandContext& context, const CommandArguments& argumen
   const app::OpmlFileImport import =
       app::ImportOpmlFile(file, target, session.Store(), session.Xml(), folder.Dialogs());
   if (import.outcome != app::OpmlFileImport::Outcome::kImported) {
-    throw CommandError(ImportFailure(import, session.Xml(), file));
+    throw CommandError(app::OpmlImportFailureText(import, session.Xml(), PathText(file)));
   }
   // The backup a save at the end of the program keeps: an import may change a lot at once.
   if (session.Save(true) != store::SaveResult::kSaved) {

@@ -12,7 +12,7 @@
 
 namespace cli {
 
-OpenedFolder::OpenedFolder(const CommandContext& context, app::DataAccess access)
+OpenedFolder::OpenedFolder(const CommandContext& context, app::DataAccess access, Use use)
     : dialogs_(AnswersFor(context)), lock_(loop_, [](const std::string&) {
         // A later start of the desktop program asks this copy to come forward; a command
         // has no window, and it ends soon.
@@ -28,9 +28,12 @@ OpenedFolder::OpenedFolder(const CommandContext& context, app::DataAccess access
   if (access == app::DataAccess::kReadWrite) TakeLock(folder);
   session_ = std::make_unique<app::DataSession>(folder, loop_, dialogs_);
   CheckSettings(access);
+  // The FTP account comes from the keyring for every command (a download from the
+  // synchronisation place only reads); the channels' credentials only for commands that
+  // load the data for writing.
+  session_->UseKeyring(keyring_);
+  if (use == Use::kSettingsOnly) return;
   const bool writing = access == app::DataAccess::kReadWrite;
-  // Only a command that may save needs the credentials; the others never ask the keyring.
-  if (writing) session_->UseKeyring(keyring_);
   // Without a terminal the repair question would be answered for the user, and the
   // states of the run that ended abnormally would be thrown away; "--yes" answers it.
   if (writing && session_->PreviousRunLeftJournal() && !::isatty(STDIN_FILENO) && !context.invocation.yes) {

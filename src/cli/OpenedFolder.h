@@ -19,10 +19,14 @@ namespace cli {
 // failure to get there is a CommandError with the message to print.
 class OpenedFolder {
  public:
+  // What the command needs of the folder: its channel data too, or only its settings
+  // (the lock is taken all the same when it changes anything).
+  enum class Use { kData, kSettingsOnly };
+
   // How long a lock whose holder does not answer (it may be starting or ending) is tried.
   static constexpr int64_t kLockRetryMs = 2000;
 
-  OpenedFolder(const CommandContext& context, app::DataAccess access);
+  OpenedFolder(const CommandContext& context, app::DataAccess access, Use use = Use::kData);
   OpenedFolder(const OpenedFolder&) = delete;
   OpenedFolder& operator=(const OpenedFolder&) = delete;
   // The clean end of the session: its journal goes.

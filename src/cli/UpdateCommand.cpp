@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "app/FtpSyncSetup.h"
 #include "app/UpdateAssembly.h"
 #include "cli/CommandError.h"
 #include "cli/ConsoleUpdateView.h"
@@ -20,6 +21,7 @@
 #include "platform/InterruptWatch.h"
 #include "platform/PlainEventLoop.h"
 #include "settings/SettingsStore.h"
+#include "sync/FtpSync.h"
 #include "text/Literal.h"
 
 namespace cli {
@@ -105,8 +107,12 @@ int RunUpdate(const CommandContext& context, const CommandArguments& arguments) 
   NeverLocked unlocked;
   fetch::UpdateRunHooks hooks;
   hooks.RunEnded = [&loop] { loop.Quit(); };
-  app::UpdateAssembly update(loop, session,
-                             app::UpdateFrontEnd{view, keys, dialogs, unlocked, std::move(hooks), threads});
+  // The synchronisation list: downloaded before the run, uploaded after the save.
+  syncing::FtpSync ftpSync(app::FtpSyncServicesFor(session, dialogs));
+  app::UpdateFrontEnd frontEnd{view, keys, dialogs, unlocked, std::move(hooks), threads};
+  frontEnd.FtpPreRun = &ftpSync;
+  frontEnd.Sync = &ftpSync;
+  app::UpdateAssembly update(loop, session, std::move(frontEnd));
   update.LoadExceptionList();
   fetch::UpdateRun& run = update.Run();
 
@@ -127,7 +133,8 @@ int RunUpdate(const CommandContext& context, const CommandArguments& arguments) 
   } else {
     run.SB_NewClick(fetch::RunSender::kUpdateButton);
   }
-  if (run.Running()) loop.Run();
+  const bool started = run.Running();
+  if (started) loop.Run();
   interruptCheck.Stop();
   view.EndProgressLine();
 
@@ -150,6 +157,11 @@ int RunUpdate(const CommandContext& context, const CommandArguments& arguments) 
     if (!settings::SaveSettings(session.IniFileName(), settings, session.SettingsState())) {
       throw CommandError(text::J("設定ファイルを保存できませんでした: ") + PathText(session.IniFileName()));
     }
+  }
+  ftpSync.FtpSyncSave();
+  // The answer No to the synchronisation's question keeps the run from starting.
+  if (!started && ftpSync.IsFtpSyncConfigured() && !ftpSync.SyncLoaded() && !ftpSync.SyncOff()) {
+    throw CommandError(text::J("FTPSyncリストを取得できなかったため、更新しませんでした。"));
   }
   return kExitOk;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "fetch/ResponseHeaders.h"
 #include "store/DateTime.h"
 
 namespace fetch {
@@ -52,11 +53,20 @@ bool ChannelVisits::Fetchable(int kind) {
   return kind == store::kKindChannel || kind == store::kKindUpdating || kind == store::kKindError;
 }
 
-bool ChannelVisits::Due(const store::TSiteList& channel, double runStart, int defaultMinutes) {
+bool ChannelVisits::Due(const store::TSiteList& channel, double runStart, int defaultMinutes, bool useMaxAge) {
   if (channel.client == 0) return true;
   const int interval = channel.refresh != 0 ? channel.refresh : defaultMinutes;
-  const int64_t minutes = store::MillisecondsBetween(channel.client, runStart) / 60'000;
-  return minutes >= interval;
+  const int64_t elapsedMs = store::MillisecondsBetween(channel.client, runStart);
+  if (elapsedMs / 60'000 < interval) return false;
+  if (!useMaxAge || channel.maxage <= 0) return true;
+  return elapsedMs >= int64_t{std::min<int32_t>(channel.maxage, kMaxFreshSeconds)} * 1000;
+}
+
+bool ChannelVisits::Held(const store::TSiteList& channel, double now) {
+  if (channel.retrydate == 0) return false;
+  const int64_t waitMs = store::MillisecondsBetween(now, channel.retrydate);
+  // A minute's grace for the rounding of a date-time stored as a day number.
+  return waitMs > 0 && waitMs <= kMaxRetryAfterSeconds * 1000 + 60'000;
 }
 
 void ChannelVisits::Forget(TTreeNodeExt* node) {

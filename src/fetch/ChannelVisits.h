@@ -37,8 +37,14 @@ class ChannelVisits {
   // A channel that may be fetched: neither stopped nor a group.
   static bool Fetchable(int kind);
   // Whether a timer run fetches the channel: never fetched yet, or its refresh interval
-  // (`defaultMinutes` when it has none of its own) passed since its last fetch.
-  static bool Due(const store::TSiteList& channel, double runStart, int defaultMinutes);
+  // (`defaultMinutes` when it has none of its own) passed since its last fetch, and, with
+  // `useMaxAge`, the time its server said the last document stays fresh (maxage) passed
+  // too.
+  static bool Due(const store::TSiteList& channel, double runStart, int defaultMinutes, bool useMaxAge = false);
+  // Whether the channel's server asked not to be asked again before a time still to come
+  // (retrydate). A date further ahead than any server may ask for (a clock set back, a
+  // damaged file) holds nothing.
+  static bool Held(const store::TSiteList& channel, double now);
 
   bool AtEnd() const { return cursor_ >= nodes_.size(); }
   // The node under the cursor; nullptr when it was deleted since the pass started.

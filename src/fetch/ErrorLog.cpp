@@ -56,6 +56,17 @@ store::TSiteRecord* LogError(store::TChannelTree& tree, int kind, store::TSiteLi
   return added;
 }
 
+store::TSiteRecord* LogRetryLater(store::TChannelTree& tree, store::TSiteList* channel, double now, double until,
+                                  const std::string& detail, const std::string& cause) {
+  store::TSiteRecord entry;
+  entry.title = ErrorTitlePrefix(kErrorRetryLater) + " - " + ChannelName(channel);
+  entry.link =
+      channel != nullptr && !channel->Site.link.empty() ? channel->Site.link : formats::WithoutCredentials(detail);
+  entry.desc = RetryLaterDetail(until, cause);
+  entry.modified = now;
+  return AddEntry(tree, std::move(entry), channel);
+}
+
 store::TSiteRecord* LogCredentialsWithheld(store::TChannelTree& tree, store::TSiteList& channel,
                                            const std::string& oldAddress, const std::string& newAddress, double now) {
   store::TSiteRecord entry;

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <exception>
 #include <utility>
 
+#include "fetch/ResponseHeaders.h"
 #include "fetch/private/HttpExchange.h"
 #include "fetch/private/HttpRules.h"
 #include "formats/feeds/DocumentSource.h"
@@ -24,6 +26,8 @@ void MarkFailed(FetchOutcome& outcome, std::string cause = {}) {
   outcome.Failed = true;
   outcome.GotDocument = false;
   outcome.LastModified.clear();
+  outcome.ETag.clear();
+  outcome.FreshSeconds = 0;
   outcome.Document.reset();
   outcome.FailureCause = std::move(cause);
 }
@@ -87,7 +91,8 @@ struct Chain {
 platform::HttpRequest ChainRequest(const FetchJob& job, const Chain& chain, const std::atomic<bool>& abort) {
   const bool sameOrigin = chain.url == job.Url || platform::SameOrigin(chain.url, job.Url);
   platform::HttpRequest request = MakeHttpRequest(
-      job.Http, chain.url, BuildRequestHeaders(job.IfModifiedSince, sameOrigin ? job.Authorization : std::string()));
+      job.Http, chain.url,
+      BuildRequestHeaders(job.IfModifiedSince, sameOrigin ? job.Authorization : std::string(), job.IfNoneMatch));
   if (chain.deadline != Clock::time_point::max()) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(chain.deadline - Clock::now()).count();
     request.totalTimeoutMs = std::max<int64_t>(left, 1);
@@ -114,11 +119,14 @@ bool Attempt(const FetchJob& job, platform::HttpTransport& transport, const std:
         return false;
       }
       outcome.LastModified = ExtractLastModified(response.rawHeaders);
+      outcome.ETag = ExtractETag(response.rawHeaders);
+      outcome.FreshSeconds = FreshSeconds(response.rawHeaders);
       outcome.Document = std::move(response.body);
       outcome.GotDocument = true;
       return false;
     case 304:
       outcome.GotDocument = false;
+      outcome.FreshSeconds = FreshSeconds(response.rawHeaders);
       return false;
     case 301:
     case 302:
@@ -136,6 +144,12 @@ bool Attempt(const FetchJob& job, platform::HttpTransport& transport, const std:
         if (response.status == 301) outcome.MovedTo = chain.url;
       }
       return true;
+    case 429:
+    case 503:
+      // A server that is overloaded, or has had enough of us, may say when to come back.
+      outcome.RetryAfterSeconds = RetryAfterSeconds(response.rawHeaders, std::time(nullptr)).value_or(0);
+      MarkFailed(outcome, FailureCause(response, job.Http));
+      return false;
     default:
       MarkFailed(outcome, FailureCause(response, job.Http));
       return false;

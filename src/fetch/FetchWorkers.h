@@ -27,6 +27,7 @@ struct FetchJob {
   HttpSettings Http;
   std::string Url;              // the address to fetch
   std::string IfModifiedSince;  // empty: unconditional
+  std::string IfNoneMatch;      // the stored entity tag; empty: none is sent
   // "user:password" for Basic authorization; empty: none. It is sent only to the origin
   // of `Url`: a redirect elsewhere goes on without it.
   std::string Authorization;
@@ -48,6 +49,12 @@ struct FetchOutcome {
   std::optional<std::string> Document;
   std::string Url;           // the address last fetched (after followed 301/302/307)
   std::string LastModified;  // of a 200 answer
+  std::string ETag;          // of a 200 answer
+  // Seconds the document stays fresh by the Cache-Control of a 200 or 304 answer; 0 for
+  // none (and for every other answer).
+  int64_t FreshSeconds = 0;
+  // Seconds a 429 or 503 answer asked the client to wait (Retry-After); 0 for none.
+  int64_t RetryAfterSeconds = 0;
   std::string MovedTo;       // the target of a 301 answer; empty when none
   int StatusCode = 0;        // of the last answer; 0 before one was read
   std::string FailureCause;  // what made a failed fetch fail, one line; may be empty

@@ -22,10 +22,10 @@ formats::FetchResult HttpDocumentSource::FetchDocument(const formats::FetchReque
   statusCode_ = 0;
   if (formats::IsLocalFileAddress(request.address)) return localFiles_.FetchDocument(request);
   if (!transport_->Ready()) return formats::FetchResult::Failed(NotInitializedMessage());
-  header_ = BuildRequestHeaders(request.lastModified, request.authorization);
+  header_ = BuildRequestHeaders(request.lastModified, request.authorization, request.etag);
   platform::HttpResponse response = transport_->Get(MakeHttpRequest(settings_, request.address, header_));
   statusCode_ = response.status;
-  return InterpretResponse(std::move(response), request.lastModified, settings_);
+  return InterpretResponse(std::move(response), request, settings_);
 }
 
 }  // namespace fetch

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "fetch/private/HttpExchange.h"
 
+#include "fetch/ResponseHeaders.h"
 #include "fetch/private/HttpRules.h"
 
 namespace fetch {
@@ -39,7 +40,7 @@ std::string FailureCause(const platform::HttpResponse& response, const HttpSetti
   return response.error;
 }
 
-formats::FetchResult InterpretResponse(platform::HttpResponse response, const std::string& lastModified,
+formats::FetchResult InterpretResponse(platform::HttpResponse response, const formats::FetchRequest& request,
                                        const HttpSettings& settings) {
   using platform::HttpOutcome;
   formats::FetchResult result;
@@ -49,13 +50,14 @@ formats::FetchResult InterpretResponse(platform::HttpResponse response, const st
   } else if (response.status == 0) {
     result = formats::FetchResult::Failed(OpenFailedMessage(), cause);
   } else if (response.status == 304) {
-    result = formats::FetchResult::NotModified(lastModified);
+    result = formats::FetchResult::NotModified(request.lastModified, request.etag);
   } else if (response.status != 200) {
     result = formats::FetchResult::Failed({}, cause);
   } else if (response.outcome != HttpOutcome::kCompleted) {
     result = formats::FetchResult::Failed(DownloadFailedMessage(), cause);
   } else {
-    result = formats::FetchResult::Document(std::move(response.body), ExtractLastModified(response.rawHeaders));
+    result = formats::FetchResult::Document(std::move(response.body), ExtractLastModified(response.rawHeaders),
+                                            ExtractETag(response.rawHeaders));
   }
   result.httpStatus = response.status;
   return result;

@@ -79,6 +79,17 @@ std::string Duration(int64_t ms) {
   return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
 }
 
+// Appends "name value" CR LF for a value that is not empty, without any CR or LF the
+// value itself holds.
+void AppendLine(std::string& block, std::string_view name, std::string_view value) {
+  if (value.empty()) return;
+  block += name;
+  for (const char c : value) {
+    if (c != '\r' && c != '\n') block.push_back(c);
+  }
+  block += "\r\n";
+}
+
 }  // namespace
 
 std::string EncodeBase64(std::string_view bytes) {
@@ -98,13 +109,10 @@ std::string EncodeBase64(std::string_view bytes) {
   return out;
 }
 
-std::string BuildRequestHeaders(std::string_view lastModified, std::string_view authorization) {
+std::string BuildRequestHeaders(std::string_view lastModified, std::string_view authorization, std::string_view etag) {
   std::string block;
-  if (!lastModified.empty()) {
-    block += "If-Modified-Since: ";
-    block += lastModified;
-    block += "\r\n";
-  }
+  AppendLine(block, "If-Modified-Since: ", lastModified);
+  AppendLine(block, "If-None-Match: ", etag);
   if (!authorization.empty()) {
     block += "Authorization: Basic ";
     block += EncodeBase64(authorization);

@@ -24,19 +24,27 @@ std::string BasicCredentials(const std::string& stored) {
 RunFetches::RunFetches(platform::EventLoop& loop, const std::atomic<bool>& cancel, Finished finished)
     : loop_(loop), finished_(std::move(finished)), workers_(loop, cancel) {}
 
+std::string RunFetches::FetchAddress(const store::TSiteList& channel, const settings::Settings& settings) {
+  if (settings.BloglinesClone && store::IsBloglinesAddress(channel.Site.rdfurl, settings) && !channel.clone.empty()) {
+    return channel.clone;
+  }
+  return channel.Site.rdfurl;
+}
+
+std::string RunFetches::HostOf(const store::TSiteList& channel, const settings::Settings& settings) {
+  return HostKey(FetchAddress(channel, settings));
+}
+
 void RunFetches::Start(TTreeNodeExt* node, bool resubscribe, const settings::Settings& settings, bool forceReload) {
   const store::TSiteList& channel = *node->Data();
-  const bool bloglines = settings.BloglinesSync;
   FetchJob job;
   job.Http = HttpSettings::FromSettings(settings, AgentKind::kWorker);
-  std::string url = channel.Site.rdfurl;
-  if (settings.BloglinesClone && store::IsBloglinesAddress(url, bloglines) && !channel.clone.empty()) {
-    url = channel.clone;
-  }
-  if (store::IsBloglinesAddress(url, bloglines)) {
+  std::string url = FetchAddress(channel, settings);
+  const std::string host = HostKey(url);
+  if (store::IsBloglinesAddress(url, settings)) {
     // The service's own addresses are read with the account, not the channel's login.
     job.Authorization = BasicCredentials(settings.BloglinesUser);
-    if (store::IsBloglinesItemAddress(url, bloglines)) url += settings.BloglinesFlag ? "&n=1" : "&n=0";
+    if (store::IsBloglinesItemAddress(url, settings)) url += settings.BloglinesFlag ? "&n=1" : "&n=0";
   } else if (!channel.authorize.empty() && store::CredentialsGoTo(channel, url)) {
     job.Authorization = BasicCredentials(channel.authorize);
   }
@@ -44,19 +52,29 @@ void RunFetches::Start(TTreeNodeExt* node, bool resubscribe, const settings::Set
   job.HtmlRss = channel.htmlrss != 0;
   job.RegExpr = channel.regexpr;
   job.HasChannel = true;
-  if (!forceReload) job.IfModifiedSince = channel.server;
+  if (!forceReload) {
+    job.IfModifiedSince = channel.server;
+    job.IfNoneMatch = channel.etag;
+  }
   job.Resubscribe = resubscribe;
   const bool linkMode = job.HtmlRss && job.RegExpr.empty();
   // The workers go with this object, and with them every completion still to come.
+  hosts_.Started(host);
   const FetchWorkers::WorkerId id =
       workers_.Start(std::move(job), [this](FetchWorkers::WorkerId worker, FetchOutcome outcome) {
         auto found = jobs_.find(worker);
         if (found == jobs_.end()) return;
-        const Job ended = found->second;
-        jobs_.erase(found);
+        const Job ended = Finish(found);
         finished_(ended, outcome);
       });
-  jobs_[id] = Job{node, resubscribe, linkMode, url};
+  jobs_[id] = Job{node, resubscribe, linkMode, url, host};
+}
+
+RunFetches::Job RunFetches::Finish(std::map<FetchWorkers::WorkerId, Job>::iterator found) {
+  Job job = std::move(found->second);
+  jobs_.erase(found);
+  hosts_.Ended(job.host);
+  return job;
 }
 
 void RunFetches::GiveUp(FetchWorkers::WorkerId id, const std::string& cause) {
@@ -65,8 +83,7 @@ void RunFetches::GiveUp(FetchWorkers::WorkerId id, const std::string& cause) {
   workers_.GiveUp(id);
   auto found = jobs_.find(id);
   if (found == jobs_.end()) return;
-  const Job job = found->second;
-  jobs_.erase(found);
+  const Job job = Finish(found);
   FetchOutcome failed;
   failed.Failed = true;
   failed.Resubscribe = job.resubscribe;

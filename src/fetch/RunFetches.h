@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fetch/FetchWorkers.h"
+#include "fetch/HostSlots.h"
 #include "platform/EventLoop.h"
 #include "settings/Settings.h"
 #include "store/TTreeNodeExt.h"
@@ -25,16 +26,27 @@ class RunFetches {
   struct Job {
     store::TTreeNodeExt* node;  // nullptr once the node was deleted
     bool resubscribe;
-    bool linkMode;    // an HTML channel read from its links: the feed is built on completion
-    std::string url;  // the address the worker was given
+    bool linkMode;     // an HTML channel read from its links: the feed is built on completion
+    std::string url;   // the address the worker was given
+    std::string host;  // the host of that address (HostKey): redirects count against it
   };
   using Finished = std::function<void(const Job& job, FetchOutcome& outcome)>;
 
   // `cancel` is the run's cancel flag; it and `loop` must outlive this.
   RunFetches(platform::EventLoop& loop, const std::atomic<bool>& cancel, Finished finished);
 
-  // Starts the fetch of the node's channel; `forceReload` leaves out the conditional date.
+  // Starts the fetch of the node's channel; `forceReload` leaves out the conditional date
+  // and entity tag.
   void Start(store::TTreeNodeExt* node, bool resubscribe, const settings::Settings& settings, bool forceReload);
+
+  // The address a fetch of the channel asks for first (the feed's own address for a
+  // channel read through Bloglines, when the settings say so), and its host.
+  static std::string FetchAddress(const store::TSiteList& channel, const settings::Settings& settings);
+  static std::string HostOf(const store::TSiteList& channel, const settings::Settings& settings);
+
+  // The fetches running to each host, counted from their start to their end or give-up,
+  // and the channels the run holds back until their host has room.
+  HostSlots& Hosts() { return hosts_; }
 
   // Gives up every fetch whose latest request has waited longer than the time-out of the
   // settings (HTTPTimeout), the latest started first.
@@ -51,10 +63,13 @@ class RunFetches {
 
  private:
   void GiveUp(FetchWorkers::WorkerId id, const std::string& cause);
+  // The fetch of `id` is over: its job is taken off the list and its host has room again.
+  Job Finish(std::map<FetchWorkers::WorkerId, Job>::iterator found);
 
   platform::EventLoop& loop_;
   Finished finished_;
   std::map<FetchWorkers::WorkerId, Job> jobs_;
+  HostSlots hosts_;
   // Last, so that it goes first: its threads are joined before the jobs they belong to.
   FetchWorkers workers_;
 };

@@ -9,6 +9,10 @@ void RunProgress::ShowChecking(const std::string& caption) {
   view_.ShowChecking(CheckingText(caption));
 }
 
+void RunProgress::ShowHeld(const std::string& caption, double until) {
+  view_.ShowChecking(HeldText(caption, until));
+}
+
 std::string RunProgress::TitleAfterRun(const std::string& programTitle) const {
   // A caption remembered while another run showed its own is no caption to go back to.
   return savedTitle_.empty() || savedTitle_ == UpdatingTitle() ? programTitle : savedTitle_;

@@ -35,6 +35,9 @@ class RunProgress {
 
   // The status line while the run visits a channel or waits for one.
   void ShowChecking(const std::string& caption);
+  // The status line for a channel passed by because its server asked to be left alone
+  // until `until`.
+  void ShowHeld(const std::string& caption, double until);
 
   // The title and status text the run found, to give back at its end.
   void KeepTitle(std::string title) { savedTitle_ = std::move(title); }

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "fetch/RunResults.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
+#include "fetch/ResponseHeaders.h"
 #include "fetch/UpdateTexts.h"
 #include "fetch/private/ErrorLog.h"
 
@@ -20,6 +23,7 @@ formats::FeedServices MakeFeedServices(const UpdateRunServices& services, format
   feed.Media.Queue = services.Media;
   feed.Media.PodhallInstalled = services.HandOver != nullptr && services.HandOver->PodhallInstalled();
   feed.Totals = &totals;
+  feed.Sync = services.Sync;
   feed.LocalZone = services.LocalZone;
   feed.Now = services.Now;
   return feed;
@@ -43,11 +47,13 @@ void RunResults::Complete(const RunFetches::Job& job, FetchOutcome& outcome, boo
   // A channel deleted while it was fetched has nothing left to update.
   if (node != nullptr && node->Data() != nullptr) {
     int newState = store::kKindChannel;
+    TakeServerHints(*node->Data(), outcome);
     if (outcome.Failed) {
       // Fetches given up by a cancel are no failures of the channel.
       if (!cancelled) {
         const std::string& failedAt = outcome.Url.empty() ? job.url : outcome.Url;
-        CountFailure(node, kErrorNoResponse, job.resubscribe, newState, failedAt, outcome.FailureCause);
+        const int kind = outcome.RetryAfterSeconds > 0 ? kErrorRetryLater : kErrorNoResponse;
+        CountFailure(node, kind, job.resubscribe, newState, failedAt, outcome.FailureCause);
       } else if (job.resubscribe) {
         newState = store::kKindStopped;
       }
@@ -74,7 +80,11 @@ void RunResults::Complete(const RunFetches::Job& job, FetchOutcome& outcome, boo
 void RunResults::ProcessDocument(TTreeNodeExt* node, FetchOutcome& outcome, const RunFetches::Job& job,
                                  bool forceReload, bool cancelled, int& newState) {
   store::TSiteList& channel = *node->Data();
-  if (outcome.Document) channel.server = outcome.LastModified;
+  if (outcome.Document) {
+    channel.server = outcome.LastModified;
+    // A server that stopped sending an entity tag has none to compare with any longer.
+    channel.etag = outcome.ETag;
+  }
   const size_t countBefore = channel.Count();
   TTreeNodeExt* outNode = nullptr;
   const formats::FeedResult code =
@@ -106,6 +116,18 @@ void RunResults::ProcessDocument(TTreeNodeExt* node, FetchOutcome& outcome, cons
   }
 }
 
+void RunResults::TakeServerHints(store::TSiteList& channel, const FetchOutcome& outcome) {
+  // Only an answer speaks for the server: a fetch given up or cancelled changes nothing.
+  if (outcome.StatusCode == 0) return;
+  const int32_t maxage = static_cast<int32_t>(std::clamp<int64_t>(outcome.FreshSeconds, 0, kMaxFreshSeconds));
+  const int64_t waitSeconds = std::clamp<int64_t>(outcome.RetryAfterSeconds, 0, kMaxRetryAfterSeconds);
+  const double retrydate = waitSeconds > 0 ? services_.CurrentTime() + static_cast<double>(waitSeconds) / 86'400 : 0;
+  if (channel.maxage == maxage && channel.retrydate == retrydate) return;
+  channel.maxage = maxage;
+  channel.retrydate = retrydate;
+  services_.Store.SetModified();
+}
+
 void RunResults::MoveChannel(store::TSiteList& channel, const std::string& movedTo) {
   const std::string oldAddress = channel.Site.rdfurl;
   channel.Site.rdfurl = movedTo;
@@ -120,8 +142,13 @@ void RunResults::MoveChannel(store::TSiteList& channel, const std::string& moved
 
 void RunResults::CountFailure(TTreeNodeExt* node, int kind, bool resubscribe, int& newState, const std::string& address,
                               const std::string& cause) {
-  LogError(services_.Store.Tree(), kind, node->Data(), services_.Xml.ParseError, services_.CurrentTime(), address,
-           nullptr, cause);
+  if (kind == kErrorRetryLater) {
+    LogRetryLater(services_.Store.Tree(), node->Data(), services_.CurrentTime(), node->Data()->retrydate, address,
+                  cause);
+  } else {
+    LogError(services_.Store.Tree(), kind, node->Data(), services_.Xml.ParseError, services_.CurrentTime(), address,
+             nullptr, cause);
+  }
   newState = resubscribe ? store::kKindStopped : store::kKindError;
   if (services_.Settings.TreeOpen == 1) services_.Store.Tree().ExpandAncestors(node);
   ++errorCount_;

@@ -110,6 +110,7 @@ void UpdateRun::BeginRunState(bool background) {
 
 void UpdateRun::StartPass(int pass) {
   results_.ResetErrors();
+  fetches_.Hosts().SetLimit(services_.Settings.HttpPerHostMax);
   visits_.StartPass(services_.Store.Tree(), pass);
   progress_.Reset(visits_.CountConsidered());
   progress_.Show();
@@ -119,9 +120,7 @@ void UpdateRun::StartPass(int pass) {
 
 size_t UpdateRun::ThreadLimit() const {
   if (!background_) return 1;
-  const int limit =
-      services_.ThreadLimitOverride > 0 ? services_.ThreadLimitOverride : services_.Settings.HttpThreadMax;
-  return static_cast<size_t>(std::max(limit, 1));
+  return static_cast<size_t>(ConcurrentFetchLimit(services_.Settings, services_.ThreadLimitOverride));
 }
 
 void UpdateRun::PostContinue() {
@@ -170,8 +169,9 @@ void UpdateRun::Continue() {
 }
 
 void UpdateRun::VisitPass() {
-  store::TChannelTree& tree = services_.Store.Tree();
+  const settings::Settings& settings = services_.Settings;
   const size_t limit = ThreadLimit();
+  StartWaiting(limit);
   while (!visits_.AtEnd() && !cancelRequested_) {
     TTreeNodeExt* node = visits_.Current();
     if (node == nullptr) {
@@ -185,7 +185,14 @@ void UpdateRun::VisitPass() {
       continue;
     }
     if (visits_.Pass() == 1 && timerStyle_ &&
-        !ChannelVisits::Due(*channel, runStart_, services_.Settings.TrayRefreshTime)) {
+        !ChannelVisits::Due(*channel, runStart_, settings.TrayRefreshTime, settings.UseCacheMaxAge)) {
+      progress_.CountDone();
+      visits_.Next();
+      continue;
+    }
+    // A server that asked to be left alone for a while is not asked by a full run.
+    if (ChannelVisits::Held(*channel, runStart_)) {
+      progress_.ShowHeld(node->Caption(), channel->retrydate);
       progress_.CountDone();
       visits_.Next();
       continue;
@@ -202,13 +209,55 @@ void UpdateRun::VisitPass() {
     if (background_) view_.SetUpdateButtonCaption(StopCaption());
     // No free place: a completion or the wait timer comes back here.
     if (RunningWorkerCount() >= limit) return;
-    tree.SetNodeKind(node, store::kKindUpdating);
-    view_.RepaintTree();
     visits_.Next();
-    fetches_.Start(node, false, services_.Settings, forceReload_);
-    WatchTimeouts();
+    StartOrWait(node, false);
   }
-  phase_ = Phase::kWaiting;
+  EndVisits();
+}
+
+void UpdateRun::StartOrWait(TTreeNodeExt* node, bool resubscribe) {
+  // The channel's host has as many fetches of this run as it should answer at once: the
+  // channel waits, and the channels after it, of other hosts, go on meanwhile.
+  HostSlots& hosts = fetches_.Hosts();
+  const std::string host = RunFetches::HostOf(*node->Data(), services_.Settings);
+  if (hosts.HasRoom(host)) {
+    StartFetch(node, resubscribe);
+  } else {
+    hosts.Wait(host, node, resubscribe);
+  }
+}
+
+void UpdateRun::StartWaiting(size_t limit) {
+  // They came before the cursor's channel, so they go first.
+  HostSlots& hosts = fetches_.Hosts();
+  while (!cancelRequested_ && RunningWorkerCount() < limit) {
+    const HostSlots::Waiting next = hosts.TakeReady();
+    if (next.node == nullptr) return;
+    if (next.node->Data() != nullptr) StartFetch(next.node, next.resubscribe);
+  }
+}
+
+void UpdateRun::StartFetch(TTreeNodeExt* node, bool resubscribe) {
+  store::TSiteList& channel = *node->Data();
+  if (selection_) {
+    services_.Store.SetModified();
+    progress_.ShowChecking(node->Caption());
+    channel.client = services_.CurrentTime();
+    if (resubscribe) {
+      channel.gonedate = 0;
+      channel.gonecount = 0;
+    }
+  }
+  services_.Store.Tree().SetNodeKind(node, store::kKindUpdating);
+  view_.RepaintTree();
+  fetches_.Start(node, resubscribe, services_.Settings, forceReload_);
+  if (!selection_) WatchTimeouts();
+}
+
+void UpdateRun::EndVisits() {
+  // The visiting is over once the cursor is through and no channel waits for its host.
+  if (cancelRequested_) fetches_.Hosts().ClearWaiting();
+  if (cancelRequested_ || (visits_.AtEnd() && !fetches_.Hosts().AnyWaiting())) phase_ = Phase::kWaiting;
 }
 
 void UpdateRun::FinishPass() {
@@ -266,6 +315,7 @@ void UpdateRun::EndCommon() {
 void UpdateRun::NodeRemoving(TTreeNodeExt* node) {
   visits_.Forget(node);
   fetches_.Forget(node);
+  fetches_.Hosts().Forget(node);
   if (selectionNode_ == node) selectionNode_ = nullptr;
 }
 

@@ -40,7 +40,10 @@ struct UpdateRunHooks {
 };
 
 // The update run: it walks the channel tree, fetches every channel that is due on fetch
-// workers (at most HttpThreadMax at a time), hands each document to feed processing, logs
+// workers (at most HttpThreadMax at a time, and at most HttpPerHostMax of them to one host:
+// a channel whose host is busy waits while the run goes on with the channels after it),
+// passes by the channels whose server asked to be left alone for a while (Retry-After),
+// hands each document to feed processing, logs
 // the failures, stops channels that are gone, and ends with a summary. It is a state
 // machine on the event loop: nothing here sleeps or pumps messages, and every step runs
 // on the main thread. While workers run, a 30 ms timer watches their time-outs.
@@ -107,6 +110,10 @@ class UpdateRun : private store::TreeObserver {
   void PostContinue();
   void Continue();
   void VisitPass();
+  void StartOrWait(store::TTreeNodeExt* node, bool resubscribe);
+  void StartWaiting(size_t limit);
+  void StartFetch(store::TTreeNodeExt* node, bool resubscribe);
+  void EndVisits();
   void FinishPass();
   void EndFullRun();
   void EndCommon();

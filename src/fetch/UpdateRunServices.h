@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <algorithm>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -10,12 +11,20 @@
 #include "fetch/ModifierKeys.h"
 #include "fetch/OfflineSwitch.h"
 #include "formats/feeds/FeedProcessor.h"
+#include "formats/feeds/SyncMarks.h"
 #include "formats/media/MediaHandOver.h"
 #include "platform/EventLoop.h"
 #include "platform/UiLock.h"
+#include "settings/Settings.h"
 #include "store/LocalClock.h"
 
 namespace fetch {
+
+// How many fetches a run in the background has going at once: the override of the caller
+// (plover-cli update --threads) when it gives one, else HttpThreadMax; at least one.
+inline int ConcurrentFetchLimit(const settings::Settings& settings, int limitOverride) {
+  return std::max(limitOverride > 0 ? limitOverride : settings.HttpThreadMax, 1);
+}
 
 // Everything a run works with, owned by the application.
 struct UpdateRunServices {
@@ -32,6 +41,7 @@ struct UpdateRunServices {
   formats::MediaHandOver* HandOver = nullptr;                        // none: nothing is handed to Podhall
   OfflineSwitch* Offline = nullptr;                                  // none: always online
   FtpPreRunStep* FtpPreRun = nullptr;                                // none: every run goes ahead
+  formats::SyncMarks* Sync = nullptr;                                // none: no synchronisation marks
   KeywordAlerts* Alerts = nullptr;                                   // none: no alerts
   ModifierKeys* Keys = nullptr;                                      // none: no key held
   formats::ZoneRules LocalZone = formats::ZoneRules::Fixed(9 * 60);  // the zone dates are read into

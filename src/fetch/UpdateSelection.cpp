@@ -41,6 +41,7 @@ bool UpdateRun::UpdateSelection(SelectionMode mode, TTreeNodeExt* node) {
   BeginRunState(background);
   progress_.KeepTitle(title);
   visits_.StartSelection(node);
+  fetches_.Hosts().SetLimit(services_.Settings.HttpPerHostMax);
   progress_.Reset(visits_.CountSelected(mode));
   if (background_) view_.SetUpdateButtonCaption(StopCaption());
   if (mode != SelectionMode::kStop) services_.Store.RebuildDupList();
@@ -70,8 +71,8 @@ void UpdateRun::StopSubscriptions(TTreeNodeExt* node) {
 }
 
 void UpdateRun::VisitSelection() {
-  store::TChannelTree& tree = services_.Store.Tree();
   const size_t limit = ThreadLimit();
+  StartWaiting(limit);
   while (!visits_.AtEnd() && !cancelRequested_) {
     TTreeNodeExt* node = visits_.Current();
     store::TSiteList* channel = node != nullptr ? node->Data() : nullptr;
@@ -82,21 +83,20 @@ void UpdateRun::VisitSelection() {
       visits_.Next();
       continue;
     }
+    // The user who picked this very channel is asking for it; in a group, a server that
+    // asked to be left alone for a while is passed by as in a full run.
+    if (node != selectionNode_ && ChannelVisits::Held(*channel, services_.CurrentTime())) {
+      progress_.ShowHeld(node->Caption(), channel->retrydate);
+      progress_.CountDone();
+      visits_.Next();
+      continue;
+    }
     // No free place: a completion or the wait timer comes back here.
     if (RunningWorkerCount() >= limit) return;
-    services_.Store.SetModified();
-    progress_.ShowChecking(node->Caption());
-    channel->client = services_.CurrentTime();
-    tree.SetNodeKind(node, store::kKindUpdating);
-    view_.RepaintTree();
-    if (resume) {
-      channel->gonedate = 0;
-      channel->gonecount = 0;
-    }
     visits_.Next();
-    fetches_.Start(node, resume, services_.Settings, forceReload_);
+    StartOrWait(node, resume);
   }
-  phase_ = Phase::kWaiting;
+  EndVisits();
 }
 
 void UpdateRun::EndSelection() {

@@ -27,6 +27,8 @@ std::string ErrorTitlePrefix(int kind) {
       return text::J("XMLフォーマットが不正");
     case kErrorNotAFeed:
       return text::J("Feedフォーマットが不正");
+    case kErrorRetryLater:
+      return text::J("更新の延期");
     default:
       return text::J("原因不明のエラー");
   }
@@ -42,6 +44,8 @@ std::string ErrorMessageText(int kind) {
       return text::J("指定のXMLの形式は不正です。");
     case kErrorNotAFeed:
       return text::J("指定のFeedデータの形式は不正です。");
+    case kErrorRetryLater:
+      return text::J("指定のURLのサーバーは、しばらく時間をおいてからの接続を求めています。");
     default:
       return text::J("原因不明のエラーが発生しました。");
   }
@@ -63,6 +67,13 @@ std::string CredentialsWithheldDetail(const std::string& oldAddress, const std::
          text::J("移動先のサイトにも送ってよい場合は、プロパティで確認して「適用」してください。") + "<br><br>" +
          text::J("移動元 > ") + text::HtmlEscape(oldAddress, false) + "<br>" + text::J("移動先 > ") +
          text::HtmlEscape(newAddress, false);
+}
+
+std::string RetryLaterDetail(double until, const std::string& cause) {
+  std::string detail =
+      text::J("サーバーの求めにより、") + FormatFullDateTime(until) + text::J(" まではこのチャンネルを確認しません。");
+  if (!cause.empty()) detail += "<br>" + text::HtmlEscape(cause, false);
+  return detail;
 }
 
 std::string ParseErrorDetail(const formats::TParseError& error) {
@@ -106,6 +117,19 @@ std::string FormatMonthDayTime(double dateTime) {
   return buffer;
 }
 
+std::string FormatFullDateTime(double dateTime) {
+  if (!std::isfinite(dateTime)) return "0000/00/00 00:00:00";
+  const store::CivilDateTime parts = store::CivilDateTimeOf(dateTime);
+  // The seconds of the same whole milliseconds the date and the minute were taken from.
+  int64_t msOfDay =
+      std::llround(dateTime * static_cast<double>(store::kMillisecondsPerDay)) % store::kMillisecondsPerDay;
+  if (msOfDay < 0) msOfDay += store::kMillisecondsPerDay;
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%04lld/%02d/%02d %02d:%02d:%02d", static_cast<long long>(parts.date.year),
+                parts.date.month, parts.date.day, parts.hour, parts.minute, static_cast<int>(msOfDay / 1000 % 60));
+  return buffer;
+}
+
 std::string TrayTipText(const std::string& programTitle, double lastRunTime) {
   std::string tip = programTitle + kCrLf + text::J("左クリックで表示/非表示") + kCrLf + text::J("右クリックでメニュー");
   if (lastRunTime != 0) tip += kCrLf + kCrLf + text::J("最終更新 ") + FormatMonthDayTime(lastRunTime);
@@ -114,6 +138,10 @@ std::string TrayTipText(const std::string& programTitle, double lastRunTime) {
 
 std::string CheckingText(const std::string& caption) {
   return text::J(" 確認中 : ") + caption + text::J(" …");
+}
+
+std::string HeldText(const std::string& caption, double until) {
+  return text::J(" 待機中 : ") + caption + " (" + FormatMonthDayTime(until) + text::J(" まで)");
 }
 
 std::string UpdatingTitle() {

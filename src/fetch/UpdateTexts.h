@@ -16,6 +16,9 @@ inline constexpr int kErrorInternal = 6;
 inline constexpr int kErrorNoResponse = 7;
 inline constexpr int kErrorBadXml = 8;
 inline constexpr int kErrorNotAFeed = 9;
+// The server refused to serve for now (429 or 503) and said when to come back: no result
+// code of feed processing, the log's own kind.
+inline constexpr int kErrorRetryLater = 10;
 
 // The title of an error log entry begins with this, followed by " - " and the channel.
 std::string ErrorTitlePrefix(int kind);
@@ -34,6 +37,10 @@ std::string ErrorReportText(int kind, const std::string& cause, const std::strin
 std::string CredentialsWithheldTitle();
 std::string CredentialsWithheldDetail(const std::string& oldAddress, const std::string& newAddress);
 
+// The description of the entry of a channel whose server refused to serve for now: until
+// when the channel is not asked again, then (escaped) what the server answered.
+std::string RetryLaterDetail(double until, const std::string& cause);
+
 // The description of an error log entry for a document that did not load as XML: the
 // parser's reason, code, line, position and the source text around the error (escaped
 // for the page that shows it). Empty when the load recorded no error.
@@ -49,9 +56,14 @@ std::string TrayTipText(const std::string& programTitle, double lastRunTime);
 
 // A local date-time (days since 1899-12-30) as "mm/dd hh:nn".
 std::string FormatMonthDayTime(double dateTime);
+// The same as "yyyy/mm/dd hh:nn:ss", for a moment the user may wait for.
+std::string FormatFullDateTime(double dateTime);
 
 // The status line while a channel is checked: " 確認中 : " + caption + " …".
 std::string CheckingText(const std::string& caption);
+// The status line for a channel a run passes by because its server asked to be left
+// alone until `until`: " 待機中 : " + caption + " (" + the date-time + " まで)".
+std::string HeldText(const std::string& caption, double until);
 
 // The title of the application while a run fetches ("更新中･･･"), the update button's
 // captions, and the question asked when the system is offline.

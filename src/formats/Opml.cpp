@@ -81,9 +81,8 @@ class OpmlImporter {
  public:
   OpmlImporter(OpmlImportContext& context, store::ChannelStore& store, platform::Dialogs& dialogs)
       : context_(context), store_(store), dialogs_(dialogs) {
-    const bool bloglinesSync = store.Settings().BloglinesSync;
-    fromBloglines_ = store::IsBloglinesAddress(context.SourceAddress, bloglinesSync);
-    fromBloglinesList_ = store::IsBloglinesListAddress(context.SourceAddress, bloglinesSync);
+    fromBloglines_ = store::IsBloglinesAddress(context.SourceAddress, store.Settings());
+    fromBloglinesList_ = store::IsBloglinesListAddress(context.SourceAddress, store.Settings());
   }
 
   void Import(const TXMLList& list, TTreeNodeExt* parent, int depth) {
@@ -190,8 +189,7 @@ class OpmlImporter {
     channel->Site.title = text::TrimJ(outline.Name);
     const std::string subscriptionId = text::TrimJ(outline.BloglinesSubId);
     if (!subscriptionId.empty()) {
-      channel->Site.rdfurl =
-          std::string(store::kBloglinesServiceBase) + std::string(store::kBloglinesItemPath) + subscriptionId;
+      channel->Site.rdfurl = store::BloglinesItemAddress(store_.Settings(), subscriptionId);
       channel->clone = text::TrimJ(outline.XmlUrl);
     } else {
       channel->Site.rdfurl = text::TrimJ(outline.XmlUrl);

@@ -9,6 +9,7 @@
 #include "platform/HtmlCleaner.h"
 #include "present/HeadlineColumns.h"
 #include "present/HeadlineList.h"
+#include "present/PageTheme.h"
 #include "store/TTreeNodeExt.h"
 #include "text/Literal.h"
 
@@ -245,7 +246,7 @@ void SummaryPages::ShowPage(const PreparedStyle& style, const std::string& marke
   // A page that could not be read leaves the previous one on screen.
   if (!body) return;
   SummaryPage shown;
-  shown.Html = PageDocument(*body, style.Css, kPageCharset);
+  shown.Html = PageDocument(*body, style.Css + PageThemeSheet(settings_.ThemeName), kPageCharset);
   shown.Caption = text::J("概要");
   shown.PageId = pageId;
   display_.ShowSummaryPage(shown);

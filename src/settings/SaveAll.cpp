@@ -77,7 +77,11 @@ void SaveAllSettings(const std::string& path, Settings& settings, SettingsState&
     // Whatever went wrong, the user is told below that not everything was saved.
     state.SettingsSaveFailed = true;
   }
-  if (state.SettingsSaveFailed) dialogs.ShowMessageBox(text::J(kSaveFailedText), platform::MessageType::kInformation);
+  if (state.SettingsSaveFailed) ReportSaveFailure(dialogs);
+}
+
+void ReportSaveFailure(platform::Dialogs& dialogs) {
+  dialogs.ShowMessageBox(text::J(kSaveFailedText), platform::MessageType::kInformation);
 }
 
 void EraseLayoutSections(IniFile& ini) {

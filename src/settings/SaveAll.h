@@ -29,6 +29,9 @@ namespace settings {
 void SaveAllSettings(const std::string& path, Settings& settings, SettingsState& state, SaveAllHost& host,
                      platform::Dialogs& dialogs, std::string_view defaultLayout);
 
+// Tells the user that the settings could not all be saved, as the save-all does.
+void ReportSaveFailure(platform::Dialogs& dialogs);
+
 // Erases every section whose name starts with "Sz_" in any letter case: the window
 // geometry, the toolbar layouts, Sz_Headlist and Sz_ViewMode.
 void EraseLayoutSections(IniFile& ini);

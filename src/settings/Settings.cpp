@@ -24,6 +24,12 @@ int32_t DosPackedDateTime(int year, int month, int day, int hour, int minute, in
   return static_cast<int32_t>(packed);
 }
 
+bool FtpSyncConfigured(const Settings& settings) {
+  if (!settings.FTPSync) return false;
+  return settings.FTPSyncPlace == SyncPlace::kFolder ? !settings.FTPFolderName.empty()
+                                                     : !settings.FTPServerName.empty();
+}
+
 Settings DefaultSettings(int32_t nowDosDateTime) {
   Settings settings;
   settings.MhtSaveRun = nowDosDateTime;

@@ -34,6 +34,21 @@ inline constexpr int kModeView = static_cast<int>(ViewMode::kView);
 // The values of TrayRefreshMode: when the program updates by itself and whether it stays
 // in the notification area when its window closes. A stored number that names no mode is
 // kept as it is and compared by its size, so that the same file always acts the same.
+// Where the synchronisation list is kept (FTPSyncPlace).
+enum class SyncPlace : int {
+  kFtp = 0,     // a folder on an FTP server (FTPServerName, FTPPort, FTPFolderName)
+  kSftp = 1,    // a folder reached over SSH (the same keys; port 21 stands for 22)
+  kFolder = 2,  // a local folder ("/" + FTPFolderName) that a file-sync tool shares
+};
+
+// Whether an FTP connection asks for TLS (FTPSecure): plain FTP sends the password in the
+// clear.
+enum class FtpTls : int {
+  kOff = 0,          // never
+  kWhenOffered = 1,  // whenever the server supports it
+  kRequired = 2,     // always; a server without TLS is refused
+};
+
 enum class TrayMode : int {
   kNone = 0,              // 何もしない
   kAtStart = 1,           // 起動時(１５分毎): an update at start, and closing ends the program
@@ -140,6 +155,8 @@ struct Settings {
   bool EvwNoAddin = false;
   bool SeekGroup = false;
   int HttpThreadMax = 8;
+  int HttpPerHostMax = 2;      // fetches of a run at once to one host name, at least 1
+  bool UseCacheMaxAge = true;  // a feed's Cache-Control max-age holds back timer runs
   int InternetPreConfig = 1;
   std::string ProxyServer;
   int ProxyPort = 8080;
@@ -191,6 +208,8 @@ struct Settings {
 
   // Ev_FTP
   bool FTPSync = false;
+  SyncPlace FTPSyncPlace = SyncPlace::kFtp;
+  FtpTls FTPSecure = FtpTls::kWhenOffered;
   std::string FTPSyncExt = "syn";
   int FTPTimeOut = 10;
   bool FTPPassive = true;
@@ -209,6 +228,10 @@ struct Settings {
   bool BloglinesClone = false;
   bool BloglinesDbl = true;
   std::string BloglinesUser;  // scrambled, as stored; see ReadCredential
+  // The account service's two base addresses, each "http://" + a host name + "/": its
+  // programming interface and its web site.
+  std::string BloglinesServiceBase = "http://rpc.bloglines.com/";
+  std::string BloglinesWebBase = "http://www.bloglines.com/";
 
   // Ev_Html
   int HtmlExceptLen = 5;
@@ -254,6 +277,10 @@ struct Settings {
 
   bool operator==(const Settings&) const = default;
 };
+
+// Whether the synchronisation list is kept somewhere: FTPSync is on and the place is
+// named (a server, or for a local folder the folder).
+bool FtpSyncConfigured(const Settings& settings);
 
 // The DOS packed form of a local date and time: from the high bit down, years since
 // 1980 (7 bits), month, day, hours, minutes and seconds / 2. Years before 1980 count as

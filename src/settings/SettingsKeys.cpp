@@ -66,6 +66,9 @@ constexpr SettingsKey kMain[] = {
     {"SeekGroup", &S::SeekGroup},
     // With no fetch allowed at a time an update run would never end.
     {"HttpThreadMax", &S::HttpThreadMax, K::kPlain, 1},
+    // One at a time to each host is the least: a run must still fetch every channel.
+    {"HttpPerHostMax", &S::HttpPerHostMax, K::kPlain, 1},
+    {"UseCacheMaxAge", &S::UseCacheMaxAge},
     {"InternetPreConfig", &S::InternetPreConfig},
     {"ProxyServer", &S::ProxyServer},
     {"ProxyPort", &S::ProxyPort},
@@ -122,6 +125,8 @@ constexpr SettingsKey kFtp[] = {
     {"FTPServerName", &S::FTPServerName},
     {"FTPFolderName", &S::FTPFolderName, K::kFolderName},
     {"FTPUserName", &S::FTPUserName, K::kKeyringPair},
+    {"FTPSyncPlace", &S::FTPSyncPlace, K::kPlain, 0, 2},
+    {"FTPSecure", &S::FTPSecure, K::kPlain, 0, 2},
 };
 
 constexpr SettingsKey kWebService[] = {
@@ -130,8 +135,10 @@ constexpr SettingsKey kWebService[] = {
 };
 
 constexpr SettingsKey kBloglines[] = {
-    {"BloglinesSync", &S::BloglinesSync}, {"BloglinesFlag", &S::BloglinesFlag}, {"BloglinesClone", &S::BloglinesClone},
-    {"BloglinesDbl", &S::BloglinesDbl},   {"BloglinesUser", &S::BloglinesUser},
+    {"BloglinesSync", &S::BloglinesSync},       {"BloglinesFlag", &S::BloglinesFlag},
+    {"BloglinesClone", &S::BloglinesClone},     {"BloglinesDbl", &S::BloglinesDbl},
+    {"BloglinesUser", &S::BloglinesUser},       {"BloglinesServiceBase", &S::BloglinesServiceBase},
+    {"BloglinesWebBase", &S::BloglinesWebBase},
 };
 
 constexpr SettingsKey kHtml[] = {

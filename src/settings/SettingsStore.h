@@ -19,7 +19,7 @@ namespace settings {
 // the value alone. Besides: DateMax is read with -1 as default and -1 becomes 60; counts
 // and ranges are clamped (AddressMax and KeywordMax to 0..20, MouseActMax to at most
 // kMouseActLimit, EvwSeekMax 1..50, TrayRefreshTime 60..300, SortNum and EvwSortNum 0..5,
-// FormViewMode 1..4, HttpThreadMax at least 1); ProxySetting is unscrambled; FTPFolderName
+// FormViewMode 1..4, HttpThreadMax and HttpPerHostMax at least 1); ProxySetting is unscrambled; FTPFolderName
 // loses a leading "/"; SecureMode can only be switched on; FormViewMode is skipped when
 // the command line chose the view mode. ProgramTitle is not read here (see
 // LoadStartupSettings).

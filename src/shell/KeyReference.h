@@ -10,4 +10,9 @@ namespace shell {
 // what the program does. docs/keyboard.md is this page.
 std::string KeyboardReferenceMarkdown();
 
+// The same page as a complete HTML document (UTF-8), which the help menu and the manual's
+// key show in the browser: headings, paragraphs and tables, `code` in <code>, every text
+// escaped.
+std::string KeyboardReferenceHtml();
+
 }  // namespace shell

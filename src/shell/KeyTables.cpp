@@ -111,7 +111,7 @@ constexpr KeyStroke Stroke(Key key, uint8_t modifiers = kNoModifier) {
 }
 
 const std::vector<MenuKey> kMenuKeys = {
-    {Stroke(Key::kF1), "オンラインマニュアル(&O)", "the online manual in the active view"},
+    {Stroke(Key::kF1), "オンラインマニュアル(&O)", "the keyboard reference (the program's manual) in a tab"},
     {Stroke(Key::kF2), "全て更新(&N)", "a full update run"},
     {Stroke(Key::kF2, kAlt), "選択項目より下を更新(&A)", "the update of everything below the selected node"},
     {Stroke(Letter('A'), kCtrl), "名前の変更(&C)", "renames the selected node of the channel tree (tree focused)"},

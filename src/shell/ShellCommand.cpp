@@ -159,7 +159,7 @@ const char* CommandSummary(ShellCommand command) {
     case C::kOpenRowsInNewTabs:
       return "the selected headlines, each in a new tab (at most 30)";
     case C::kManual:
-      return "the online manual";
+      return "the keyboard reference (the program's manual)";
     case C::kUpdateAll:
       return "a full update run";
     case C::kSelectedUpdate:

@@ -61,7 +61,7 @@ enum class ShellCommand : int {
   kOpenChannelSite,        // the selected channel's (or favourite's) site in the active view
   kOpenChannelSiteNewTab,  // the same in a new tab
   kOpenRowsInNewTabs,      // the selected headline rows, each in a new tab
-  kManual,                 // the online manual in the active view
+  kManual,                 // the keyboard reference (the program's manual) in a tab
   kUpdateAll,              // a full update run
   kSelectedUpdate,         // the update of everything below the selected node
   kCycleFocus,             // F6

@@ -220,7 +220,7 @@ void TChannelTree::SetNodeBold(TTreeNodeExt* node, bool bold) {
 
 int TChannelTree::ImageFor(const TTreeNodeExt* node) const {
   if (!node->data_) return node->kind_;
-  bool isItemAddress = IsBloglinesItemAddress(node->data_->Site.rdfurl, settings_.BloglinesSync);
+  bool isItemAddress = IsBloglinesItemAddress(node->data_->Site.rdfurl, settings_);
   return BloglinesImageIndex(node->kind_, isItemAddress, settings_.BloglinesClone);
 }
 

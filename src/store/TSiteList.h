@@ -75,9 +75,16 @@ class TSiteList : public ChannelOptions {
 
   // What the program records about the channel; the user's settings are its ChannelOptions.
   std::string server;     // Last-Modified of the last fetch, sent back as If-Modified-Since
+  std::string etag;       // ETag of the last fetch, sent back as If-None-Match
   uint8_t gonecount = 0;  // 404 or 410 answers counted in a row, at most one a day
   double gonedate = 0;    // when gonecount was last raised; 0 = never
   double client = 0;      // when an update run last handled the channel; 0 = never
+  // Seconds the last document fetched stays fresh by its server's Cache-Control max-age,
+  // counted from `client`; timer runs leave the channel alone meanwhile. 0 = no such hint.
+  int32_t maxage = 0;
+  // The server refused to serve (429 or 503) and asked not to be asked again before this
+  // date-time (Retry-After); 0 = it did not.
+  double retrydate = 0;
   // An address of the site the credentials were given for, kept when the channel moved to
   // another site; they go only there until the user confirms them. Empty: the feed's own.
   std::string authsite;

@@ -52,7 +52,7 @@ void AddChannelView::ExpandNode(store::TTreeNodeExt* node) {
 
 std::unique_ptr<app::InputFormView> AddChannelView::CreateInputForm() {
   InputForm::Options options;
-  options.bloglinesSync = parts_.settings.BloglinesSync;
+  options.bloglinesList = app::BloglinesListAddress(parts_.settings);
   options.openInTab = [this](const std::string& address) {
     const shell::ViewId view = parts_.tabs.OpenTab(std::string(), true, false);
     parts_.tabs.Navigate(view, address, 0);

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
@@ -18,6 +19,7 @@
 #include "app/DataSession.h"
 #include "app/KeywordBox.h"
 #include "present/HeadlineList.h"
+#include "shell/BrowserSettings.h"
 #include "shell/BrowserTabs.h"
 #include "shell/FeedDiscovery.h"
 #include "text/Cut.h"
@@ -110,7 +112,13 @@ void BrowserBar::BuildBrowserToolbar() {
   QAction* reload = AddCommand("再読込", inView([](QWebEngineView& view) { view.reload(); }));
   reload->setShortcut(QKeySequence(Qt::Key_F5));
   QAction* home = AddCommand("ホーム", [this] { tabs_.Navigate(tabs_.ActiveView(), std::string(), 0); });
-  for (QAction* action : {back, forward, stop, reload, home}) {
+  QAction* search = AddCommand("検索", [this] { OpenSearchPage(); });
+  const std::pair<QAction*, QStyle::StandardPixmap> icons[] = {
+      {back, QStyle::SP_ArrowBack},   {forward, QStyle::SP_ArrowForward},
+      {stop, QStyle::SP_BrowserStop}, {reload, QStyle::SP_BrowserReload},
+      {home, QStyle::SP_DirHomeIcon}, {search, QStyle::SP_FileDialogContentsView}};
+  for (const auto& [action, icon] : icons) {
+    action->setIcon(window_.style()->standardIcon(icon));
     bar->addAction(action);
     window_.addAction(action);
   }
@@ -124,14 +132,20 @@ void BrowserBar::BuildBrowserToolbar() {
   });
 }
 
+void BrowserBar::OpenSearchPage() {
+  const std::string address = shell::SearchPageAddress(session_.Settings());
+  shell::ViewId view = tabs_.ActiveView();
+  if (shell::SearchPageInNewTab(browser_.ShiftHeld(), browser_.CtrlHeld()))
+    view = tabs_.OpenTab("Loading...", true, false);
+  tabs_.Navigate(view, address, 0);
+}
+
 void BrowserBar::BuildAddressBox() {
   QToolBar* bar = window_.addToolBar(J("アドレス"));
   bar->setObjectName(QStringLiteral("ToolWindow_Address"));
   addressBox_ = MakeEditableBox(bar, "CB_Address", 40);
   addressBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  const settings::Settings& settings = session_.Settings();
-  for (int i = 0; i < std::clamp(settings.AddressMax, 0, settings::kHistoryMax); ++i)
-    addressHistory_.push_back(settings.Address[static_cast<size_t>(i)]);
+  addressHistory_ = app::SavedAddressHistory(session_.Settings());
   ShowAddressHistory();
   bar->addWidget(addressBox_);
   connect(addressBox_->lineEdit(), &QLineEdit::returnPressed, this,
@@ -146,12 +160,13 @@ void BrowserBar::BuildAddressBox() {
   feedIcon_->setToolTip(J("このページはFeedを提供しています"));
   feedIcon_->hide();
   window_.statusBar()->addPermanentWidget(feedIcon_);
-  connect(
-      &browser_.Tabs(), &WebTabs::FeedFoundChanged, this,
-      [this](int, const QColor& colour, const QString& hint, bool feedIcon) { ShowFeedFound(colour, hint, feedIcon); });
+  connect(&browser_.Tabs(), &WebTabs::FeedFoundChanged, this,
+          [this](int state, const QColor& colour, const QString& hint, bool feedIcon) {
+            ShowFeedFound(state, colour, hint, feedIcon);
+          });
   // Until a page says otherwise, nothing was found.
   const shell::FeedFoundLook nothing = shell::FeedFoundAppearance(shell::kFeedFoundNothing);
-  ShowFeedFound(QColor(QRgb(nothing.rgb)), ToQString(nothing.hint), false);
+  ShowFeedFound(shell::kFeedFoundNothing, QColor(QRgb(nothing.rgb)), ToQString(nothing.hint), false);
 
   // Alt+D goes to the address box, and from there back to the page.
   QAction* focus = AddCommand("アドレスバー", [this] {
@@ -166,10 +181,17 @@ void BrowserBar::BuildAddressBox() {
   window_.addAction(focus);
 }
 
-void BrowserBar::ShowFeedFound(const QColor& colour, const QString& hint, bool feedIcon) {
-  QPalette palette = addressBox_->lineEdit()->palette();
-  palette.setColor(QPalette::Base, colour);
-  addressBox_->lineEdit()->setPalette(palette);
+void BrowserBar::ShowFeedFound(int state, const QColor& colour, const QString& hint, bool feedIcon) {
+  if (state == shell::kFeedFoundNothing) {
+    // No mark: the box takes the colours of the theme.
+    addressBox_->lineEdit()->setPalette(QPalette());
+  } else {
+    QPalette palette = addressBox_->lineEdit()->palette();
+    palette.setColor(QPalette::Base, colour);
+    // The marks are light colours: their text stays dark whatever the theme.
+    palette.setColor(QPalette::Text, Qt::black);
+    addressBox_->lineEdit()->setPalette(palette);
+  }
   QString tip = hint;
   addressBox_->setToolTip(tip.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   feedIcon_->setVisible(feedIcon);

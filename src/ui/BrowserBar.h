@@ -51,7 +51,10 @@ class BrowserBar : public QObject {
   void BuildBrowserToolbar();
   void BuildAddressBox();
   void OpenTypedAddress(const std::string& address);
-  void ShowFeedFound(const QColor& colour, const QString& hint, bool feedIcon);
+  // The browser toolbar's "検索": the search site in the view in front, or with Shift in a
+  // new tab.
+  void OpenSearchPage();
+  void ShowFeedFound(int state, const QColor& colour, const QString& hint, bool feedIcon);
   void ShowAddressHistory();
 
   QMainWindow& window_;

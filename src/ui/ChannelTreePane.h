@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
 #include "store/TreeEditHost.h"
 
@@ -52,6 +53,11 @@ class ChannelTreePane : public QObject, public store::TreeEditHost {
   void StartCaptionEdit(store::TTreeNodeExt* node) override;
   void RebuildSelectedList() override;
   void FocusTree() override;
+  void RebuildBloglinesList() override {
+    if (accountListRebuild_) accountListRebuild_();
+  }
+  // What a deletion in the tree does to the account service's list beside it.
+  void SetAccountListRebuild(std::function<void()> rebuild) { accountListRebuild_ = std::move(rebuild); }
 
  signals:
   // The headline node was asked for while it was selected already.
@@ -62,6 +68,7 @@ class ChannelTreePane : public QObject, public store::TreeEditHost {
   HeadlineListView& list_;
   ChannelTreeModel* model_ = nullptr;
   ChannelTreeView* view_ = nullptr;
+  std::function<void()> accountListRebuild_;
 };
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/ChannelTreeView.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
@@ -10,6 +11,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QUrl>
 
 #include "store/ChannelTree.h"
@@ -34,8 +36,13 @@ ChannelTreeView::ChannelTreeView(ChannelTreeModel& model, platform::EventLoop& l
   setUniformRowHeights(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-  // Editing starts only through the tree editor's rules (F2, Ctrl+A, a new group).
+  // Editing starts only through the tree editor's rules (F2, Ctrl+A, a new group, and a click
+  // on the selected node with OneClickEdit).
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  clickRename_.setSingleShot(true);
+  connect(&clickRename_, &QTimer::timeout, this, [this] {
+    if (clickRenameIndex_.isValid() && clickRenameIndex_ == currentIndex()) StartRename(CurrentNode());
+  });
   setDragEnabled(true);
   setAcceptDrops(true);
   setDragDropMode(QAbstractItemView::DragDrop);
@@ -101,6 +108,26 @@ bool ChannelTreeView::StartCaptionEdit(TTreeNodeExt* node) {
   }
   model_.EndCaptionEdit();
   return false;
+}
+
+void ChannelTreeView::SetClickRenames(bool renames) {
+  setEditTriggers(renames ? QAbstractItemView::SelectedClicked : QAbstractItemView::NoEditTriggers);
+}
+
+bool ChannelTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  if (trigger != QAbstractItemView::SelectedClicked) return QTreeView::edit(index, trigger, event);
+  if (!ClickRenames()) return false;
+  // A click on the selected node renames it once the time for a double click has passed
+  // (a double click opens or closes the node instead), through the tree editor's rules as
+  // F2 does.
+  clickRenameIndex_ = index;
+  clickRename_.start(QApplication::doubleClickInterval());
+  return false;
+}
+
+void ChannelTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
+  clickRename_.stop();
+  QTreeView::mouseDoubleClickEvent(event);
 }
 
 void ChannelTreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QPersistentModelIndex>
+#include <QTimer>
 #include <QTreeView>
 #include <utility>
 
@@ -61,6 +62,11 @@ class ChannelTreeView : public QTreeView {
   // Expands every node the store has expanded (after the model was built anew).
   void ApplyStoredExpansion();
 
+  // Whether a click on the selected node renames it (OneClickEdit), through the tree
+  // editor's rules as F2 does.
+  void SetClickRenames(bool renames);
+  bool ClickRenames() const { return editTriggers() & QAbstractItemView::SelectedClicked; }
+
  signals:
   void nodeSelected(store::TTreeNodeExt* node);
   // An address, a link or a file was dropped on the row of `node` (`file`: `dropped` is a
@@ -71,6 +77,8 @@ class ChannelTreeView : public QTreeView {
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -96,6 +104,9 @@ class ChannelTreeView : public QTreeView {
   QPoint dragPos_;
   platform::Timer expandTimer_;
   platform::Timer scrollTimer_;
+  // The rename a click on the selected node starts, unless a double click follows.
+  QTimer clickRename_;
+  QPersistentModelIndex clickRenameIndex_;
 };
 
 }  // namespace ui

@@ -63,7 +63,8 @@ constexpr const char* kDateFilterCaptions[] = {"全ての日付", "２４時間�
 
 // A filter box that is not on its first entry is coloured, so a narrowed list is noticed.
 void MarkNarrowed(QComboBox* box) {
-  box->setStyleSheet(box->currentIndex() > 0 ? QStringLiteral("QComboBox { background: #FFFFBE; }") : QString());
+  box->setStyleSheet(box->currentIndex() > 0 ? QStringLiteral("QComboBox { background: #FFFFBE; color: black; }")
+                                             : QString());
 }
 
 }  // namespace

@@ -125,18 +125,34 @@ void HeadlineListView::SetFocusPartners(QWidget* tree, QWidget* browser) {
 }
 
 void HeadlineListView::ApplySettings() {
-  QFont listFont = font();
-  if (settings_.ListFontSize > 0) listFont.setPointSize(settings_.ListFontSize);
-  setFont(listFont);
-  verticalHeader()->setDefaultSectionSize(std::max(fontMetrics().height(), kIconHeight) + kRowPadding);
-  setShowGrid(settings_.GridLines);
-  horizontalHeader()->setVisible(settings_.ListHeader);
-  if (model_ == nullptr) return;
-  model_->SetListFont(listFont);
-  setColumnWidth(present::kColumnState, kStateColumnWidth);
-  for (size_t i = 0; i < settings_.LstWidth.size(); ++i) {
-    setColumnWidth(static_cast<int>(i) + 1, std::max(settings_.LstWidth[i], 0));
+  ApplyAppearance(app::ListAppearanceOf(settings_, app::ListStartLayout::kApply));
+}
+
+void HeadlineListView::ApplyAppearance(const app::ListAppearance& appearance) {
+  if (appearance.FontPointSize) {
+    QFont listFont = font();
+    if (*appearance.FontPointSize > 0) listFont.setPointSize(*appearance.FontPointSize);
+    setFont(listFont);
+    verticalHeader()->setDefaultSectionSize(std::max(fontMetrics().height(), kIconHeight) + kRowPadding);
+    if (model_ != nullptr) model_->SetListFont(listFont);
   }
+  centresCursor_ = appearance.CentresCursor;
+  setShowGrid(appearance.ShowsGrid);
+  horizontalHeader()->setVisible(appearance.ShowsHeader);
+  if (model_ == nullptr) return;
+  if (appearance.ColumnWidths) {
+    setColumnWidth(present::kColumnState, kStateColumnWidth);
+    for (size_t i = 0; i < appearance.ColumnWidths->size(); ++i) {
+      setColumnWidth(static_cast<int>(i) + 1, (*appearance.ColumnWidths)[i]);
+    }
+  }
+  // The title column takes whatever room the other columns leave, or keeps its width.
+  horizontalHeader()->setSectionResizeMode(
+      present::kColumnTitle, appearance.TitleFillsWidth ? QHeaderView::Stretch : QHeaderView::Interactive);
+}
+
+void HeadlineListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  QTableView::scrollTo(index, centresCursor_ && hint == EnsureVisible ? PositionAtCenter : hint);
 }
 
 std::vector<int> HeadlineListView::ListColumnWidths() const {

@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <vector>
 
+#include "app/WindowAppearance.h"
 #include "present/HeadlineView.h"
 #include "store/TTreeNodeExt.h"
 
@@ -59,6 +60,11 @@ class HeadlineListView : public QTableView, public present::HeadlineView {
 
   // Font size, header, grid lines and column widths from the settings, as they are now.
   void ApplySettings();
+  // The list's appearance: the centred cursor, the title column filling the width, header,
+  // grid, and when given the font and the column widths.
+  void ApplyAppearance(const app::ListAppearance& appearance);
+  // The focused row is kept near the middle when the list scrolls to it (Cscroll).
+  bool CentresCursor() const { return centresCursor_; }
   // The widths of columns 1 to 5, as stored in LstWidth_1 … LstWidth_5.
   std::vector<int> ListColumnWidths() const;
   void StoreColumnWidths();
@@ -99,6 +105,7 @@ class HeadlineListView : public QTableView, public present::HeadlineView {
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
  private:
   void HeaderClicked(int column);
@@ -112,6 +119,7 @@ class HeadlineListView : public QTableView, public present::HeadlineView {
   QPointer<QWidget> tree_;
   QPointer<QWidget> browser_;
   bool syncing_ = false;  // set while the view takes over the list's selection
+  bool centresCursor_ = true;
 };
 
 }  // namespace ui

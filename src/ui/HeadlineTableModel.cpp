@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QBrush>
 #include <QColor>
+#include <QPalette>
 #include <QPixmap>
 #include <QStyle>
 #include <algorithm>
 #include <limits>
 
+#include "app/WindowAppearance.h"
 #include "present/HeadlineList.h"
 #include "settings/Settings.h"
 #include "ui/QtText.h"
@@ -20,6 +22,13 @@ namespace {
 // Every other row when the rows are coloured, else the cells of the sort column.
 const QColor kEvenRowColor(0xE7, 0xE7, 0xE7);
 const QColor kSortColumnColor(0xF3, 0xF3, 0xF3);
+// The same shades over the dark theme's ground, where light ones would hide the text.
+const QColor kDarkEvenRowColor(0x30, 0x30, 0x30);
+const QColor kDarkSortColumnColor(0x2C, 0x2C, 0x2C);
+
+bool DarkGround() {
+  return QApplication::palette().color(QPalette::Base).lightness() < 128;
+}
 
 // The image file of each state icon, in the order of present::RowIcon; the error icon is
 // the style's own.
@@ -83,16 +92,22 @@ QVariant HeadlineTableModel::data(const QModelIndex& index, int role) const {
       return list_.RowBold(row) ? QVariant(boldFont_) : QVariant();
     case Qt::BackgroundRole:
       return Background(index.row(), column);
+    case Qt::ToolTipRole:
+      // A title cut at the column's edge can be read whole.
+      if (column != present::kColumnTitle) return QVariant();
+      list_.CellText(row, column, cell_);
+      return ToQString(cell_);
     default:
       return QVariant();
   }
 }
 
 QVariant HeadlineTableModel::Background(int row, int column) const {
-  if (settings_.GridLineColor) {
-    return row % 2 == 0 ? QVariant(QBrush(kEvenRowColor)) : QVariant();
+  const bool dark = DarkGround();
+  if (app::RowColoursOf(settings_) == app::RowColours::kAlternateRows) {
+    return row % 2 == 0 ? QVariant(QBrush(dark ? kDarkEvenRowColor : kEvenRowColor)) : QVariant();
   }
-  return column == list_.SortColumn() ? QVariant(QBrush(kSortColumnColor)) : QVariant();
+  return column == list_.SortColumn() ? QVariant(QBrush(dark ? kDarkSortColumnColor : kSortColumnColor)) : QVariant();
 }
 
 QVariant HeadlineTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -193,7 +193,7 @@ bool InputForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == address_->lineEdit() && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_B) {
-      const std::string list = app::BloglinesListAddress(options_.bloglinesSync);
+      const std::string list = options_.bloglinesList;
       if (!list.empty()) address_->setEditText(ToQString(list));
       return true;
     }

@@ -31,7 +31,7 @@ class InputForm : public QDialog, public app::InputFormView {
 
  public:
   struct Options {
-    bool bloglinesSync = false;                         // Ctrl+B puts in the subscription list
+    std::string bloglinesList;                          // what Ctrl+B puts in (empty: nothing)
     std::function<void(const std::string&)> openInTab;  // 確認: the address in a new tab
   };
   InputForm(QWidget* owner, Options options);

@@ -4,12 +4,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDBusConnection>
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 
+#include "app/WindowAppearance.h"
 #include "ui/AddChannelView.h"
 #include "ui/BrowserBar.h"
 #include "ui/BrowserEngine.h"
@@ -19,16 +21,21 @@
 #include "ui/CommandBar.h"
 #include "ui/HeadlineListView.h"
 #include "ui/HeadlineTableModel.h"
+#include "ui/HelpMenu.h"
 #include "ui/KeywordBar.h"
 #include "ui/MainWindowFrame.h"
+#include "ui/OpmlMenu.h"
 #include "ui/PropertyDock.h"
 #include "ui/QtEventLoop.h"
 #include "ui/QtText.h"
+#include "ui/SettingsApplier.h"
 #include "ui/ShellControls.h"
 #include "ui/SidePane.h"
+#include "ui/SyncDock.h"
 #include "ui/ToolbarIcons.h"
 #include "ui/TrayIcon.h"
 #include "ui/UpdateProgress.h"
+#include "ui/ViewSettingsMenu.h"
 #include "ui/WebTabs.h"
 #include "ui/WindowLayout.h"
 
@@ -76,6 +83,7 @@ MainWindow::~MainWindow() {
   // The views refer to the controller's list and editor: they go first.
   shell_.reset();
   tree_->SetTreeEditor(nullptr);
+  delete syncDock_;
   delete centralWidget();
   controller_.reset();
 }
@@ -102,8 +110,30 @@ void MainWindow::MakePartViews(app::MainController& controller, const app::MainP
       *this, controller,
       ShellControls::Widgets{*browser_, tree_->View(), *listView_, *sidePane_, browserBar_->AddressBox(),
                              keywordBar_->Box(), commands_->ReadFilterBox(), commands_->DateFilterBox()});
+  syncDock_ = new SyncDock(SyncDock::Parts{*this, parts.Sync, session_.Settings(), tree_->View(),
+                                           propertyDock_->ToggleAction(), listView_, parts.Tabs,
+                                           [this] { return browserBar_->AddressBox().currentText().isEmpty(); }});
+  tree_->SetAccountListRebuild([&sync = parts.Sync] { sync.Panel().RemarkAccountList(); });
   ToolbarIcons::Apply(*this, session_.Settings().ToolCaption);
   ConnectBars(controller);
+  MakeSettingsParts(controller, parts);
+}
+
+void MainWindow::MakeSettingsParts(app::MainController& controller, const app::MainParts& parts) {
+  appearance_ = new SettingsApplier(*this, tree_->View(), *listView_);
+  effects_ = std::make_unique<app::SettingsEffects>(app::SettingsEffectsParts{
+      session_.Settings(), *appearance_, session_.Tree(), [&tabs = parts.Tabs] { tabs.ApplySettings(); },
+      parts.OtherBrowser, [&controller] { controller.RenderSummaryAgain(); }});
+  viewSettings_ = new ViewSettingsMenu(*this, session_, *effects_);
+  opmlMenu_ =
+      new OpmlMenu(*this, tree_->View(),
+                   app::OpmlCommandParts{session_.Store(), session_.Xml(), session_.Dialogs(), parts.SearchCount,
+                                         state_, [this](store::TTreeNodeExt* node) { tree_->SelectNode(node); },
+                                         PathFromQString(QDir::homePath())});
+  helpMenu_ =
+      new HelpMenu(*this, parts.Tabs, session_.Dialogs(), session_.DataFolder(), parts.Styles.Paths().SystemPath);
+  // The theme and the settings of the views are in place before the window first shows.
+  effects_->ApplySettings(app::ListStartLayout::kApply, app::TreeBoldRefresh::kKeep);
 }
 
 void MainWindow::ConnectPanes(app::MainController& controller) {
@@ -205,8 +235,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  // Minimising goes into the notification area when there is one.
-  if (event->type() == QEvent::WindowStateChange && isMinimized() && tray_->Visible()) {
+  // Minimising goes into the notification area when there is one, unless the taskbar is to
+  // keep the window's button.
+  if (event->type() == QEvent::WindowStateChange && isMinimized() &&
+      app::MinimiseTargetOf(session_.Settings(), tray_->Visible()) == app::MinimiseTarget::kNotificationArea) {
     loop_.Post([this] { hide(); });
   }
 }

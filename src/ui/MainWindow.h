@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/MainController.h"
+#include "app/SettingsEffects.h"
 #include "ui/KeyboardModifiers.h"
 #include "ui/WindowState.h"
 
@@ -23,16 +24,21 @@ class ChannelTreeView;
 class CommandBar;
 class HeadlineListView;
 class HeadlineTableModel;
+class HelpMenu;
 class InputForm;
 class KeywordBar;
 class MainWindowFrame;
+class OpmlMenu;
 class PropertyDock;
 class PropertyPanel;
+class SyncDock;
 class QtEventLoop;
 class ShellControls;
 class SidePane;
+class SettingsApplier;
 class TrayIcon;
 class UpdateProgress;
+class ViewSettingsMenu;
 class WindowLayout;
 
 // The main window: a frame that owns its views and lays them out. The channel tree, the
@@ -77,6 +83,11 @@ class MainWindow : public QMainWindow {
   // A command of the menus by its caption without the access key, e.g. "名前の変更";
   // nullptr when there is none.
   QAction* FindCommand(const QString& caption) const;
+  // The settings applied to the window; the settings dialog applies them again after OK.
+  app::SettingsEffects& SettingsEffects() const { return *effects_; }
+  ViewSettingsMenu& ViewSettings() const { return *viewSettings_; }
+  OpmlMenu& Opml() const { return *opmlMenu_; }
+  HelpMenu& Help() const { return *helpMenu_; }
   // Tests see each registration dialog before it is shown.
   void SetInputFormCreated(std::function<void(InputForm&)> created);
 
@@ -89,6 +100,8 @@ class MainWindow : public QMainWindow {
   void MakePartViews(app::MainController& controller, const app::MainParts& parts);
   void ConnectPanes(app::MainController& controller);
   void ConnectBars(app::MainController& controller);
+  // The settings' effects on the window and the menus that change settings of the window.
+  void MakeSettingsParts(app::MainController& controller, const app::MainParts& parts);
 
   QtEventLoop& loop_;
   app::DataSession& session_;
@@ -108,10 +121,16 @@ class MainWindow : public QMainWindow {
   UpdateProgress* progress_ = nullptr;
   AddChannelView* addChannel_ = nullptr;
   PropertyDock* propertyDock_ = nullptr;
+  SyncDock* syncDock_ = nullptr;
   CommandBar* commands_ = nullptr;
   KeywordBar* keywordBar_ = nullptr;
   BrowserBar* browserBar_ = nullptr;
   std::unique_ptr<ShellControls> shell_;
+  SettingsApplier* appearance_ = nullptr;
+  std::unique_ptr<app::SettingsEffects> effects_;
+  ViewSettingsMenu* viewSettings_ = nullptr;
+  OpmlMenu* opmlMenu_ = nullptr;
+  HelpMenu* helpMenu_ = nullptr;
   std::unique_ptr<app::MainController> controller_;
 };
 

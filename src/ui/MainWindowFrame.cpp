@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QSystemTrayIcon>
 
+#include "app/WindowAppearance.h"
 #include "settings/Settings.h"
 #include "ui/BrowserPane.h"
 #include "ui/ChannelTreePane.h"
@@ -67,7 +68,9 @@ void MainWindowFrame::HideWindow() {
 void MainWindowFrame::MinimiseToTray() {
   // Without a notification area the window is only minimised, so it can always be found.
   layout_.KeepPaneSizes(settings_.FormViewMode);
-  if (QSystemTrayIcon::isSystemTrayAvailable() && tray_.Visible()) {
+  // With TaskIconMode the taskbar keeps a button for it.
+  const bool trayShown = QSystemTrayIcon::isSystemTrayAvailable() && tray_.Visible();
+  if (app::MinimiseTargetOf(settings_, trayShown) == app::MinimiseTarget::kNotificationArea) {
     window_.hide();
   } else {
     window_.showMinimized();

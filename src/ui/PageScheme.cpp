@@ -23,6 +23,8 @@ QByteArray MimeType(const QString& path) {
   if (lower.endsWith(QStringLiteral(".jpg")) || lower.endsWith(QStringLiteral(".jpeg"))) return "image/jpeg";
   if (lower.endsWith(QStringLiteral(".css"))) return "text/css";
   if (lower.endsWith(QStringLiteral(".svg"))) return "image/svg+xml";
+  // The program's own pages in system/, such as the keyboard reference.
+  if (lower.endsWith(QStringLiteral(".html"))) return "text/html;charset=utf-8";
   return "application/octet-stream";
 }
 

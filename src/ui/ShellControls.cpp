@@ -139,7 +139,7 @@ void ShellControls::BuildMenuCommands() {
     QAction* history = AddCommand(view, "履歴(&Z)", QKeySequence(Qt::CTRL | Qt::Key_H), C::kHistoryPanel);
     history->setEnabled(false);
   }
-  // The help menu is not there yet: the manual's key works from the window.
+  // The manual's key works from the whole window; the help menu shows the same page.
   AddCommand(nullptr, "オンラインマニュアル(&O)", QKeySequence(Qt::Key_F1), C::kManual);
 }
 

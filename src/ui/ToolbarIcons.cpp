@@ -90,9 +90,8 @@ void ToolbarIcons::FollowCaption(QAction& action, const QString& toolbar) {
 }
 
 void ToolbarIcons::ShowCaptions(QMainWindow& window, bool captions) {
-  for (QToolBar* bar : window.findChildren<QToolBar*>()) {
-    bar->setToolButtonStyle(captions ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
-  }
+  // The window's toolbars follow the window's style, which the settings change later too.
+  window.setToolButtonStyle(captions ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
 }
 
 }  // namespace ui

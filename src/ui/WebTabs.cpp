@@ -19,6 +19,7 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
+#include "shell/BrowserSettings.h"
 #include "shell/BrowserTabs.h"
 #include "shell/PageAddress.h"
 #include "shell/ViewSecurity.h"
@@ -154,6 +155,12 @@ class WebPage : public QWebEnginePage {
     settings()->setAttribute(QWebEngineSettings::PluginsEnabled, security.Scripts);
     settings()->setAttribute(QWebEngineSettings::AutoLoadImages, security.Images);
   }
+  // What the page's scripts may ask of the user, and what a page from a local file reaches.
+  void SetBrowserRules(const shell::ScriptDialogs& dialogs, const shell::LocalFileAccess& local) {
+    dialogs_ = dialogs;
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, local.OtherFiles);
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, local.Web);
+  }
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
@@ -165,10 +172,22 @@ class WebPage : public QWebEnginePage {
     return goOn && WebScheme(url);
   }
 
+  void javaScriptAlert(const QUrl& origin, const QString& message) override {
+    if (dialogs_.Alerts) QWebEnginePage::javaScriptAlert(origin, message);
+  }
+  bool javaScriptConfirm(const QUrl& origin, const QString& message) override {
+    return dialogs_.Confirms && QWebEnginePage::javaScriptConfirm(origin, message);
+  }
+  bool javaScriptPrompt(const QUrl& origin, const QString& message, const QString& defaultValue,
+                        QString* result) override {
+    return dialogs_.Prompts && QWebEnginePage::javaScriptPrompt(origin, message, defaultValue, result);
+  }
+
  private:
   shell::ViewId view_;
   shell::BrowserTabs* tabs_ = nullptr;
   SecurityInterceptor interceptor_;
+  shell::ScriptDialogs dialogs_;
 };
 
 WebTabs::WebTabs(BrowserEngine& engine, const settings::Settings& settings, QWidget* parent)
@@ -404,6 +423,7 @@ void WebTabs::ApplySecurityOptions(shell::ViewId view) {
   if (widget == nullptr) return;
   if (auto* page = dynamic_cast<WebPage*>(widget->page())) {
     page->SetSecurity(shell::SecurityFor(settings_, shell::IsSummaryAddress(Location(view))));
+    page->SetBrowserRules(shell::ScriptDialogsFor(settings_), shell::LocalFileAccessFor(settings_));
   }
 }
 
@@ -441,8 +461,11 @@ void WebTabs::SetTabRowVisible(bool visible) {
   bar_->setVisible(visible);
 }
 
-void WebTabs::SetTabRowMultiLine(bool) {
-  // Qt's tab row has a single line; with many tabs it scrolls instead of wrapping.
+void WebTabs::SetTabRowMultiLine(bool multiLine) {
+  // Qt's tab row has a single line. Where several rows would show every tab at once, the
+  // captions shrink instead, so that no tab hides behind the scroll buttons.
+  bar_->setUsesScrollButtons(!multiLine);
+  bar_->setElideMode(multiLine ? Qt::ElideRight : Qt::ElideNone);
 }
 
 void WebTabs::ShowTabBehaviour(settings::TabBehaviour) {}

@@ -63,6 +63,11 @@ void WindowLayout::ApplyStoredLayout() {
   if (commands_ != nullptr) commands_->ShowFilters();
 }
 
+std::optional<std::string> WindowLayout::CurrentThemeName() {
+  // The theme selector stores its choice in the settings as it is made.
+  return session_.Settings().ThemeName;
+}
+
 void WindowLayout::ReadGeometry() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);

@@ -59,7 +59,7 @@ class WindowLayout : public settings::SaveAllHost, public app::ViewModeView {
   std::vector<int> ListColumnWidths() override;
   std::vector<std::string> AddressBoxItems() override;
   std::vector<std::string> KeywordBoxItems() override;
-  std::optional<std::string> CurrentThemeName() override { return std::nullopt; }
+  std::optional<std::string> CurrentThemeName() override;
   void WriteLayout(settings::IniFile& ini) override;
   bool SaveCustomLists() override { return true; }
 

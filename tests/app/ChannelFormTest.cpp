@@ -86,8 +86,12 @@ TEST(ChannelFormRulesTest, ShortcutFilesGiveTheirAddress) {
   testsupport::WriteFile(dir / "a.url", "[InternetShortcut]\nURL=http://y/\n");
   EXPECT_EQ(ReadInternetShortcut(dir / "a.url"), "http://y/");
   EXPECT_EQ(ReadInternetShortcut(dir / "none.url"), std::nullopt);
-  EXPECT_EQ(BloglinesListAddress(false), "");
-  EXPECT_EQ(BloglinesListAddress(true), "http://rpc.bloglines.com/listsubs");
+  settings::Settings settings;
+  EXPECT_EQ(BloglinesListAddress(settings), "");
+  settings.BloglinesSync = true;
+  EXPECT_EQ(BloglinesListAddress(settings), "http://rpc.bloglines.com/listsubs");
+  settings.BloglinesServiceBase = "http://127.0.0.1:8080/api/";
+  EXPECT_EQ(BloglinesListAddress(settings), "http://127.0.0.1:8080/api/listsubs");
 }
 
 // A form the test fills in: each showing takes the next script entry.

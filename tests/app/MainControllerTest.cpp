@@ -6,77 +6,28 @@
 
 #include <memory>
 
+#include "ControllerFakes.h"
 #include "app/MainController.h"
 #include "platform/Files.h"
 #include "present/HeadlineColumns.h"
 #include "present/HeadlineFakes.h"
 #include "search/SearchCount.h"
+#include "settings/Credentials.h"
 #include "settings/IniFile.h"
 #include "shell/PageAddress.h"
 #include "shell/TabsFakes.h"
+#include "store/LocalClock.h"
 #include "support/LoopbackServer.h"
 #include "support/ManualEventLoop.h"
 #include "support/ManualUiLock.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ServerProcess.h"
 #include "support/TempDir.h"
+#include "sync/SyncFile.h"
 #include "text/Literal.h"
 
 namespace app {
 namespace {
-
-class QuietWindow : public MainWindowView {
- public:
-  void SetTitle(const std::string&) override {}
-  void ApplyStoredLayout() override {}
-  void ShowWindow() override { shown = true; }
-  void HideWindow() override {}
-  void MinimiseToTray() override {}
-  void ShowTrayIcon(bool) override {}
-  void StopTrayAnimation() override {}
-  void SelectRootNode() override { ++rootShown; }
-  void StopViewTimers() override {}
-  void CloseAllTabs() override {}
-  void EndApplication() override { ended = true; }
-  bool shown = false;
-  bool ended = false;
-  int rootShown = 0;
-};
-
-// The page scheme keeps the last page; the page commands' window knows nothing.
-class KeptPage : public shell::SummaryPageServer {
- public:
-  void ServeSummaryPage(const std::string& html) override { page = html; }
-  std::string page;
-};
-
-class QuietCommandsHost : public shell::PageCommandsHost {
- public:
-  bool ShiftHeld() const override { return false; }
-  bool CtrlHeld() const override { return false; }
-  bool AltHeld() const override { return false; }
-  bool ActiveViewShowsSummary() const override { return true; }
-  void SetPageImage(const std::string&, const std::string&, const std::string&) override {}
-  void OpenOptionMenu(store::TSiteRecord&) override {}
-  void OpenAddChannel(const std::string&) override {}
-  std::vector<std::string> DiscoveredFeeds(shell::ViewId) const override { return {}; }
-};
-
-class RecordingModes : public ViewModeView {
- public:
-  void ApplyViewMode(int oldMode, int newMode) override { calls.emplace_back(oldMode, newMode); }
-  std::vector<std::pair<int, int>> calls;
-};
-
-// The window as the save-all sees it: the layout it writes is one marker key.
-class MarkerLayout : public settings::SaveAllHost {
- public:
-  std::vector<int> ListColumnWidths() override { return {}; }
-  std::vector<std::string> AddressBoxItems() override { return {}; }
-  std::vector<std::string> KeywordBoxItems() override { return {}; }
-  std::optional<std::string> CurrentThemeName() override { return std::nullopt; }
-  void WriteLayout(settings::IniFile& ini) override { ini.WriteInteger("Sz_RssMainForm", "szWidth", 640); }
-  bool SaveCustomLists() override { return true; }
-};
 
 constexpr char kFeed[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss version=\"2.0\"><channel><title>ニュース</title>"
@@ -201,6 +152,38 @@ TEST_F(MainControllerTest, AStartUpdatesShowsTheHeadlinesAndTheEndSavesThem) {
   EXPECT_EQ(next.Tree().RootNode()->ItemTotal(), 2);
   EXPECT_EQ(next.Tree().RootNode()->UnreadTotal(), unread);
   EXPECT_NE(next.Settings().RefreshTime, 0);  // the settings were saved with the run's time
+}
+
+TEST_F(MainControllerTest, TheStartDownloadsTheSharedListFirstAndTheEndUploadsWhatTheRunSaw) {
+  MakeFolder();
+  testsupport::TempDir ftpRoot;
+  syncing::TSyncList list;
+  syncing::TSyncRecord seen;
+  seen.modified = store::LocalDayNumber(std::time(nullptr));
+  seen.feedrss = server.Url("/feed.xml");
+  seen.items[0] = {text::J("一"), "http://example.jp/1"};
+  list.Add(seen);
+  testsupport::WriteFile(ftpRoot / "plover.syn", syncing::WriteSyncFile(list, seen.modified));
+  testsupport::FtpServer ftp(ftpRoot.Path());
+  testsupport::WriteFile(
+      dir / "plover.ini",
+      "[Ev_Main]\r\nTrayRefreshMode=1\r\n[Ev_FTP]\r\nFTPSync=1\r\nFTPServerName=127.0.0.1\r\nFTPPort=" +
+          std::to_string(ftp.Port()) + "\r\nFTPSecure=0\r\nFTPUserName=" +
+          settings::StoreCredential({testsupport::FtpServer::kUser, testsupport::FtpServer::kPassword}) + "\r\n");
+  StartupState startup;
+  DataSession session(dir.Path(), loop, dialogs);
+  MainController controller(loop, session, startup, Views());
+  StartAndUpdate(controller);
+  // Another computer saw the feed's newest item: it and everything older arrive read.
+  EXPECT_EQ(session.Tree().RootNode()->ItemTotal(), 2);
+  EXPECT_EQ(session.Tree().RootNode()->UnreadTotal(), 0);
+  EXPECT_TRUE(dialogs.shown.empty());
+
+  EXPECT_TRUE(controller.CloseRequested());
+  const std::string shared = testsupport::ReadFile(ftpRoot / "plover.syn");
+  EXPECT_NE(shared.find("itemtitle0:" + text::J("一") + "\r\n"), std::string::npos) << shared;
+  EXPECT_NE(shared.find("itemtitle1:" + text::J("二") + "\r\n"), std::string::npos) << shared;
+  EXPECT_NE(shared.find("feedtitle:" + text::J("ニュース") + "\r\n"), std::string::npos) << shared;
 }
 
 TEST_F(MainControllerTest, AnUpdateRunReportsAlertsAndTheSearchItemsAreCounted) {
@@ -363,7 +346,10 @@ class RecordingRegistrationHost : public AddChannelHost {
     void SetTexts(const FormTexts&) override {}
     void SetTreeEntries(const std::vector<TreeEntry>&, int) override {}
     void SetAddressList(const std::vector<std::string>&) override {}
-    void SetValues(const ChannelFormValues& values) override { values_ = values; }
+    void SetValues(const ChannelFormValues& values) override {
+      values_ = values;
+      host_.values.push_back(values);
+    }
     void SetAutoDownloadVisible(bool) override {}
     void SetDetailShown(bool) override {}
     bool ShowModal() override {
@@ -386,8 +372,9 @@ class RecordingRegistrationHost : public AddChannelHost {
   std::unique_ptr<InputFormView> CreateInputForm() override { return std::make_unique<Form>(*this); }
 
   store::TTreeNodeExt* selected = nullptr;
-  std::vector<std::string> opened;  // the address of each showing
-  std::string answer;               // the next showing registers this address; empty: Cancel
+  std::vector<std::string> opened;        // the address of each showing
+  std::vector<ChannelFormValues> values;  // what each form was filled with
+  std::string answer;                     // the next showing registers this address; empty: Cancel
 };
 
 TEST_F(StartedControllerTest, DropsOnTheTreeAndTheAddCommandOpenTheRegistrationDialog) {
@@ -413,6 +400,91 @@ TEST_F(StartedControllerTest, DropsOnTheTreeAndTheAddCommandOpenTheRegistrationD
   EXPECT_EQ(added->Data()->Site.rdfurl, server.Url("/feed.xml"));
   EXPECT_EQ(headlines.treeSelection, added);
   EXPECT_EQ(added->ItemTotal(), 2);
+}
+
+// The panel as a window shows it: only the selection matters here.
+class SelectingPanelView : public syncing::SyncPanelView {
+ public:
+  void ShowRows(const std::vector<syncing::SyncRow>&, const std::string&) override {}
+  void SelectRow(int row) override { selected = row; }
+  int SelectedRow() const override { return selected; }
+  void ShowButtons(const syncing::SyncButtons&) override {}
+  void FocusList() override {}
+  void FocusMainView() override {}
+  void SetBusy(bool) override {}
+  int selected = -1;
+};
+
+TEST_F(StartedControllerTest, ARowOfTheSharedListRegistersWithItsPresetAndIsMarked) {
+  testsupport::TempDir ftpRoot;
+  const double now = store::LocalDayNumber(std::time(nullptr));
+  syncing::TSyncList list;
+  syncing::TSyncRecord page;
+  page.modified = now;
+  page.feedtitle = "page";
+  page.feedurl = "http://example.jp/";
+  page.feedrss = "http://example.jp/list.html";
+  page.htmlrss = 1;
+  page.regexpr = "<li>(?<title>.*?)</li>";
+  list.Add(page);
+  syncing::TSyncRecord feed;
+  feed.modified = now;
+  feed.feedtitle = "feed";
+  feed.feedrss = server.Url("/feed.xml");
+  list.Add(feed);
+  testsupport::WriteFile(ftpRoot / "plover.syn", syncing::WriteSyncFile(list, now));
+  testsupport::FtpServer ftp(ftpRoot.Path());
+  settings::Settings& settings = session.Settings();
+  settings.FTPSync = true;
+  settings.FTPServerName = "127.0.0.1";
+  settings.FTPPort = ftp.Port();
+  settings.FTPSecure = settings::FtpTls::kOff;
+  settings.FTPUserName = settings::StoreCredential({testsupport::FtpServer::kUser, testsupport::FtpServer::kPassword});
+  RecordingRegistrationHost host;
+  controller.SetAddChannelHost(&host);
+  SelectingPanelView view;
+  syncing::SyncPanel& panel = controller.Sync().Panel();
+  panel.SetView(&view);
+
+  panel.SB_SyncClick(true);
+  ASSERT_EQ(panel.Rows().size(), 2u);
+  // The HTML page: the dialog is filled with its address, the HTML switch and its pattern.
+  ASSERT_EQ(view.selected, 0);
+  panel.AddSelectedRow();
+  ASSERT_EQ(host.values.size(), 1u);
+  EXPECT_EQ(host.values[0].address, "http://example.jp/list.html");
+  EXPECT_TRUE(host.values[0].htmlRss);
+  EXPECT_EQ(host.values[0].regexpr, "<li>(?<title>.*?)</li>");
+
+  // The feed, registered: its row gets the registered mark, and the feed's record is now
+  // this computer's.
+  view.selected = 1;
+  host.answer = server.Url("/feed.xml");
+  panel.AddSelectedRow();
+  EXPECT_EQ(host.values.back().address, server.Url("/feed.xml"));
+  EXPECT_EQ(panel.Rows()[1].picture, syncing::kPictureNew);
+  EXPECT_TRUE(controller.Sync().Ftp().SyncLoaded());
+  EXPECT_TRUE(controller.Sync().Ftp().SyncChanged());
+  EXPECT_EQ(controller.Sync().Ftp().List().Record(0).items[0].title, text::J("一"));
+  panel.SetView(nullptr);
+}
+
+TEST_F(StartedControllerTest, ADoubleClickOnAChannelOpensItsPageAtTheAccountServiceOrItsSite) {
+  store::TTreeNodeExt* channel = session.Tree().RootNode()->FirstChild();
+  channel->Data()->Site.link = "http://example.jp/site/";
+  controller.Sync().TreeDoubleClick(channel);
+  settings::Settings& settings = session.Settings();
+  settings.BloglinesSync = true;
+  channel->Data()->Site.rdfurl = settings.BloglinesServiceBase + "getitems?s=12";
+  controller.Sync().TreeDoubleClick(channel);
+  controller.Sync().TreeDoubleClick(session.Tree().RootNode());  // not a channel: nothing
+  // The pages the tabs were sent to, leaving out the program's own.
+  std::vector<std::string> opened;
+  for (const auto& navigation : tabView.navigations) {
+    if (navigation.address.starts_with("http:")) opened.push_back(navigation.address);
+  }
+  EXPECT_EQ(opened, (std::vector<std::string>{"http://example.jp/site/",
+                                              settings.BloglinesWebBase + "myblogs_display?since=0&sub=12"}));
 }
 
 // What a process killed now would leave: the data folder as the disk holds it, loaded by
@@ -485,6 +557,33 @@ TEST_F(MainControllerTest, TheItemsOfAnUpdateRunReachTheDiskAndTheSearchItemsAre
   ASSERT_TRUE(search->IsSearchItem());
   EXPECT_EQ(CountedUnread(search), 1);
   EXPECT_TRUE(controller.CloseRequested());
+}
+
+// A start after an update asks whether to take the latest search engines; Yes empties the
+// engine list of the custom lists, so the built-in one is in force, and keeps the rest.
+TEST_F(MainControllerTest, AStartAfterAnUpdateGoesBackToTheBuiltInSearchEngines) {
+  const std::string lists = text::J(
+      "[環境]\r\nインデックス=4\r\n[リンクボタン]\r\n*\r\nName=mine\r\n*\r\n\r\n"
+      "[検索エンジン]\r\n*\r\nName=old\r\n*\r\n\r\n");
+  for (bool yes : {false, true}) {
+    testsupport::WriteFile(dir / "plover.ini", "[Ev_Main]\r\nTrayRefreshMode=0\r\n");
+    testsupport::WriteFile(dir / "plover.cst", lists);
+    dialogs.Answer(yes);
+    StartupState startup;
+    startup.Switches.Update = true;
+    DataSession session(dir.Path(), loop, dialogs);
+    shell::testing::FakeTabsView tabs;  // each controller has tabs of its own
+    MainController controller(loop, session, startup, Views(tabs));
+    controller.Start();
+    ASSERT_EQ(dialogs.UnusedAnswers(), 0u);
+    EXPECT_TRUE(dialogs.shown.back().text.starts_with("アップデートを行った場合に検索エンジンリストや翻訳が")) << yes;
+    EXPECT_EQ(testsupport::ReadFile(dir / "plover.cst"),
+              yes ? text::J("[環境]\r\nインデックス=0\r\n[リンクボタン]\r\n*\r\nName=mine\r\n*\r\n\r\n"
+                            "[検索エンジン]\r\n*\r\n\r\n")
+                  : lists);
+    loop.Advance(1);
+    EXPECT_TRUE(controller.CloseRequested());
+  }
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 // headlines opened in new tabs, and the up-one-folder address.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
+#include "app/HelpCommands.h"
 #include "app/MainController.h"
 #include "app/ShellCommands.h"
 #include "present/HeadlineFakes.h"
@@ -280,6 +282,21 @@ TEST_F(ShellCommandsTest, PageCommandsGoToTheViewAndCopyWhatItShows) {
   controller->Tabs().ToggleTabLock(controller->Tabs().ActiveIndex());
   commands->Run(C::kReload, CommandSource::kKey);
   EXPECT_EQ(view.calls.size(), 4u);
+}
+
+TEST_F(ShellCommandsTest, TheManualKeyShowsTheKeyboardReferenceOrSaysItIsMissing) {
+  ASSERT_TRUE(WriteKeyboardReference(dir.Path()));
+  commands->Run(C::kManual, CommandSource::kKey);
+  ASSERT_FALSE(tabView.navigations.empty());
+  EXPECT_EQ(tabView.navigations.back().address, controller->Styles().Paths().SystemPath + "keyboard.html");
+  EXPECT_TRUE(dialogs.shown.empty());
+
+  std::filesystem::remove(dir / "system/keyboard.html");
+  const size_t navigations = tabView.navigations.size();
+  commands->Run(C::kManual, CommandSource::kKey);
+  EXPECT_EQ(tabView.navigations.size(), navigations);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text, "キーボードの操作一覧が見つかりません。\r\n" + dir.Path() + "system/keyboard.html");
 }
 
 }  // namespace

@@ -104,6 +104,7 @@ TEST_F(StartupTest, WithoutLocationFileTheDataLivesInTheProgramFolder) {
   EXPECT_TRUE(state.IsVistaOrLater);
   EXPECT_EQ(state.Settings.ProgramTitle, "Plover");
   EXPECT_TRUE(FileExists(program + "system/default.opml"));
+  EXPECT_TRUE(FileExists(program + "system/keyboard.html"));
   EXPECT_TRUE(FileExists(program + "plover.txt"));
   EXPECT_TRUE(dialogs.shown.empty());
 

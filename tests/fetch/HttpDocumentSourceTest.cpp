@@ -85,6 +85,38 @@ TEST(HttpDocumentSourceTest, AConditionalRequestCarriesTheStoredDateExactly) {
   EXPECT_EQ(requests[1].Count("Accept"), 1u);  // ours replaced the library's
 }
 
+TEST(HttpDocumentSourceTest, AnEntityTagGoesBackExactlyAndComesBackWithTheAnswer) {
+  constexpr char kTag[] = "W/\"5f3a-17c\"";
+  LoopbackServer server;
+  server.Routes().Get("/tagged", [&](const httplib::Request& request, httplib::Response& response) {
+    if (request.get_header_value("If-None-Match") == kTag) {
+      response.status = 304;
+      return;
+    }
+    response.set_header("ETag", kTag);
+    response.set_content("<rss/>", "application/xml");
+  });
+  server.Start();
+  HttpDocumentSource source(TestSettings());
+
+  const FetchResult first = source.FetchDocument(Request(server.Url("/tagged")));
+  EXPECT_EQ(first.status, Status::kDocument) << first.message;
+  EXPECT_EQ(first.etag, kTag);
+  EXPECT_EQ(first.lastModified, "");
+
+  FetchRequest conditional = Request(server.Url("/tagged"));
+  conditional.etag = first.etag;
+  const FetchResult second = source.FetchDocument(conditional);
+  EXPECT_EQ(second.status, Status::kNotModified);
+  EXPECT_EQ(second.etag, kTag);  // kept as it was sent
+  EXPECT_EQ(source.Header(), std::string("Accept:*/*\r\nIf-None-Match: ") + kTag + "\r\n");
+
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].Count("If-None-Match"), 0u);
+  EXPECT_EQ(requests[1].Header("If-None-Match"), kTag);
+  EXPECT_EQ(requests[1].Count("If-Modified-Since"), 0u);
+}
 TEST(HttpDocumentSourceTest, BasicAuthorizationIsSentAndAnythingButOkFailsSilently) {
   const std::string credentials = text::J("太郎:ﾊﾟｽ");
   LoopbackServer server;

@@ -50,6 +50,24 @@ TEST(HttpRulesTest, BuildRequestHeaders) {
             "Accept:*/*\r\nIf-Modified-Since: Sat, 01 Jan 2000 00:00:00 GMT\r\nAuthorization: Basic dXNlcjpwYXNz");
 }
 
+TEST(HttpRulesTest, BuildRequestHeadersWithAnEntityTag) {
+  constexpr char kDate[] = "Sat, 01 Jan 2000 00:00:00 GMT";
+  // The tag goes back exactly as it came, a weak one included, after the date.
+  EXPECT_EQ(BuildRequestHeaders("", "", "\"v1\""), "Accept:*/*\r\nIf-None-Match: \"v1\"\r\n");
+  EXPECT_EQ(BuildRequestHeaders(kDate, "user:pass", "W/\"v1\""),
+            "Accept:*/*\r\nIf-Modified-Since: Sat, 01 Jan 2000 00:00:00 GMT\r\nIf-None-Match: W/\"v1\"\r\n"
+            "Authorization: Basic dXNlcjpwYXNz");
+  // Without a tag the block is what it always was.
+  EXPECT_EQ(BuildRequestHeaders(kDate, "user:pass", ""), BuildRequestHeaders(kDate, "user:pass"));
+}
+
+TEST(HttpRulesTest, StoredValuesNeverMakeHeaderLinesOfTheirOwn) {
+  // A line break pair inside a damaged stored value would otherwise start a new line.
+  EXPECT_EQ(HeaderLines(BuildRequestHeaders("D\r\nX-Evil: 1", "", "\"a\"\r\nX-Evil: 2\r\n")),
+            (std::vector<std::string>{"Accept:*/*", "If-Modified-Since: DX-Evil: 1", "If-None-Match: \"a\"X-Evil: 2"}));
+  EXPECT_EQ(BuildRequestHeaders("", "", "\r\n\n"), "Accept:*/*\r\nIf-None-Match: \r\n");
+}
+
 TEST(HttpRulesTest, HeaderLinesSplitTheBlockAndNeverMakeExtraLines) {
   EXPECT_EQ(HeaderLines(""), std::vector<std::string>{});
   EXPECT_EQ(HeaderLines(BuildRequestHeaders("D", "u:p")),
@@ -195,7 +213,7 @@ TEST_P(FailureCauses, SayWhatHappened) {
   response.limit = test.limit;
   response.error = test.error;
   EXPECT_EQ(FailureCause(response, settings), test.cause);
-  EXPECT_EQ(InterpretResponse(response, "", settings).cause, test.cause);
+  EXPECT_EQ(InterpretResponse(response, formats::FetchRequest{}, settings).cause, test.cause);
 }
 
 using platform::HttpLimit;

@@ -21,11 +21,13 @@ class UpdateRunNetwork : public ::testing::Test {
   }
 
   // Starts a run and drives the loop until it ends. A run that never ends is a hang,
-  // which the test's time-out reports.
+  // which the test's time-out reports. A run that ended before the loop ran (nothing to
+  // fetch) left its quit request behind, which ends the next Run at once: the loop runs
+  // again until the run has ended.
   void RunAndWait(const std::function<void()>& start) {
     const int endedBefore = world.runsEnded;
     start();
-    if (world.runsEnded == endedBefore) loop.Run();
+    while (world.runsEnded == endedBefore) loop.Run();
     ASSERT_EQ(world.runsEnded, endedBefore + 1);
     EXPECT_FALSE(world.Run().Running());
   }

@@ -263,6 +263,8 @@ TEST_P(RunConcurrency, AtMostThreadMaxRequestsAtOnce) {
   });
   server.Start();
   world.settings.HttpThreadMax = GetParam().threadMax;
+  // Every channel is on this one host: its own limit must not be the one counted here.
+  world.settings.HttpPerHostMax = GetParam().threadMax;
   world.keys.ctrl = GetParam().ctrl;
   for (int i = 0; i < 7; ++i) Channel("/c/" + std::to_string(i));
   bool busyDuringRun = false;

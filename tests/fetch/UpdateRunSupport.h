@@ -30,6 +30,7 @@ class RecordingView : public UpdateRunView {
   }
   void UnlockUserInterface() override { locked = false; }
   void SetUpdateButtonCaption(const std::string& caption) override { buttonCaption = caption; }
+  void ShowChecking(const std::string& text) override { checking.push_back(text); }
 
   bool minimised = false;
   bool locked = false;
@@ -38,6 +39,7 @@ class RecordingView : public UpdateRunView {
   std::string buttonCaption;
   std::vector<std::string> balloons;
   std::vector<std::string> tips;
+  std::vector<std::string> checking;  // the status lines while channels were visited
 };
 
 class HeldKeys : public ModifierKeys {

@@ -91,6 +91,8 @@ class Scheduling : public ::testing::Test {
 
 TEST_F(Scheduling, TimerRunFetchesOnlyDueChannels) {
   world.settings.TrayRefreshTime = 60;
+  // Every channel is on one host; all that are due start at once only without its limit.
+  world.settings.HttpPerHostMax = world.settings.HttpThreadMax;
   TTreeNodeExt* never = Channel("never", 0, 0);
   TTreeNodeExt* globalNotDue = Channel("global-59", world.today - 59 * kMinute, 0);
   TTreeNodeExt* globalDue = Channel("global-60", world.today - 60 * kMinute, 0);

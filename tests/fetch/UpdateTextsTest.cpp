@@ -83,6 +83,39 @@ TEST(UpdateTexts, ErrorReports) {
   EXPECT_NE(detail.find(J("移動先 > ") + "https://b.example/&lt;feed&gt;"), std::string::npos);
 }
 
+// A channel whose server asked to be left alone: the log says until when to the second,
+// the status line to the minute.
+TEST(UpdateTexts, RetryLaterTexts) {
+  const double until = 45717 + (12 * 3600 + 34 * 60 + 56) / 86400.0;  // 2025-03-01 12:34:56
+  EXPECT_EQ(FormatFullDateTime(until), "2025/03/01 12:34:56");
+  EXPECT_EQ(FormatFullDateTime(45657 + 1 - 1e-10), "2025/01/01 00:00:00");  // a hair below midnight
+  EXPECT_EQ(RetryLaterDetail(until, "429 Too Many Requests"),
+            J("サーバーの求めにより、2025/03/01 12:34:56 まではこのチャンネルを確認しません。<br>") +
+                "429 Too Many Requests");
+  EXPECT_EQ(RetryLaterDetail(until, "a<b"),
+            J("サーバーの求めにより、2025/03/01 12:34:56 まではこのチャンネルを確認しません。<br>a&lt;b"));
+  EXPECT_EQ(HeldText(J("技術ブログ"), until), J(" 待機中 : 技術ブログ (03/01 12:34 まで)"));
+  EXPECT_EQ(ErrorTitlePrefix(kErrorRetryLater), J("更新の延期"));
+}
+
+TEST(ErrorLog, RetryLaterEntriesSayUntilWhen) {
+  settings::Settings settings;
+  store::TChannelTree tree(settings);
+  auto list = std::make_unique<store::TSiteList>();
+  list->Site.title = J("ブログ");
+  store::TTreeNodeExt* node = tree.AddChild(tree.RootNode(), "b", store::kKindChannel, std::move(list));
+  const double until = 45717.5;
+  LogRetryLater(tree, node->Data(), 45717.25, until, "http://u:p@example.jp/feed", "503 Service Unavailable");
+  const store::TSiteList& log = *tree.ErrorLogNode()->Data();
+  ASSERT_EQ(log.Count(), 1u);
+  EXPECT_EQ(log.Items()[0]->title, J("更新の延期 - ブログ"));
+  EXPECT_EQ(log.Items()[0]->link, "http://example.jp/feed");  // the channel has no link of its own
+  EXPECT_EQ(log.Items()[0]->desc, RetryLaterDetail(until, "503 Service Unavailable"));
+  EXPECT_EQ(log.Items()[0]->Owner, node->Data());
+  EXPECT_EQ(log.Items()[0]->modified, 45717.25);
+  EXPECT_EQ(tree.ErrorLogNode()->UnreadTotal(), 1);
+}
+
 // An entry without a channel keeps the address it is about, and its cause; a password
 // in that address reaches neither the entry nor the box.
 TEST(ErrorLog, EntriesKeepTheAddressAndTheCause) {

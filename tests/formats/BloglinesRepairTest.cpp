@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "formats/feeds/private/BloglinesRepair.h"
+#include "formats/feeds/BloglinesRepair.h"
 
 namespace formats {
 namespace {
@@ -34,9 +34,12 @@ TEST(BloglinesRepair, SubscriptionTitles) {
 
 TEST(BloglinesRepair, OnlyForTheServiceAddresses) {
   std::string document = "<title>a &amp;amp; b</title>";
-  EXPECT_FALSE(RepairBloglinesDocument(document, "http://example.com/getitems?s=1", true));
-  EXPECT_FALSE(RepairBloglinesDocument(document, "http://rpc.bloglines.com/getitems?s=1", false));
-  EXPECT_TRUE(RepairBloglinesDocument(document, "http://rpc.bloglines.com/getitems?s=1", true));
+  settings::Settings off;
+  settings::Settings on;
+  on.BloglinesSync = true;
+  EXPECT_FALSE(RepairBloglinesDocument(document, "http://example.com/getitems?s=1", on));
+  EXPECT_FALSE(RepairBloglinesDocument(document, "http://rpc.bloglines.com/getitems?s=1", off));
+  EXPECT_TRUE(RepairBloglinesDocument(document, "http://rpc.bloglines.com/getitems?s=1", on));
   EXPECT_EQ(document, "<title><![CDATA[a &amp; b]]></title>\r\n");
 }
 

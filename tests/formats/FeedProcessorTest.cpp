@@ -86,6 +86,7 @@ TEST_P(UnreadableDocument, LeavesTheChannelAsItWasAndAsksInFullNextTime) {
   ASSERT_EQ(Update(node, kFeed), kFeedNewItems);
   store::TSiteList& channel = ChannelOf(node);
   channel.server = "Sat, 01 Jun 2024 00:00:00 GMT";
+  channel.etag = "\"v1\"";
   const store::TSiteRecord header = channel.Site;
   EXPECT_EQ(Update(node, GetParam().document), GetParam().result);
   EXPECT_EQ(lastOutNode, nullptr);
@@ -93,6 +94,7 @@ TEST_P(UnreadableDocument, LeavesTheChannelAsItWasAndAsksInFullNextTime) {
   EXPECT_EQ(channel.Site.title, header.title);
   EXPECT_EQ(channel.Site.link, header.link);
   EXPECT_EQ(channel.server, "");
+  EXPECT_EQ(channel.etag, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -249,24 +251,29 @@ TEST_F(Processing, OpmlRegistrationKeepsTheNewGroup) {
   EXPECT_EQ(group->ChildCount(), 1u);
 }
 
-TEST_F(Processing, FetchSendsTheStoredDateAndCredentialsAndKeepsTheNewDate) {
+TEST_F(Processing, FetchSendsTheStoredDateTagAndCredentialsAndKeepsTheNewOnes) {
   FeedProcessor fetching = WithNetwork();
   store::TTreeNodeExt* node = AddChannel("http://host/feed.xml");
   store::TSiteList& channel = ChannelOf(node);
   channel.server = "old date";
+  channel.etag = "W/\"old\"";
   channel.authorize = settings::StoreCredential({"user", "secret"});
-  network.answer = FetchResult::Document(kFeed, "new date");
+  network.answer = FetchResult::Document(kFeed, "new date", "\"new\"");
   store::TTreeNodeExt* out = nullptr;
   EXPECT_EQ(fetching.ProcessFeedDocument(node, out, std::nullopt, "", kFeedUpdate, true, {}), kFeedNewItems);
   ASSERT_EQ(network.requests.size(), 1u);
   EXPECT_EQ(network.requests[0].address, "http://host/feed.xml");
   EXPECT_EQ(network.requests[0].lastModified, "old date");
+  EXPECT_EQ(network.requests[0].etag, "W/\"old\"");
   EXPECT_EQ(network.requests[0].authorization, "user:secret");
   EXPECT_EQ(channel.server, "new date");
+  EXPECT_EQ(channel.etag, "\"new\"");
 
-  network.answer = FetchResult::NotModified("new date");
+  network.answer = FetchResult::NotModified("new date", "\"new\"");
   EXPECT_EQ(fetching.ProcessFeedDocument(node, out, std::nullopt, "", kFeedUpdate, false, {}), kFeedNoDocument);
   EXPECT_EQ(network.requests[1].lastModified, "");
+  EXPECT_EQ(network.requests[1].etag, "");
+  EXPECT_EQ(channel.etag, "\"new\"");
 
   network.answer = FetchResult::Failed(J("URLを開くことができませんでした。"));
   EXPECT_EQ(fetching.ProcessFeedDocument(node, out, std::nullopt, "", kFeedUpdate, true, {}), kFeedFetchFailed);
@@ -276,6 +283,7 @@ TEST_F(Processing, FetchSendsTheStoredDateAndCredentialsAndKeepsTheNewDate) {
   network.answer = FetchResult::Document("<html/>", "html date");
   EXPECT_EQ(fetching.ProcessFeedDocument(node, out, std::nullopt, "", kFeedUpdate, true, {}), kFeedNotAFeed);
   EXPECT_EQ(channel.server, "html date");
+  EXPECT_EQ(channel.etag, "");  // that answer had none
   EXPECT_EQ(channel.Count(), 2u);
 }
 

@@ -88,6 +88,7 @@ const ClampCase kClampCases[] = {
     {"EvwSeekMaxZero", "[Ev_Main]\nEvwSeekMax=0\n", [](const Settings& s) { return s.EvwSeekMax; }, 1},
     {"EvwSeekMaxHigh", "[Ev_Main]\nEvwSeekMax=51\n", [](const Settings& s) { return s.EvwSeekMax; }, 50},
     {"HttpThreadMaxZero", "[Ev_Main]\nHttpThreadMax=0\n", [](const Settings& s) { return s.HttpThreadMax; }, 1},
+    {"HttpPerHostMaxNegative", "[Ev_Main]\nHttpPerHostMax=-3\n", [](const Settings& s) { return s.HttpPerHostMax; }, 1},
     {"SortNumHigh", "[Sz_ViewMode]\nSortNum=9\n", [](const Settings& s) { return s.SortNum; }, 5},
     {"EvwSortNumNegative", "[Sz_ViewMode]\nEvwSortNum=-1\n", [](const Settings& s) { return s.EvwSortNum; }, 0},
     {"FormViewModeZero", "[Sz_ViewMode]\nFormViewMode=0\n", [](const Settings& s) { return s.FormViewMode; }, 1},

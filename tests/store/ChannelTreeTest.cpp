@@ -146,13 +146,27 @@ TEST(BloglinesTest, IconRuleAndAddressTests) {
     EXPECT_EQ(BloglinesImageIndex(c.kind, false, true), c.kind) << c.kind;
   }
   const std::string item = "http://rpc.bloglines.com/getitems?s=42";
-  EXPECT_TRUE(IsBloglinesItemAddress(item, true));
-  EXPECT_FALSE(IsBloglinesItemAddress(item, false));
-  EXPECT_FALSE(IsBloglinesItemAddress("HTTP://rpc.bloglines.com/getitems?s=42", true));
-  EXPECT_FALSE(IsBloglinesItemAddress("http://rpc.bloglines.com/GetItems?s=42", true));
-  EXPECT_FALSE(IsBloglinesItemAddress("http://rpc.bloglines.com/listsubs", true));
-  EXPECT_TRUE(IsBloglinesListAddress("http://rpc.bloglines.com/listsubs", true));
-  EXPECT_TRUE(IsBloglinesAddress("http://rpc.bloglines.com/listsubs", true));
+  settings::Settings on;
+  on.BloglinesSync = true;
+  const settings::Settings off;
+  EXPECT_TRUE(IsBloglinesItemAddress(item, on));
+  EXPECT_FALSE(IsBloglinesItemAddress(item, off));
+  EXPECT_FALSE(IsBloglinesItemAddress("HTTP://rpc.bloglines.com/getitems?s=42", on));
+  EXPECT_FALSE(IsBloglinesItemAddress("http://rpc.bloglines.com/GetItems?s=42", on));
+  EXPECT_FALSE(IsBloglinesItemAddress("http://rpc.bloglines.com/listsubs", on));
+  EXPECT_TRUE(IsBloglinesListAddress("http://rpc.bloglines.com/listsubs", on));
+  EXPECT_TRUE(IsBloglinesAddress("http://rpc.bloglines.com/listsubs", on));
+  EXPECT_EQ(BloglinesDisplayAddress(on, item), "http://www.bloglines.com/myblogs_display?since=0&sub=42");
+  // Another service at its own addresses: the old host is no longer one of them.
+  settings::Settings other = on;
+  other.BloglinesServiceBase = "http://127.0.0.1:8080/api/";
+  other.BloglinesWebBase = "http://127.0.0.1:8080/";
+  EXPECT_FALSE(IsBloglinesItemAddress(item, other));
+  EXPECT_TRUE(IsBloglinesItemAddress("http://127.0.0.1:8080/api/getitems?s=9", other));
+  EXPECT_EQ(BloglinesItemAddress(other, "9"), "http://127.0.0.1:8080/api/getitems?s=9");
+  EXPECT_EQ(BloglinesListAddress(other), "http://127.0.0.1:8080/api/listsubs");
+  EXPECT_EQ(BloglinesDisplayAddress(other, "http://127.0.0.1:8080/api/getitems?s=9"),
+            "http://127.0.0.1:8080/myblogs_display?since=0&sub=9");
 }
 
 TEST_F(ChannelTreeTest, BloglinesIconsChangeTheImageButNotTheKind) {

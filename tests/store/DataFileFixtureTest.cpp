@@ -91,6 +91,10 @@ TEST_F(FixtureFileTest, LoadsEveryChannelField) {
   EXPECT_EQ(blog.linkop, 1);
   EXPECT_EQ(blog.clone, "http://example.jp/clone.xml");
   EXPECT_EQ(static_cast<uint32_t>(blog.recovery), 4294967295u);  // written unsigned
+  // A file from before entity tags and the servers' hints were kept: none of them.
+  EXPECT_EQ(blog.etag, "");
+  EXPECT_EQ(blog.maxage, 0);
+  EXPECT_EQ(blog.retrydate, 0);
 }
 
 TEST_F(FixtureFileTest, LoadsEveryItemFieldInFileOrder) {

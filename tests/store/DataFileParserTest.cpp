@@ -281,15 +281,23 @@ TEST_F(ParserTest, ARoundTripKeepsAWrittenTree) {
   TTreeNodeExt* b = AddChannel(store, Root(), "B", 2, 12);
   b->Data()->authorize = "0A1B";
   b->Data()->authsite = "http://old.example/";  // credentials held for the site it left
+  b->Data()->etag = "W/\"5f3a:17c\"";           // a weak tag, quotes and colon as the server sent them
+  b->Data()->maxage = 3600;
+  b->Data()->retrydate = 39450.75;
   RecoveryCounter counter(1);
   const std::string first = SerializeChannelTree(store.Tree(), settings, 39450.5, counter);
   EXPECT_NE(first.find("authsite:http://old.example/\r\n"), std::string::npos);
+  EXPECT_NE(first.find("etag:W/\"5f3a:17c\"\r\n"), std::string::npos);
+  EXPECT_NE(first.find("maxage:3600\r\n"), std::string::npos);
+  EXPECT_NE(first.find("retrydate:39450.75\r\n"), std::string::npos);
   settings::Settings otherSettings;
   ChannelStore other(otherSettings);
   EXPECT_TRUE(ParseChannelData(first, other, nullptr).Accepted());
   EXPECT_EQ(SerializeChannelTree(other.Tree(), otherSettings, 39450.5, counter), first);
   EXPECT_EQ(other.Tree().RootNode()->ItemTotal(), 5);
   EXPECT_EQ(other.Tree().RootNode()->Child(1)->Data()->authsite, "http://old.example/");
+  EXPECT_EQ(other.Tree().RootNode()->Child(1)->Data()->etag, "W/\"5f3a:17c\"");
+  EXPECT_EQ(other.Tree().RootNode()->Child(1)->Data()->retrydate, 39450.75);
 }
 
 }  // namespace

@@ -136,12 +136,13 @@ TEST_F(KeysAndGesturesTest, AKeyThePagesTextFieldUsesStaysThereAndRunsTheCommand
   ASSERT_TRUE(ProcessUntil([&] { return KeywordFilterOn(window); }));
   EXPECT_EQ(Seen(view), (QStringList{QStringLiteral("y:box"), QStringLiteral("k:box"), QStringLiteral("y:")}));
 
-  // Ctrl+W is the program's before the page sees it: the tab closes, the page saw nothing.
+  // Ctrl+W is the program's before the page sees it: the tab closes, the page saw nothing
+  // (the closed tab's page may be gone already, and then it has nothing to show).
   view.setFocus();
   ASSERT_TRUE(ProcessUntil([&] { return ViewInner(window)->hasFocus(); }));
   QTest::keyClick(ViewInner(window), Qt::Key_W, Qt::ControlModifier);
   ASSERT_TRUE(ProcessUntil([&] { return tabs.TabCount() == 1; }));
-  EXPECT_EQ(Seen(view).size(), 3);
+  EXPECT_FALSE(Seen(view).contains(QStringLiteral("w:"))) << Seen(view).join(' ').toStdString();
   EXPECT_TRUE(opened.Close());
 }
 

@@ -26,6 +26,12 @@ store::TSiteRecord* LogError(store::TChannelTree& tree, int kind, store::TSiteLi
                              const formats::TParseError& parseError, double now, const std::string& detail = {},
                              platform::Dialogs* dialogs = nullptr, const std::string& cause = {});
 
+// The entry of a channel whose server refused to serve for now (429 or 503) and asked not
+// to be asked again before `until` (a local date-time): its description says until when,
+// then `cause`. Links as LogError does.
+store::TSiteRecord* LogRetryLater(store::TChannelTree& tree, store::TSiteList* channel, double now, double until,
+                                  const std::string& detail, const std::string& cause);
+
 // The entry of a channel that moved for good to another site while it had a user name and
 // password: they were not sent there, and were taken off the channel, so that the user
 // decides whether the new site is to have them.

@@ -19,9 +19,10 @@ namespace fetch {
 platform::HttpRequest MakeHttpRequest(const HttpSettings& settings, const std::string& url,
                                       const std::string& headerBlock);
 
-// What an answer means for a document fetch that sent `lastModified` under `settings`:
-// - 200 with the whole body: the document, with the Last-Modified value of the answer;
-// - 304: not modified, with `lastModified` kept;
+// What an answer means for a document fetch `request` made under `settings`:
+// - 200 with the whole body: the document, with the Last-Modified and ETag values of the
+//   answer (empty for one it does not have);
+// - 304: not modified, with the request's last-modified date and entity tag kept;
 // - no answer at all (no connection, a failed certificate check, a time-out, a redirect
 //   without end): failed with OpenFailedMessage();
 // - a 200 whose body broke off or passed the ceiling: failed with DownloadFailedMessage();
@@ -29,7 +30,7 @@ platform::HttpRequest MakeHttpRequest(const HttpSettings& settings, const std::s
 // - an aborted request: a silent failure.
 // Every failure but the aborted one carries its cause (FailureCause). `httpStatus` of the
 // result is the answer's status (0 without one).
-formats::FetchResult InterpretResponse(platform::HttpResponse response, const std::string& lastModified,
+formats::FetchResult InterpretResponse(platform::HttpResponse response, const formats::FetchRequest& request,
                                        const HttpSettings& settings);
 
 // What happened to a request that did not give a document, in one line: the status and

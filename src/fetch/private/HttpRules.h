@@ -15,10 +15,13 @@ namespace fetch {
 std::string EncodeBase64(std::string_view bytes);
 
 // The header block of a request: nothing at all when there is neither a stored
-// Last-Modified date nor an authorization ("user:password"); otherwise "Accept:*/*", then
-// "If-Modified-Since: " + date, then "Authorization: Basic " + Base64, each line but the
-// authorization one ending in CR LF.
-std::string BuildRequestHeaders(std::string_view lastModified, std::string_view authorization);
+// Last-Modified date, nor a stored entity tag, nor an authorization ("user:password");
+// otherwise "Accept:*/*", then "If-Modified-Since: " + date, then "If-None-Match: " + tag
+// (exactly as the server sent it), then "Authorization: Basic " + Base64, each line but
+// the authorization one ending in CR LF. A CR or LF inside a stored value (a damaged data
+// file) is left out, so that no stored value can ever make a header line of its own.
+std::string BuildRequestHeaders(std::string_view lastModified, std::string_view authorization,
+                                std::string_view etag = {});
 
 // The header block as single lines for the transport, without their line breaks. A stray
 // CR or LF inside a line (a damaged stored date) is dropped, so that a stored value can

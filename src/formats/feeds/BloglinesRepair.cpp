@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "formats/feeds/private/BloglinesRepair.h"
+#include "formats/feeds/BloglinesRepair.h"
 
 #include <array>
 #include <optional>
@@ -144,11 +144,11 @@ std::string RepairBloglinesList(std::string_view document) {
   return RepairLines(document, RepairListLine);
 }
 
-bool RepairBloglinesDocument(std::string& document, std::string_view address, bool bloglinesSync) {
+bool RepairBloglinesDocument(std::string& document, std::string_view address, const settings::Settings& settings) {
   std::string repaired;
-  if (store::IsBloglinesItemAddress(address, bloglinesSync)) {
+  if (store::IsBloglinesItemAddress(address, settings)) {
     repaired = RepairBloglinesItems(document);
-  } else if (store::IsBloglinesListAddress(address, bloglinesSync)) {
+  } else if (store::IsBloglinesListAddress(address, settings)) {
     repaired = RepairBloglinesList(document);
   } else {
     return false;

@@ -17,6 +17,7 @@ struct FetchRequest {
   std::string address;
   std::string lastModified;   // sent as If-Modified-Since when not empty
   std::string authorization;  // "user:password" for Basic authorization; empty = none
+  std::string etag;           // sent as If-None-Match when not empty
 };
 
 // What a fetch gave.
@@ -29,23 +30,26 @@ struct FetchResult {
   Status status = Status::kFailed;
   std::string bytes;
   std::string lastModified;  // the server's value after a document; the request's after "not modified"
+  std::string etag;          // the same for the entity tag (ETag)
   std::string message;
   // What happened, for the line under the message of a report ("404 Not Found", "size
   // limit 64 MiB exceeded"); empty when there is nothing more to say.
   std::string cause;
   int httpStatus = 0;  // 0 for local files
 
-  static FetchResult Document(std::string bytes, std::string lastModified = {}) {
+  static FetchResult Document(std::string bytes, std::string lastModified = {}, std::string etag = {}) {
     FetchResult result;
     result.status = Status::kDocument;
     result.bytes = std::move(bytes);
     result.lastModified = std::move(lastModified);
+    result.etag = std::move(etag);
     return result;
   }
-  static FetchResult NotModified(std::string lastModified = {}) {
+  static FetchResult NotModified(std::string lastModified = {}, std::string etag = {}) {
     FetchResult result;
     result.status = Status::kNotModified;
     result.lastModified = std::move(lastModified);
+    result.etag = std::move(etag);
     return result;
   }
   static FetchResult Failed(std::string message = {}, std::string cause = {}) {
@@ -86,7 +90,8 @@ std::string NotRegularFileCause();              // "not a regular file"
 // cause and are never read.
 FetchResult ReadLocalDocument(const std::string& path);
 
-// Reads local file addresses through ReadLocalDocument; last-modified dates play no part.
+// Reads local file addresses through ReadLocalDocument; last-modified dates and entity
+// tags play no part.
 class LocalFileSource : public DocumentSource {
  public:
   FetchResult FetchDocument(const FetchRequest& request) override;

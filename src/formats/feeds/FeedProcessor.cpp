@@ -6,10 +6,10 @@
 #include "formats/DocumentText.h"
 #include "formats/Opml.h"
 #include "formats/feeds/AtomParser.h"
+#include "formats/feeds/BloglinesRepair.h"
 #include "formats/feeds/FeedFields.h"
 #include "formats/feeds/ItemMerge.h"
 #include "formats/feeds/JsonFeedParser.h"
-#include "formats/feeds/private/BloglinesRepair.h"
 #include "formats/feeds/private/RssParser.h"
 #include "formats/xml/XmlListBuilder.h"
 #include "formats/xml/XmlLoader.h"
@@ -87,6 +87,7 @@ struct FeedProcessor::Call {
   std::optional<std::string> document;
   bool fetchedHere = false;
   std::string fetchedLastModified;
+  std::string fetchedETag;
   uint8_t htmlrss = 0;
   std::string regexpr;
   std::string authorize;
@@ -146,22 +147,24 @@ uint8_t FeedProcessor::Run(Call& call) {
 
 uint8_t FeedProcessor::ObtainDocument(Call& call) {
   const settings::Settings& settings = services_.Settings;
-  const bool bloglines = settings.BloglinesSync;
   std::string fetchAddress = call.address;
   if (call.mode == kFeedUpdate) {
     const TSiteList& channel = *call.Channel();
     fetchAddress = channel.Site.rdfurl;
-    if (settings.BloglinesClone && store::IsBloglinesAddress(fetchAddress, bloglines) && !channel.clone.empty()) {
+    if (settings.BloglinesClone && store::IsBloglinesAddress(fetchAddress, settings) && !channel.clone.empty()) {
       fetchAddress = channel.clone;
     }
   }
   FetchRequest request;
   request.address = fetchAddress;
-  if (call.mode == kFeedUpdate && call.conditional) request.lastModified = call.Channel()->server;
+  if (call.mode == kFeedUpdate && call.conditional) {
+    request.lastModified = call.Channel()->server;
+    request.etag = call.Channel()->etag;
+  }
 
   const bool linkMode = call.htmlrss && call.regexpr.empty();
   const std::string& credential =
-      store::IsBloglinesAddress(fetchAddress, bloglines) ? settings.BloglinesUser : call.authorize;
+      store::IsBloglinesAddress(fetchAddress, settings) ? settings.BloglinesUser : call.authorize;
   if (!linkMode && !credential.empty()) {
     const settings::Credential plain = settings::ReadCredential(credential);
     request.authorization = plain.User + ":" + plain.Password;
@@ -177,7 +180,7 @@ uint8_t FeedProcessor::ObtainDocument(Call& call) {
     if (call.mode == kFeedUpdate) tree.SetNodeKind(call.node, store::kKindChannel);
     return TakeFetch(call, page);
   }
-  if (store::IsBloglinesItemAddress(fetchAddress, bloglines)) {
+  if (store::IsBloglinesItemAddress(fetchAddress, settings)) {
     request.address += settings.BloglinesFlag ? "&n=1" : "&n=0";
     FetchResult items = Fetch(request);
     if (items.status == FetchResult::Status::kFailed && call.defaults.OverrideTitle) {
@@ -200,7 +203,11 @@ uint8_t FeedProcessor::TakeFetch(Call& call, FetchResult result) {
       call.document = std::move(result.bytes);
       call.fetchedHere = true;
       call.fetchedLastModified = result.lastModified;
-      if (call.mode == kFeedUpdate) call.Channel()->server = result.lastModified;
+      call.fetchedETag = result.etag;
+      if (call.mode == kFeedUpdate) {
+        call.Channel()->server = result.lastModified;
+        call.Channel()->etag = result.etag;
+      }
       return kFeedNothingDone;
     case FetchResult::Status::kNotModified:
       return kFeedNoDocument;
@@ -219,11 +226,11 @@ uint8_t FeedProcessor::LoadAndRead(Call& call) {
     if (const std::optional<uint8_t> result = ReadJsonFeed(call)) return *result;
   }
   XmlContext& xml = services_.Xml;
-  const bool bloglines = services_.Settings.BloglinesSync;
+  const settings::Settings& settings = services_.Settings;
   std::string& bytes = *call.document;
   XmlLoad load = LoadXmlDocumentRepaired(xml, bytes);
-  if (!load && store::IsBloglinesAddress(call.address, bloglines) &&
-      RepairBloglinesDocument(bytes, call.address, bloglines)) {
+  if (!load && store::IsBloglinesAddress(call.address, settings) &&
+      RepairBloglinesDocument(bytes, call.address, settings)) {
     load = LoadXmlDocument(xml, bytes);
   }
   if (!load) return kFeedBadXml;
@@ -377,6 +384,7 @@ uint8_t FeedProcessor::Fail(Call& call, uint8_t result) {
   if (unreadable && call.mode == kFeedUpdate && call.Channel() != nullptr) {
     // The next fetch of a document that could not be read asks for it in full again.
     call.Channel()->server = call.fetchedHere ? call.fetchedLastModified : std::string();
+    call.Channel()->etag = call.fetchedHere ? call.fetchedETag : std::string();
   }
   return result;
 }

@@ -69,8 +69,9 @@ class FeedProcessor {
   // `document`: the fetched bytes, or none to fetch them here. `address`: the feed address
   // of a new channel, or the final address of a fetch; may be empty when updating (the
   // channel's rdfurl is used). `conditional`: a fetch made here sends the channel's stored
-  // last-modified date. `outNode` receives the channel node after an RSS, Atom or JSON
-  // Feed document was read. A node this call created is deleted again when the call fails.
+  // last-modified date and entity tag. `outNode` receives the channel node after an RSS,
+  // Atom or JSON Feed document was read. A node this call created is deleted again when the
+  // call fails.
   FeedResult ProcessFeedDocument(store::TTreeNodeExt* node, store::TTreeNodeExt*& outNode,
                                  std::optional<std::string> document, const std::string& address, FeedMode mode,
                                  bool conditional, const TDefParamType& defaults);

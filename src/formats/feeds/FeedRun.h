@@ -80,9 +80,7 @@ class FeedRun {
   std::optional<SyncFeedRecord> SyncRecord;
 
   // Whether marks are read and written in this run.
-  bool SyncActive() const {
-    return Sync != nullptr && Settings.FTPSync && !Settings.FTPServerName.empty() && Sync->RecordsMarks();
-  }
+  bool SyncActive() const { return Sync != nullptr && settings::FtpSyncConfigured(Settings) && Sync->RecordsMarks(); }
 
   double NextUndatedDate() { return Undated.NextUndatedDate(); }
   double ParseDate(std::string_view text, bool rfc822) { return ParseFeedDate(text, rfc822, LocalZone, Undated); }

@@ -35,8 +35,9 @@ enum class KeyKind {
 };
 
 // The named values are stored as their numbers, like the integers.
-using KeyMember = std::variant<std::monostate, int Settings::*, bool Settings::*, std::string Settings::*,
-                               TrayMode Settings::*, SearchDisplay Settings::*, TabBehaviour Settings::*>;
+using KeyMember =
+    std::variant<std::monostate, int Settings::*, bool Settings::*, std::string Settings::*, TrayMode Settings::*,
+                 SearchDisplay Settings::*, TabBehaviour Settings::*, SyncPlace Settings::*, FtpTls Settings::*>;
 
 struct SettingsKey {
   std::string_view Key;

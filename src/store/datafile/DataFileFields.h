@@ -44,7 +44,10 @@ struct ChannelField {
 // In the order the writer puts them.
 inline constexpr std::array kChannelFields = {
     ChannelField{"server", "serverdate", TextMember{&TSiteList::server}},
+    ChannelField{"etag", "", TextMember{&TSiteList::etag}},
     ChannelField{"client", "clientdate", DayMember{&TSiteList::client}},
+    ChannelField{"maxage", "", NumberMember<int32_t>{&TSiteList::maxage}},
+    ChannelField{"retrydate", "", DayMember{&TSiteList::retrydate}},
     ChannelField{"authorize", "authorization", TextMember{&TSiteList::authorize}},
     ChannelField{"authsite", "", TextMember{&TSiteList::authsite}},
     ChannelField{"keyring", "", TextMember{&TSiteList::authkeyring}},

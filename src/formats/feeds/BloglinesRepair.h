@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "settings/Settings.h"
+
 // The Bloglines service sent documents that did not load as XML: item lists with entities
 // escaped twice and raw text in titles, and subscription lists with titles cut inside a
 // UTF-8 character. These repairs make such a document loadable; they work line by line
@@ -21,6 +23,6 @@ std::string RepairBloglinesList(std::string_view document);
 
 // Applies the repair that fits the address (none for other addresses). Returns whether
 // the document changed.
-bool RepairBloglinesDocument(std::string& document, std::string_view address, bool bloglinesSync);
+bool RepairBloglinesDocument(std::string& document, std::string_view address, const settings::Settings& settings);
 
 }  // namespace formats

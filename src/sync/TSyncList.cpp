@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#include "sync/TSyncList.h"
+
+#include "platform/Ascii.h"
+
+namespace syncing {
+
+std::optional<size_t> TSyncList::Find(std::string_view address) const {
+  for (size_t index = 0; index < records_.size(); ++index) {
+    if (platform::EqualsAsciiNoCase(records_[index].feedrss, address)) return index;
+  }
+  return std::nullopt;
+}
+
+void TSyncList::Store(std::string_view address, TSyncRecord record) {
+  if (const std::optional<size_t> old = Find(address)) records_.erase(records_.begin() + static_cast<ptrdiff_t>(*old));
+  records_.insert(records_.begin(), std::move(record));
+}
+
+}  // namespace syncing

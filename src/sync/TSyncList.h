@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "formats/feeds/SyncMarks.h"
+
+// The synchronisation list: one record per feed that some computer sharing the list read,
+// with the feed's title and addresses and the two newest items it saw. The list lives in
+// memory for one program run; the shared file is its only lasting copy.
+namespace syncing {
+
+using TSyncRecord = formats::SyncFeedRecord;
+
+// The records in list order: the most recently changed first.
+class TSyncList {
+ public:
+  size_t Count() const { return records_.size(); }
+  bool Empty() const { return records_.empty(); }
+  const TSyncRecord& Record(size_t index) const { return records_[index]; }
+  const std::vector<TSyncRecord>& Records() const { return records_; }
+
+  void Clear() { records_.clear(); }
+  void Add(TSyncRecord record) { records_.push_back(std::move(record)); }
+
+  // The position of the record whose feed address equals `address`, ignoring the case of
+  // its letters.
+  std::optional<size_t> Find(std::string_view address) const;
+
+  // Removes the record of `address` (when there is one) and puts `record` at the front.
+  void Store(std::string_view address, TSyncRecord record);
+
+ private:
+  std::vector<TSyncRecord> records_;
+};
+
+}  // namespace syncing

@@ -1,0 +1,940 @@
+// SPDX-License-Identifier: MIT
+// Every key of plover.ini against what it changes. Each key of the settings file has an
+// entry: how a change of its value shows through the code that reads it, or why it has no
+// effect on this system. A key added to the file without an entry fails here.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "ControllerFakes.h"
+#include "app/MainController.h"
+#include "app/Startup.h"
+#include "app/WindowAppearance.h"
+#include "fetch/ChannelVisits.h"
+#include "fetch/HostSlots.h"
+#include "fetch/HttpSettings.h"
+#include "fetch/UpdateRunServices.h"
+#include "fetch/UpdateScheduler.h"
+#include "formats/Opml.h"
+#include "formats/feeds/FeedProcessor.h"
+#include "formats/feeds/KeywordFilter.h"
+#include "formats/html/HtmlToFeed.h"
+#include "formats/xml/XmlListBuilder.h"
+#include "formats/xml/XmlLoader.h"
+#include "present/HeadlineFakes.h"
+#include "settings/IniFile.h"
+#include "settings/SettingRules.h"
+#include "settings/SettingsState.h"
+#include "settings/SettingsStore.h"
+#include "shell/BrowserSettings.h"
+#include "shell/TabsFixture.h"
+#include "shell/ViewSecurity.h"
+#include "store/BloglinesAddress.h"
+#include "store/ItemBounds.h"
+#include "store/ItemStates.h"
+#include "store/LocalClock.h"
+#include "store/TSiteList.h"
+#include "store/datafile/DataFileFormat.h"
+#include "support/ManualEventLoop.h"
+#include "support/ManualUiLock.h"
+#include "support/TempDir.h"
+#include "sync/SyncPlace.h"
+#include "text/Literal.h"
+
+namespace settings {
+
+// Test names and failures name the key.
+void PrintTo(const SettingKey& key, std::ostream* out) {
+  *out << key.Section << "." << key.Key;
+}
+
+}  // namespace settings
+
+namespace app {
+namespace {
+
+using settings::Settings;
+using store::TTreeNodeExt;
+
+using Observe = std::function<std::string(const Settings&)>;
+
+Settings Defaults() {
+  return settings::DefaultSettings(settings::DosPackedDateTime(2024, 5, 1, 12, 0, 0));
+}
+
+std::string B(bool value) {
+  return value ? "1" : "0";
+}
+
+// ---------------------------------------------------------------------------------------
+// Observations of the rules that read the settings directly.
+
+std::string Appearance(const Settings& s) {
+  const TreeAppearance tree = TreeAppearanceOf(s);
+  const ListAppearance list = ListAppearanceOf(s, ListStartLayout::kApply);
+  const ToolbarAppearance bars = ToolbarAppearanceOf(s);
+  const ThemeChoice theme = ThemeFor(s.ThemeName, {"Windows", "Fusion"});
+  std::string widths;
+  for (int width : *list.ColumnWidths) widths += std::to_string(width) + ",";
+  return "tree " + std::to_string(tree.FontPointSize) + B(tree.ClickRenames) + B(tree.KeepsFocusOffTree) + " list " +
+         std::to_string(*list.FontPointSize) + B(list.CentresCursor) + B(list.TitleFillsWidth) + B(list.ShowsHeader) +
+         B(list.ShowsGrid) + widths + " rows " + B(RowColoursOf(s) == RowColours::kAlternateRows) + " bars " +
+         B(bars.Movable) + B(bars.ShowsCaptions) + std::to_string(bars.BrowserIconSize) + " tips " +
+         std::to_string(static_cast<int>(TooltipScopeOf(s))) + " minimise " +
+         B(MinimiseTargetOf(s, true) == MinimiseTarget::kTaskbar) + " theme " + theme.Name + theme.Style +
+         B(theme.Dark) + " pages " + B(present::DarkPages(s.ThemeName));
+}
+
+std::string Security(const shell::ViewSecurity& security) {
+  return B(security.Scripts) + B(security.Frames) + B(security.Video) + B(security.Sound) + B(security.Images);
+}
+
+std::string Browser(const Settings& s) {
+  const shell::ScriptDialogs dialogs = shell::ScriptDialogsFor(s);
+  const shell::LocalFileAccess local = shell::LocalFileAccessFor(s);
+  return "start " + shell::StartPage(s, settings::ViewMode::kBrowser).value_or("-") + " other " +
+         shell::OtherBrowserProgram(s) + " search " + shell::SearchPageAddress(s) + " dialogs " + B(dialogs.Alerts) +
+         B(dialogs.Confirms) + B(dialogs.Prompts) + " local " + B(local.OtherFiles) + B(local.Web) + " pages " +
+         Security(shell::SecurityFor(s, true)) + " sites " + Security(shell::SecurityFor(s, false));
+}
+
+std::string Http(const Settings& s) {
+  const fetch::HttpSettings http = fetch::HttpSettings::FromSettings(s, fetch::AgentKind::kMain);
+  const fetch::ProxySettings& proxy = http.Proxy;
+  return std::to_string(proxy.ProxyMode) + " " + proxy.ProxyServer + ":" + std::to_string(proxy.ProxyPort) + " " +
+         proxy.ProxyUser + "/" + proxy.ProxyPassword + " " + B(proxy.ProxyAddUrl) + " " +
+         std::to_string(http.ConnectTimeoutMs) + " " + std::to_string(http.ReceiveTimeoutMs) + " " +
+         std::to_string(http.TotalTimeoutMs) + " fetches " + std::to_string(fetch::ConcurrentFetchLimit(s, 0));
+}
+
+std::string SearchText(const Settings& s) {
+  store::TSiteRecord item;
+  item.title = "title";
+  item.desc = "description";
+  item.creator = "creator";
+  item.category = "category";
+  return formats::BuildSearchText(item, s);
+}
+
+// The service's programming interface where the settings put it unless told otherwise.
+const std::string kServiceBase = Settings{}.BloglinesServiceBase;
+
+// A channel with an unread item, a counted saved search, and a channel of the Bloglines
+// service that has an address of its own.
+std::string TreeMarks(const Settings& s) {
+  Settings values = s;
+  store::ChannelStore store(values);
+  store::TChannelTree& tree = store.Tree();
+  TTreeNodeExt* channel =
+      tree.AddChild(tree.RootNode(), "feed", store::kKindChannel, std::make_unique<store::TSiteList>());
+  store::TSiteRecord item;
+  item.title = "unread";
+  store.AddItemToChannel(*channel->Data(), item);
+  TTreeNodeExt* search = tree.AddChild(tree.RootNode(), "query", store::kKindSearch);
+  tree.SetSearchItemCounts(search, 5, 2);
+  auto bloglines = std::make_unique<store::TSiteList>();
+  bloglines->Site.rdfurl = kServiceBase + std::string(store::kBloglinesItemPath) + "7";
+  bloglines->clone = "http://example.jp/own.xml";
+  TTreeNodeExt* service = tree.AddChild(tree.RootNode(), "service", store::kKindChannel, std::move(bloglines));
+  tree.SetNodeKind(service, store::kKindKeepCurrent);
+  return B(tree.RefreshedBold(channel)) + B(tree.UnreadBold(search)) + " " + tree.DisplayedCaption(search) + " " +
+         std::to_string(service->ImageIndex());
+}
+
+// Three items at day 45000.5: unread and read ones 100 days old, a read one of yesterday.
+std::string KeptItems(const Settings& s) {
+  Settings values = s;
+  store::ChannelStore store(values);
+  TTreeNodeExt* channel =
+      store.Tree().AddChild(store.Tree().RootNode(), "feed", store::kKindChannel, std::make_unique<store::TSiteList>());
+  constexpr double kNow = 45000.5;
+  for (const auto& [title, read, age] : {std::tuple{"old unread", 0, 100.0}, {"old read", 1, 100.0}, {"new", 1, 1.0}}) {
+    store::TSiteRecord item;
+    item.title = title;
+    item.read = static_cast<uint8_t>(read);
+    item.modified = kNow - age;
+    item.pubdate = "dated";  // items without a date of their own are kept whatever their age
+    store.AddItemToChannel(*channel->Data(), item);
+  }
+  std::string kept;
+  for (bool write : store::ItemsToWrite(*channel->Data(), values, kNow)) kept += B(write);
+  return kept;
+}
+
+// The decision at start-up at day 45000.5, and whether a channel fetched an hour ago is due.
+std::string Schedule(const Settings& s) {
+  testsupport::ManualEventLoop loop;
+  fetch::SchedulerHooks hooks;
+  hooks.Now = [] { return 45000.5; };
+  fetch::UpdateScheduler scheduler(loop, s, hooks);
+  store::TSiteList channel;
+  channel.client = 45000.5 - 1.0 / 24;
+  // Its server said its last document stays fresh for two hours.
+  store::TSiteList fresh;
+  fresh.client = channel.client;
+  fresh.maxage = 2 * 60 * 60;
+  return B(scheduler.DecideAtStartup(false, false).RunStarted) +
+         B(fetch::ChannelVisits::Due(channel, 45000.5, s.TrayRefreshTime)) +
+         B(fetch::ChannelVisits::Due(fresh, 45000.5, s.TrayRefreshTime, s.UseCacheMaxAge));
+}
+
+// How many fetches of a run start at once to one host.
+std::string HostRoom(const Settings& s) {
+  fetch::HostSlots slots;
+  slots.SetLimit(s.HttpPerHostMax);
+  int started = 0;
+  for (; started < 10 && slots.HasRoom("feeds.example.jp"); ++started) slots.Started("feeds.example.jp");
+  return std::to_string(started);
+}
+
+std::string DuplicateList(const Settings& s) {
+  Settings values = s;
+  store::ChannelStore store(values);
+  store.RebuildDupList();
+  return B(store.DupList() != nullptr);
+}
+
+// The keys a save writes while the view states are pinned or not.
+std::string WrittenViewState(const Settings& s) {
+  Settings values = s;
+  settings::IniFile ini;
+  settings::WriteSettings(ini, values, settings::SettingsState{});
+  return B(ini.ValueExists("Sz_ViewMode", "SortNum")) + B(ini.ValueExists("Sz_ViewMode", "EvwSortNum"));
+}
+
+// The wait of a log-on start before the window is made: is it over after a second?
+std::string LogonWait(const Settings& s) {
+  testsupport::TempDir dir;
+  Settings values = s;
+  settings::IniFile ini;
+  settings::WriteSettings(ini, values, settings::SettingsState{});
+  testsupport::WriteFile(dir / "data/plover.ini", ini.Render());
+  testsupport::WriteFile(dir / "program/plover.drv", dir.Path() + "data\n");
+  testsupport::ManualEventLoop loop;
+  testsupport::ScriptedDialogs dialogs;
+  bool ready = false;
+  Startup startup(loop, dialogs, Startup::Callbacks{[&ready] { ready = true; }, [](const std::string&) {}});
+  StartupInputs inputs;
+  inputs.ProgramFolder = dir / "program/";
+  inputs.Arguments = {"/startup"};
+  inputs.Now = 1714560000;
+  if (startup.Run(inputs) != StartupOutcome::kGoOn) return "no start";
+  loop.Advance(1000);
+  return B(ready);
+}
+
+// What a channel of the Bloglines service asks of the network in an update.
+class RecordingNetwork : public formats::DocumentSource {
+ public:
+  formats::FetchResult FetchDocument(const formats::FetchRequest& request) override {
+    requests += request.address + " " + request.authorization + ";";
+    return formats::FetchResult::NotModified();
+  }
+  std::string requests;
+};
+
+std::string BloglinesFetch(const Settings& s) {
+  Settings values = s;
+  store::ChannelStore store(values);
+  auto list = std::make_unique<store::TSiteList>();
+  list->Site.rdfurl = kServiceBase + std::string(store::kBloglinesItemPath) + "7";
+  list->clone = "http://example.jp/own.xml";
+  TTreeNodeExt* channel =
+      store.Tree().AddChild(store.Tree().RootNode(), "service", store::kKindChannel, std::move(list));
+  testsupport::ScriptedDialogs dialogs;
+  formats::XmlContext xml;
+  RecordingNetwork network;
+  formats::FeedServices services{store, values, dialogs, xml};
+  services.Network = &network;
+  formats::FeedProcessor processor(services);
+  TTreeNodeExt* out = nullptr;
+  processor.ProcessFeedDocument(channel, out, std::nullopt, "", formats::kFeedUpdate, false, formats::TDefParamType{});
+  return network.requests;
+}
+
+// The service's page of one of its subscriptions.
+std::string BloglinesPage(const Settings& s) {
+  return store::BloglinesDisplayAddress(s, s.BloglinesServiceBase + std::string(store::kBloglinesItemPath) + "7");
+}
+
+// Where the synchronisation list is fetched from and how.
+std::string SyncPlace(const Settings& s) {
+  const platform::TransferPlace place = syncing::SyncPlaceOf(s);
+  return B(settings::FtpSyncConfigured(s)) + " " + syncing::SyncFileName(s) + " " +
+         std::to_string(static_cast<int>(place.kind)) + " " + place.host + ":" + std::to_string(place.port) +
+         place.folder + " " + place.user + "/" + place.password + " " + B(place.passive) + " " +
+         std::to_string(static_cast<int>(place.security)) + " " + std::to_string(place.timeoutMs);
+}
+
+void FtpServerGiven(Settings& s) {
+  s.FTPServerName = "ftp.example.jp";
+}
+
+// A list from the Bloglines service whose one outline wraps the subscriptions.
+std::string BloglinesList(const Settings& s) {
+  Settings values = s;
+  store::ChannelStore store(values);
+  formats::XmlContext xml;
+  std::string document =
+      "<opml version=\"1.0\"><body><outline title=\"Subscriptions\"><outline text=\"a\" "
+      "xmlUrl=\"http://example.jp/a.xml\"/></outline></body></opml>";
+  formats::XmlLoad load = formats::LoadXmlDocumentRepaired(xml, document);
+  const formats::TXMLList list = formats::BuildXmlList(*load.Document);
+  testsupport::ScriptedDialogs dialogs;
+  formats::OpmlImportContext context;
+  context.SourceAddress = kServiceBase + std::string(store::kBloglinesListPath);
+  formats::ImportOpml(list, store.Tree().RootNode(), 0, context, store, dialogs);
+  return std::to_string(store.Tree().RootNode()->ChildCount()) + store.Tree().RootNode()->Child(0)->Caption();
+}
+
+// An RSS item with a description and a content: which of them the channel keeps.
+std::string ParsedTexts(const Settings& s) {
+  Settings values = s;
+  store::ChannelStore store(values);
+  TTreeNodeExt* channel =
+      store.Tree().AddChild(store.Tree().RootNode(), "feed", store::kKindChannel, std::make_unique<store::TSiteList>());
+  testsupport::ScriptedDialogs dialogs;
+  formats::XmlContext xml;
+  formats::FeedServices services{store, values, dialogs, xml};
+  formats::FeedProcessor processor(services);
+  TTreeNodeExt* out = nullptr;
+  processor.ProcessFeedDocument(
+      channel, out,
+      std::string("<?xml version=\"1.0\"?><rss version=\"2.0\" xmlns:content=\"http://purl.org/rss/1.0/modules/"
+                  "content/\"><channel><title>t</title><item><title>i</title><link>http://example.jp/i</link>"
+                  "<description>summary</description><content:encoded>body</content:encoded></item></channel></rss>"),
+      "http://example.jp/feed.xml", formats::kFeedUpdate, false, formats::TDefParamType{});
+  const auto& items = channel->Data()->Items();
+  return items.empty() ? "none" : items.front()->desc + "/" + items.front()->encoded;
+}
+
+// A page's links turned into a feed: which of a short and a long title are taken.
+std::string LinkTitles(const Settings& s) {
+  testsupport::TempDir dir;
+  formats::HtmlExceptionList exceptions;
+  formats::HtmlToFeed html(formats::HtmlToFeedServices{s, exceptions, dir.Path(), {}, {}});
+  std::string feed;
+  // The first visit only remembers the page's links; the second finds the new ones.
+  html.BuildFeedFromLinks("http://example.jp/", "page", {"an old story"}, feed, {"http://example.jp/old"});
+  html.BuildFeedFromLinks("http://example.jp/", "page", {"an old story", "abc", "a long enough title"}, feed,
+                          {"http://example.jp/old", "http://example.jp/1", "http://example.jp/2"});
+  return std::to_string(feed.find("abc") != std::string::npos) + std::to_string(feed.find("long") != std::string::npos);
+}
+
+std::string Expansion(const Settings& s) {
+  return B(store::datafile::KeepsExpansion(s.TreeOpen));
+}
+
+std::string AddressHistory(const Settings& s) {
+  std::string text;
+  for (const std::string& entry : SavedAddressHistory(s)) text += entry + ";";
+  return text;
+}
+
+// ---------------------------------------------------------------------------------------
+// The tab list over fake views (the other browser is recorded, never started).
+
+class TabsWorld : public shell::testing::TabsFixture {
+ public:
+  explicit TabsWorld(const Settings& values) { settings = values; }
+  void TestBody() override {}
+
+  // The summary tab, a site opened from it, two more sites, the active one closed, two
+  // popups, the tabs saved, the home button, and a page announcing two feeds.
+  std::string Story() {
+    const shell::ViewId summary = Start();
+    std::string story = "caption " + view.windowCaption + " multi " + B(view.rowMultiLine) + " behaviour " +
+                        std::to_string(view.behaviourImage);
+    tabs.OpenPage(summary, "http://example.jp/a", 0, true);
+    Settle();
+    story += " after a " + std::to_string(tabs.TabCount()) + "/" + std::to_string(launcher.started.size()) + "/" +
+             std::to_string(tabs.ActiveIndex());
+    const shell::ViewId second = OpenSite("http://example.jp/b");
+    tabs.ActivateTab(0);
+    const shell::ViewId third = OpenSite("http://example.jp/c");
+    story += " c at " + std::to_string(tabs.IndexOf(third));
+    tabs.CloseTab(tabs.ActiveIndex());
+    story += " then " + std::to_string(tabs.ActiveIndex());
+    story += " popup " + B(tabs.NewWindowRequested(second, "http://example.jp/popup", false) != shell::kNoView);
+    Settle();
+    story += " asked " + B(tabs.NewWindowRequested(second, "http://example.jp/asked", true) != shell::kNoView);
+    Settle();
+    story += " " + std::to_string(tabs.TabCount()) + "/" + std::to_string(tabs.ActiveIndex());
+    tabs.ToggleTabLock(static_cast<int>(tabs.TabCount()) - 1);
+    tabs.SaveTabs();
+    story +=
+        " saved " + (testsupport::FileExists(dir / "plover.tab") ? testsupport::ReadFile(dir / "plover.tab") : "-");
+    tabs.Navigate(tabs.ActiveView(), "", 0);
+    story += " home " + (view.navigations.empty() ? "" : view.navigations.back().address);
+    shell::LoadedPage page;
+    page.address = "http://example.jp/b";
+    page.links = {{"link", "<link rel=\"alternate\" type=\"application/rss+xml\" href=\"r.rss\">",
+                   "http://example.jp/r.rss", "alternate", "application/rss+xml"},
+                  {"link", "<link rel=\"alternate\" type=\"application/atom+xml\" href=\"a.atom\">",
+                   "http://example.jp/a.atom", "alternate", "application/atom+xml"}};
+    tabs.ActivateTab(tabs.IndexOf(second));
+    tabs.PageLoaded(second, page);
+    story += " feeds";
+    for (const std::string& feed : tabs.ActiveFoundFeeds()) story += " " + feed;
+    return story;
+  }
+};
+
+std::string Tabs(const Settings& s) {
+  TabsWorld world(s);
+  return world.Story();
+}
+
+// ---------------------------------------------------------------------------------------
+// The rules behind the window wired together, on a folder of a group with two channels
+// and a saved search beside them.
+
+class YesDialogs : public platform::Dialogs {
+ public:
+  void ShowMessageBox(const std::string& text, platform::MessageType) override { said += text + ";"; }
+  bool AskYesNo(const std::string& text, platform::MessageType, platform::DefaultAnswer) override {
+    said += text + "?";
+    return true;
+  }
+  bool AskYesCancel(const std::string& text, platform::MessageType, platform::DefaultAnswer) override {
+    said += text + "?";
+    return true;
+  }
+  platform::DialogAnswer AskYesNoCancel(const std::string& text, platform::MessageType) override {
+    said += text + "?";
+    return platform::DialogAnswer::kYes;
+  }
+  std::optional<std::string> ChooseOpenFile(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> ChooseSaveFile(const std::string&, const std::string&, const std::string&,
+                                            const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override { return std::nullopt; }
+  std::string said;
+};
+
+// The registration form, cancelled at once; it remembers whether its detail area showed.
+class CancelledForm : public InputFormView {
+ public:
+  explicit CancelledForm(std::string& detail) : detail_(detail) {}
+  void SetTexts(const FormTexts&) override {}
+  void SetTreeEntries(const std::vector<TreeEntry>&, int) override {}
+  void SetAddressList(const std::vector<std::string>&) override {}
+  void SetValues(const ChannelFormValues&) override {}
+  void SetAutoDownloadVisible(bool) override {}
+  void SetDetailShown(bool shown) override { detail_ += B(shown); }
+  bool ShowModal() override { return false; }
+  ChannelFormValues Values() const override { return {}; }
+  int SelectedTreeEntry() const override { return 0; }
+  bool DetailShown() const override { return false; }
+
+ private:
+  std::string& detail_;
+};
+
+class FormHost : public AddChannelHost {
+ public:
+  store::TTreeNodeExt* SelectedNode() const override { return nullptr; }
+  bool TreeShown() const override { return true; }
+  void EndLabelEdit() override {}
+  void ExpandNode(store::TTreeNodeExt*) override {}
+  std::unique_ptr<InputFormView> CreateInputForm() override { return std::make_unique<CancelledForm>(detail); }
+  std::string detail;
+};
+
+class PageWorld {
+ public:
+  explicit PageWorld(const Settings& values) : session_(dir_.Path(), loop_, dialogs_) {
+    session_.Settings() = values;
+    commandsHost_.feeds = {"http://example.jp/announced.xml"};
+    controller_ = std::make_unique<MainController>(
+        loop_, session_, startup_,
+        MainViews{window_, runView_, headlines_, tabView_, tabsHost_, pages_, commandsHost_, treeHost_, keys_, modes_,
+                  layout_, lock_},
+        [this](MainController&, const MainParts& parts) { keywords_ = &parts.Keywords; });
+    controller_->Start();
+    loop_.Advance(1);
+    store::TChannelTree& tree = session_.Tree();
+    group_ = tree.AddChild(tree.RootNode(), "group", store::kKindGroup);
+    channelA_ =
+        Channel(group_, "A", {{"alpha", 0, 0.1, std::string(600, 'x')}, {"beta", 1, 5, ""}, {"gamma", 0, 2, "g"}});
+    channelB_ = Channel(tree.RootNode(), "B", {{"delta", 0, 1, "d"}});
+    search_ = tree.AddChild(group_, "a", store::kKindSearch);
+  }
+
+  MainController& Controller() { return *controller_; }
+
+  // The list of a node and the page it shows after the delays of a selection.
+  std::string Shown(TTreeNodeExt* node) {
+    controller_->TreeSelectionChanged(node);
+    loop_.Advance(300);
+    present::HeadlineList& list = controller_->Headlines();
+    std::string text;
+    for (size_t row = 0; row < list.RowCount(); ++row) {
+      text += list.Item(row)->title + (list.IsSelected(row) ? "*" : "") + (list.RowBold(row) ? "b" : "") +
+              std::to_string(list.Item(row)->read) + ",";
+    }
+    text += " opened";
+    for (const auto& navigation : tabView_.navigations) text += " " + navigation.address;
+    return text + " page " + pages_.page;
+  }
+  std::string ShowChannel() { return Shown(channelA_); }
+  std::string ShowSearch() { return Shown(search_); }
+
+  // Space at the end of the first row's page, in the order of the titles.
+  std::string Space() {
+    Shown(channelA_);
+    present::HeadlineList& list = controller_->Headlines();
+    list.SelectRow(0, true);
+    list.ListViewKeyDown(present::ListKey::kSpace, present::KeyModifiers{});
+    loop_.Advance(300);
+    return std::to_string(list.FocusedRow());
+  }
+
+  // The next unread headline (Ctrl+J) with the group shown.
+  std::string NextUnread() {
+    Shown(group_);
+    present::HeadlineList& list = controller_->Headlines();
+    list.SeekNextUnread(true);
+    loop_.Advance(300);
+    return (list.SelectedNode() != nullptr ? list.SelectedNode()->Caption() : std::string("-")) + " " +
+           std::to_string(list.FocusedRow());
+  }
+
+  // Another channel chosen after the first: what is left unread in the first.
+  std::string Left() {
+    Shown(channelA_);
+    Shown(channelB_);
+    return std::to_string(channelA_->UnreadTotal());
+  }
+
+  std::string Questions() {
+    Shown(channelA_);
+    controller_->Headlines().MarkAllRows(store::kActionToRead);
+    return dialogs_.said;
+  }
+
+  std::string Caption() { return window_.title; }
+
+  std::string Keywords() {
+    std::string text;
+    for (const std::string& entry : keywords_->History()) text += entry + ";";
+    return text;
+  }
+
+  std::string AddDialog() {
+    FormHost host;
+    controller_->SetAddChannelHost(&host);
+    controller_->AddChannel("");
+    controller_->SetAddChannelHost(nullptr);
+    return host.detail + B(session_.Settings().AddDetail);
+  }
+
+  // A click on a link of the page that a page of the tab announced as a feed.
+  std::string FeedLinkClicked() {
+    shell::BrowserTabs& tabs = controller_->Tabs();
+    tabs.BeforeNavigate(tabs.ActiveView(), "http://example.jp/announced.xml", shell::NavigationKind::kLinkClicked,
+                        true);
+    return std::to_string(commandsHost_.addChannel.size());
+  }
+
+ private:
+  struct Item {
+    std::string title;
+    int read;
+    double age;
+    std::string desc;
+  };
+  TTreeNodeExt* Channel(TTreeNodeExt* parent, const std::string& caption, const std::vector<Item>& items) {
+    auto list = std::make_unique<store::TSiteList>();
+    list->Site.title = caption;
+    list->Site.link = "http://example.jp/" + caption;
+    TTreeNodeExt* node = session_.Tree().AddChild(parent, caption, store::kKindChannel, std::move(list));
+    const double now = store::LocalDayNumber(std::time(nullptr));
+    for (const Item& each : items) {
+      store::TSiteRecord item;
+      item.title = each.title;
+      item.link = "http://example.jp/" + each.title;
+      item.desc = each.desc;
+      item.read = static_cast<uint8_t>(each.read);
+      item.modified = now - each.age;
+      item.category = "category " + each.title;
+      session_.Store().AddItemToChannel(*node->Data(), item);
+    }
+    return node;
+  }
+
+  testsupport::TempDir dir_;
+  testsupport::ManualEventLoop loop_;
+  YesDialogs dialogs_;
+  DataSession session_;
+  StartupState startup_;
+  QuietWindow window_;
+  fetch::UpdateRunView runView_;
+  present::testing::FakeView headlines_;
+  shell::testing::FakeTabsView tabView_;
+  int tabsViewMode_ = 1;
+  shell::testing::FakeHost tabsHost_{tabsViewMode_};
+  KeptPage pages_;
+  QuietCommandsHost commandsHost_;
+  store::TreeEditHost treeHost_;
+  fetch::ModifierKeys keys_;
+  RecordingModes modes_;
+  MarkerLayout layout_;
+  testsupport::ManualUiLock lock_;
+  std::unique_ptr<MainController> controller_;
+  KeywordBox* keywords_ = nullptr;
+  TTreeNodeExt* group_ = nullptr;
+  TTreeNodeExt* channelA_ = nullptr;
+  TTreeNodeExt* channelB_ = nullptr;
+  TTreeNodeExt* search_ = nullptr;
+};
+
+Observe OnPages(std::string (PageWorld::*scenario)()) {
+  return [scenario](const Settings& s) {
+    PageWorld world(s);
+    return (world.*scenario)();
+  };
+}
+
+// ---------------------------------------------------------------------------------------
+// The table.
+
+// How a change of one key shows, or why it does not.
+struct KeyEffect {
+  const char* key;  // the rule's name: the key, or "Address<n>" for a numbered family
+  Observe observe;  // where a change shows; empty when it shows nowhere on this system
+  // The changed value as the file stores it; "" takes the other value of a flag.
+  const char* value = "";
+  // A change that is no stored text (lists, credentials, what is read only at start-up);
+  // `index` counts the entries of a numbered family from 0.
+  std::function<void(Settings&, size_t index)> change;
+  // What the effect needs besides, set before and after the change alike.
+  std::function<void(Settings&)> given;
+  const char* reason = "";  // why a change shows nowhere here
+};
+
+KeyEffect None(const char* key, const char* reason) {
+  return KeyEffect{.key = key, .reason = reason};
+}
+
+void ViewModeGiven(Settings& s) {
+  s.FormViewMode = settings::kModeView;
+}
+
+// The list in the order of the titles, nothing read by a delay.
+void TitleOrderGiven(Settings& s) {
+  s.SortNum = 2;
+  s.SortUpDown = true;
+  s.KidokuTime = -1;
+}
+
+const char* const kOffline = "offline copies and scraps of pages come with their own step";
+const char* const kGestures = "mouse gestures and the mouse buttons' commands come with their own step";
+const char* const kWebServices = "the bookmark and mail commands of the web services come with their own step";
+const char* const kWindowsOnly = "a switch of Internet Explorer that Qt WebEngine has no counterpart for";
+
+std::vector<KeyEffect> Effects() {
+  return {
+      {.key = "ProgramTitle",
+       .observe = OnPages(&PageWorld::Caption),
+       .change = [](Settings& s, size_t) { s.ProgramTitle = "Other"; }},
+      {.key = "Pausetime", .observe = LogonWait, .value = "0"},
+      None("MhtSaveDate", kOffline),
+      None("MhtSaveRun", kOffline),
+      None("ScrapMhtFolder", kOffline),
+      None("ScraptFolderOpt", kOffline),
+      None("MhtImages", kOffline),
+      None("MhtBGSounds", kOffline),
+      None("MhtObjects", kOffline),
+      None("MhtStyleSheets", kOffline),
+      None("MhtFrames", kOffline),
+      {.key = "EvwSeekMax", .observe = OnPages(&PageWorld::ShowChannel), .value = "1", .given = ViewModeGiven},
+      {.key = "SearchThread", .observe = TreeMarks, .value = "2"},
+      {.key = "RefreshTime",
+       .observe = Schedule,
+       .value = "45000.49",
+       .given = [](Settings& s) { s.TrayRefreshMode = settings::TrayMode::kAtStart; }},
+      None("AutoUpdate", "the system's package manager or a new build updates the program; it does not update itself"),
+      {.key = "MidokuSave", .observe = KeptItems},
+      {.key = "DupAction", .observe = DuplicateList, .value = "1"},
+      {.key = "TreeOpen", .observe = Expansion, .value = "2"},
+      {.key = "DialogQues", .observe = OnPages(&PageWorld::Questions)},
+      {.key = "ListBold", .observe = OnPages(&PageWorld::ShowChannel)},
+      {.key = "TreeBold", .observe = TreeMarks},
+      {.key = "FolderSeek", .observe = OnPages(&PageWorld::Space), .given = TitleOrderGiven},
+      {.key = "SearchAll", .observe = OnPages(&PageWorld::ShowSearch)},
+      {.key = "Cscroll", .observe = Appearance},
+      {.key = "TreeFontSize", .observe = Appearance, .value = "12"},
+      {.key = "ListFontSize", .observe = Appearance, .value = "12"},
+      {.key = "ItemMax", .observe = KeptItems, .value = "1", .given = [](Settings& s) { s.DateMax = 0; }},
+      {.key = "DateMax", .observe = KeptItems, .value = "0"},
+      {.key = "SearchEngine", .observe = Browser, .value = "https://search.example.jp/"},
+      {.key = "HomePage",
+       .observe = Browser,
+       .value = "https://home.example.jp/",
+       .given = [](Settings& s) { s.BrankStart = false; }},
+      {.key = "BrankStart", .observe = Browser, .given = [](Settings& s) { s.HomePage = "https://home.example.jp/"; }},
+      {.key = "TrayRefreshMode", .observe = Schedule, .value = "1"},
+      {.key = "TrayRefreshTime", .observe = Schedule, .value = "300"},
+      {.key = "TaskIconMode", .observe = Appearance},
+      {.key = "NoBalloon", .observe = Appearance, .value = "2"},
+      {.key = "KidokuTime", .observe = OnPages(&PageWorld::ShowChannel), .value = "5"},
+      {.key = "NoTreeFocus", .observe = Appearance},
+      {.key = "NoListSelect", .observe = OnPages(&PageWorld::ShowChannel), .value = "1"},
+      {.key = "LinkOpen", .observe = OnPages(&PageWorld::ShowChannel), .value = "2"},
+      {.key = "ReadChange", .observe = OnPages(&PageWorld::Left), .value = "1"},
+      {.key = "OneClickEdit", .observe = Appearance},
+      {.key = "SupportTags", .observe = ParsedTexts, .value = "0"},
+      {.key = "SearchTitle", .observe = SearchText},
+      {.key = "SearchDesc", .observe = SearchText},
+      {.key = "SearchCreate", .observe = SearchText},
+      {.key = "SearchCagory", .observe = SearchText},
+      {.key = "HTTPTimeout", .observe = Http, .value = "5"},
+      {.key = "HTTPTotalTimeout", .observe = Http, .value = "60"},
+      {.key = "ViewStyle", .observe = Browser, .value = "2", .given = [](Settings& s) { s.ViewName = "/opt/browser"; }},
+      {.key = "ViewName", .observe = Browser, .value = "/opt/browser", .given = [](Settings& s) { s.ViewStyle = 2; }},
+      {.key = "MultiLineTab", .observe = Tabs},
+      {.key = "MaxDescription", .observe = OnPages(&PageWorld::ShowChannel), .value = "10"},
+      {.key = "ListNoAddin", .observe = Tabs, .given = [](Settings& s) { s.FormViewMode = settings::kModeList; }},
+      {.key = "NormalNoAddin", .observe = Tabs},
+      {.key = "EvwNoAddin", .observe = Tabs, .given = ViewModeGiven},
+      {.key = "SeekGroup", .observe = OnPages(&PageWorld::NextUnread), .given = [](Settings& s) { s.KidokuTime = -1; }},
+      {.key = "HttpThreadMax", .observe = Http, .value = "2"},
+      {.key = "HttpPerHostMax", .observe = HostRoom, .value = "4"},
+      {.key = "UseCacheMaxAge", .observe = Schedule},
+      {.key = "InternetPreConfig", .observe = Http, .value = "0"},
+      {.key = "ProxyServer", .observe = Http, .value = "proxy.example.jp"},
+      {.key = "ProxyPort", .observe = Http, .value = "3128"},
+      {.key = "ProxySetting",
+       .observe = Http,
+       .change =
+           [](Settings& s, size_t) {
+             s.ProxySetting = settings::Credential{"user", "secret"};
+           }},
+      {.key = "ProxyAddUrl", .observe = Http},
+      {.key = "AutoAtom", .observe = Tabs},
+      {.key = "AutoPopup", .observe = OnPages(&PageWorld::FeedLinkClicked)},
+      // Ev_Secure
+      {.key = "SecureMode", .observe = Browser},
+      {.key = "ListNoScript", .observe = Browser},
+      {.key = "ListNoFrame", .observe = Browser},
+      {.key = "ListNoVideo", .observe = Browser},
+      {.key = "ListNoSound", .observe = Browser},
+      {.key = "ListNoImage", .observe = Browser},
+      {.key = "SecNoScript", .observe = Browser, .given = [](Settings& s) { s.SecureMode = true; }},
+      {.key = "SecNoFrame", .observe = Browser, .given = [](Settings& s) { s.SecureMode = true; }},
+      {.key = "SecNoVideo", .observe = Browser, .given = [](Settings& s) { s.SecureMode = true; }},
+      {.key = "SecNoSound", .observe = Browser, .given = [](Settings& s) { s.SecureMode = true; }},
+      {.key = "SecNoImage", .observe = Browser, .given = [](Settings& s) { s.SecureMode = true; }},
+      {.key = "Silent", .observe = Browser},
+      None("ActiveXInstall", kWindowsOnly),
+      None("FileDownload", "the built-in browser offers no downloads, so there is no information bar to show"),
+      {.key = "PopupBlock", .observe = Tabs},
+      {.key = "LocalLockDown", .observe = Browser},
+      None("ProtocolLockDown", kWindowsOnly),
+      {.key = "BlockInputPrompt", .observe = Browser},
+      // Ev_Address, Ev_Keyword
+      {.key = "AddressMax", .observe = AddressHistory, .change = [](Settings& s, size_t) { s.AddressMax = 1; }},
+      {.key = "Address<n>",
+       .observe = AddressHistory,
+       .change = [](Settings& s, size_t index) { s.Address[index] = "http://other.example.jp/"; }},
+      {.key = "KeywordMax",
+       .observe = OnPages(&PageWorld::Keywords),
+       .change = [](Settings& s, size_t) { s.KeywordMax = 2; },
+       .given =
+           [](Settings& s) {
+             s.Keyword = {"one", "two"};
+             s.KeywordMax = 1;
+           }},
+      {.key = "Keyword<n>",
+       .observe = OnPages(&PageWorld::Keywords),
+       .change = [](Settings& s, size_t index) { s.Keyword[index] = "other"; }},
+      // Ev_Action
+      None("MouseAction", kGestures),
+      None("MouseActMax", kGestures),
+      None("MouseAct<n>", kGestures),
+      None("MouseButtonLR", kGestures),
+      None("MouseButtonRL", kGestures),
+      None("MouseButtonLSU", kGestures),
+      None("MouseButtonLSD", kGestures),
+      None("MouseButtonRSU", kGestures),
+      None("MouseButtonRSD", kGestures),
+      None("MouseButtonMid", kGestures),
+      None("MouseButtonFour", kGestures),
+      None("MouseButtonFive", kGestures),
+      // Ev_FTP
+      {.key = "FTPSync", .observe = SyncPlace, .given = FtpServerGiven},
+      {.key = "FTPSyncExt", .observe = SyncPlace, .value = "txt"},
+      {.key = "FTPTimeOut", .observe = SyncPlace, .value = "30"},
+      {.key = "FTPPassive", .observe = SyncPlace},
+      {.key = "FTPPort", .observe = SyncPlace, .value = "2121"},
+      {.key = "FTPServerName", .observe = SyncPlace, .value = "ftp.example.jp"},
+      {.key = "FTPFolderName", .observe = SyncPlace, .value = "plover/list"},
+      {.key = "FTPUserName",
+       .observe = SyncPlace,
+       .change =
+           [](Settings& s, size_t) {
+             s.FTPUserName = settings::StoreCredential({"me", "pw"});
+           }},
+      {.key = "FTPSyncPlace", .observe = SyncPlace, .value = "1"},
+      {.key = "FTPSecure", .observe = SyncPlace, .value = "2"},
+      // Ev_WebService
+      None("Hatenabook", kWebServices),
+      None("Delicious", kWebServices),
+      // Ev_Bloglines
+      {.key = "BloglinesSync", .observe = BloglinesList},
+      {.key = "BloglinesFlag", .observe = BloglinesFetch, .given = [](Settings& s) { s.BloglinesSync = true; }},
+      {.key = "BloglinesClone", .observe = BloglinesFetch, .given = [](Settings& s) { s.BloglinesSync = true; }},
+      None("BloglinesDbl",
+           "showing a channel at the Bloglines service by a double click comes with that service's step"),
+      {.key = "BloglinesUser",
+       .observe = BloglinesFetch,
+       .change =
+           [](Settings& s, size_t) {
+             s.BloglinesUser = settings::StoreCredential({"me@example.jp", "pw"});
+           },
+       .given = [](Settings& s) { s.BloglinesSync = true; }},
+      {.key = "BloglinesServiceBase",
+       .observe = BloglinesFetch,
+       .value = "http://rpc.example.jp/",
+       .given = [](Settings& s) { s.BloglinesSync = true; }},
+      {.key = "BloglinesWebBase", .observe = BloglinesPage, .value = "http://www.example.jp/"},
+      // Ev_Html
+      {.key = "HtmlExceptLen", .observe = LinkTitles, .value = "0"},
+      // Sz_Headlist
+      {.key = "LstWidth_<n>", .observe = Appearance, .value = "250"},
+      // Sz_ViewMode
+      {.key = "ViewSetSave", .observe = WrittenViewState},
+      {.key = "ExtViewSetSave", .observe = WrittenViewState},
+      {.key = "AllowDrag", .observe = Appearance},
+      {.key = "BrowserIconB", .observe = Appearance},
+      {.key = "ToolCaption", .observe = Appearance},
+      {.key = "FormViewMode", .observe = OnPages(&PageWorld::ShowChannel), .value = "4"},
+      {.key = "RestoreTab", .observe = Tabs, .value = "1"},
+      None("BrowserPanel",
+           "the side panel of browser mode shows the favourites or the history, which come with their own step"),
+      {.key = "ThemeName", .observe = Appearance, .value = "Dark"},
+      {.key = "StyleName", .observe = OnPages(&PageWorld::ShowChannel), .value = "Classic"},
+      {.key = "GridLineColor", .observe = Appearance},
+      {.key = "ListHeader", .observe = Appearance},
+      {.key = "ListAdjust", .observe = Appearance},
+      {.key = "GridLines", .observe = Appearance},
+      {.key = "CursorTop",
+       .observe = OnPages(&PageWorld::ShowChannel),
+       .given = [](Settings& s) { s.SortUpDown = true; }},
+      {.key = "TabLock", .observe = Tabs, .value = "1"},
+      {.key = "EvwTabLock", .observe = Tabs, .value = "2", .given = ViewModeGiven},
+      {.key = "BrwTabLock",
+       .observe = Tabs,
+       .value = "2",
+       .given = [](Settings& s) { s.FormViewMode = settings::kModeBrowser; }},
+      {.key = "TabAdd", .observe = Tabs},
+      {.key = "TabDelLeft", .observe = Tabs},
+      {.key = "SortNum", .observe = OnPages(&PageWorld::ShowChannel), .value = "2"},
+      {.key = "EvwSortNum", .observe = OnPages(&PageWorld::ShowChannel), .value = "2", .given = ViewModeGiven},
+      {.key = "SortUpDown", .observe = OnPages(&PageWorld::ShowChannel)},
+      {.key = "EvwSortUpDown", .observe = OnPages(&PageWorld::ShowChannel), .given = ViewModeGiven},
+      {.key = "DateMode", .observe = OnPages(&PageWorld::ShowChannel), .value = "1"},
+      {.key = "EvwDateMode", .observe = OnPages(&PageWorld::ShowChannel), .value = "1", .given = ViewModeGiven},
+      {.key = "MidokuOnly", .observe = OnPages(&PageWorld::ShowChannel), .value = "2"},
+      {.key = "EvwMidokuOnly", .observe = OnPages(&PageWorld::ShowChannel), .value = "0", .given = ViewModeGiven},
+      {.key = "AddDetail", .observe = OnPages(&PageWorld::AddDialog)},
+  };
+}
+
+const KeyEffect* EffectOf(const std::vector<KeyEffect>& effects, std::string_view rule) {
+  for (const KeyEffect& effect : effects) {
+    if (effect.key == rule) return &effect;
+  }
+  return nullptr;
+}
+
+// The entry number of a numbered key, from 0; 0 for the others.
+size_t EntryIndex(const settings::SettingKey& key) {
+  const std::string_view rule = key.Rule->Key;
+  if (!rule.ends_with("<n>")) return 0;
+  return static_cast<size_t>(std::stoi(key.Key.substr(rule.size() - 3))) - 1;
+}
+
+// The catalogue of a record whose lists hold entries, so that every family has keys.
+std::vector<settings::SettingKey> AllKeys() {
+  Settings full = Defaults();
+  full.KeywordMax = 2;
+  full.Keyword = {"one", "two"};
+  return settings::SettingKeys(full);
+}
+
+class SettingKeyEffectsTest : public ::testing::TestWithParam<settings::SettingKey> {};
+
+TEST_P(SettingKeyEffectsTest, AChangeShowsOrHasAReasonNotTo) {
+  const settings::SettingKey& key = GetParam();
+  const std::vector<KeyEffect> effects = Effects();
+  const KeyEffect* effect = EffectOf(effects, key.Rule->Key);
+  ASSERT_NE(effect, nullptr) << key.Rule->Key << " has no entry: say how a change of it shows, or why it has none";
+  if (!effect->observe) {
+    EXPECT_GT(std::string_view(effect->reason).size(), 20u) << key.Key;
+    return;
+  }
+  EXPECT_TRUE(std::string_view(effect->reason).empty()) << key.Key;
+  Settings before = Defaults();
+  before.KeywordMax = 2;
+  before.Keyword = {"one", "two"};
+  if (effect->given) effect->given(before);
+  Settings after = before;
+  if (effect->change) {
+    effect->change(after, EntryIndex(key));
+  } else {
+    std::string value = effect->value;
+    if (value.empty()) {
+      ASSERT_EQ(key.Rule->Form, settings::ValueForm::kFlag) << key.Key << " needs a value to change to";
+      value = settings::StoredValue(before, key) == "1" ? "0" : "1";
+    }
+    ASSERT_EQ(settings::SetStoredValue(after, key, value), std::nullopt) << key.Key << "=" << value;
+  }
+  ASSERT_NE(before, after) << key.Key;
+  const std::string seen = effect->observe(before);
+  // The observation holds still: what differs below comes from the change alone.
+  ASSERT_EQ(seen, effect->observe(before)) << key.Key;
+  EXPECT_NE(seen, effect->observe(after)) << key.Key << " changed, and nothing that reads it showed it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SettingKeyEffectsTest, ::testing::ValuesIn(AllKeys()),
+                         [](const ::testing::TestParamInfo<settings::SettingKey>& info) { return info.param.Key; });
+
+// Every entry is a key of the file: none is left over from a key that went.
+TEST(SettingKeyEffectsTableTest, EveryEntryIsAKeyOfTheFile) {
+  std::set<std::string> rules;
+  for (const settings::SettingKey& key : AllKeys()) rules.insert(std::string(key.Rule->Key));
+  std::set<std::string> entries;
+  for (const KeyEffect& effect : Effects()) {
+    EXPECT_TRUE(entries.insert(effect.key).second) << effect.key << " twice";
+    EXPECT_EQ(rules.count(effect.key), 1u) << effect.key;
+  }
+}
+
+// The page of the keys names every key, and says for each one without an effect here why.
+TEST(SettingKeyEffectsTableTest, TheKeysPageNamesEveryKey) {
+  const std::string page = testsupport::ReadFile(PLOVER_SETTINGS_KEYS_PAGE);
+  for (const KeyEffect& effect : Effects()) {
+    const std::string name = std::string("`") + effect.key + "`";
+    const size_t row = page.find("| " + name);
+    ASSERT_NE(row, std::string::npos) << effect.key << " is missing from docs/settings-keys.md";
+    if (!effect.observe) {
+      const std::string line = page.substr(row, page.find('\n', row) - row);
+      EXPECT_NE(line.find("no effect"), std::string::npos) << line;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace app
