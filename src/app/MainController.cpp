@@ -38,7 +38,8 @@ std::string_view DefaultLayoutText() {
 
 MainController::MainController(platform::EventLoop& loop, DataSession& session, const StartupState& startup,
                                MainViews views, const PartsMade& partsMade)
-    : session_(session),
+    : loop_(loop),
+      session_(session),
       startup_(startup),
       views_(views),
       states_(session.Store(), &session.Journal()),
@@ -59,7 +60,8 @@ MainController::MainController(platform::EventLoop& loop, DataSession& session, 
                                        commands_, offlineCopies_, otherBrowser_, session.DataFolder()}),
       scheduler_(loop, session.Settings(), MakeSchedulerHooks()),
       autoSave_(loop, session, [this] { return update_.Run().Running(); }),
-      lifecycle_(loop, session, startup, views.Window, MakeLifecycleHooks()) {
+      lifecycle_(loop, session, startup, views.Window, MakeLifecycleHooks()),
+      desktop_(update_.Launcher(), SearchPath()) {
   sync_.SetHooks(MakeSyncHooks());
   if (partsMade)
     partsMade(*this, MainParts{list_, tabs_, display_, styles_, editor_, keywordBox_, properties_, searchCount_,
@@ -251,6 +253,10 @@ LifecycleHooks MainController::MakeLifecycleHooks() {
   };
   hooks.StopSearchCount = [this] { searchCount_.Stop(); };
   hooks.Minimised = [this] { return views_.Run.Minimised(); };
+  hooks.PurgeOfflineCopies = [this] {
+    shell::PurgeOfflineCopies(session_.Settings(), session_.Store(), session_.DataFolder(), std::time(nullptr));
+  };
+  hooks.EmptyOfflineQueues = [this] { saver_.Close(); };
   return hooks;
 }
 

@@ -27,9 +27,14 @@
 #include "present/SummaryPages.h"
 #include "search/SearchCount.h"
 #include "settings/SaveAllHost.h"
+#include "shell/ArchiveComposer.h"
 #include "shell/BrowserTabs.h"
+#include "shell/DesktopOpener.h"
 #include "shell/HeadlinePageCommands.h"
-#include "shell/NoOfflineCopies.h"
+#include "shell/MediaCommands.h"
+#include "shell/OfflineCommands.h"
+#include "shell/OfflineCopies.h"
+#include "shell/OfflineSaver.h"
 #include "shell/OtherBrowser.h"
 #include "shell/SummaryDisplay.h"
 #include "store/ItemStates.h"
@@ -129,6 +134,13 @@ class MainController {
   // Browsing in the embedded browser postpones the periodic update.
   void BrowsingActivity() { scheduler_.NoteActivity(); }
 
+  // Offline copies and scraps: the composer that makes the archives (the window's
+  // off-screen page), the commands of the menus and the enclosure commands.
+  void SetArchiveComposer(shell::ArchiveComposer* composer) { saver_.SetComposer(composer); }
+  shell::OfflineCommands& Offline() { return offlineCommands_; }
+  shell::OfflineSaver& Saver() { return saver_; }
+  shell::MediaCommands& Media() { return mediaCommands_; }
+
   // The parts as tests look at them; the window is handed what it needs at construction.
   MainLifecycle& Lifecycle() { return lifecycle_; }
   fetch::UpdateRun& Run() { return update_.Run(); }
@@ -195,6 +207,26 @@ class MainController {
     settings::Settings& settings_;
   };
 
+  // What the saving of offline copies shows goes to the window's parts.
+  class OfflineWindow : public shell::OfflineSaverView {
+   public:
+    explicit OfflineWindow(MainController& owner) : owner_(owner) {}
+    void SetSaveStatus(const std::string& text) override {
+      owner_.views_.Run.SetStatusText(text);
+      // Once nothing waits, the panel shows the list's own status again, unless an update
+      // run shows its progress there.
+      if (text.empty() && !owner_.views_.Lock.UiLocked()) owner_.list_.StatusText();
+    }
+    void ShowBalloon(const std::string& title, const std::string& text) override {
+      owner_.views_.Run.ShowBalloon(title, text);
+    }
+    void RepaintItem(const store::TSiteRecord& item) override { owner_.list_.RepaintItem(&item); }
+    void SavingFinished() override { owner_.commands_.RefreshFlagImages(); }
+
+   private:
+    MainController& owner_;
+  };
+
   // The repair commands' window: the search count stops, the root is shown.
   class RepairWindow : public store::RepairHost {
    public:
@@ -212,6 +244,7 @@ class MainController {
     MainController& owner_;
   };
 
+  platform::EventLoop& loop_;
   DataSession& session_;
   const StartupState& startup_;
   MainViews views_;
@@ -231,7 +264,7 @@ class MainController {
   UpdateAssembly update_;
   shell::HeadlinePageCommands commands_;
   shell::OtherBrowser otherBrowser_;
-  shell::NoOfflineCopies offlineCopies_;
+  shell::OfflineCopies offlineCopies_{session_.DataFolder()};
   shell::BrowserTabs tabs_;
   fetch::UpdateScheduler scheduler_;
   DataAutoSave autoSave_;
@@ -243,6 +276,16 @@ class MainController {
                                &update_.HandOver(), &sync_.Ftp(), &sync_.Ftp()}};
   ChannelProperties properties_{session_.Settings(), session_.Store(), session_.Dialogs(), session_.Xml(), web_};
   AddChannelHost* addChannelHost_ = nullptr;
+  OfflineWindow offlineWindow_{*this};
+  shell::OfflineSaver saver_{shell::OfflineServices{session_.Settings(), session_.Store(), loop_, offlineWindow_,
+                                                    session_.DataFolder(), [] { return std::time(nullptr); },
+                                                    shell::ProcessEnvironment()}};
+  shell::DesktopOpener desktop_;
+  shell::OfflineCommands offlineCommands_{
+      shell::OfflineCommandServices{session_.Settings(), session_.Dialogs(), session_.Store(), list_, tabs_, saver_,
+                                    desktop_, session_.DataFolder(), shell::ProcessEnvironment()}};
+  shell::MediaCommands mediaCommands_{
+      shell::MediaServices{session_.Settings(), update_.Media(), update_.HandOver(), desktop_}};
 };
 
 }  // namespace app

@@ -24,6 +24,7 @@ constexpr std::array kSearchOptions{CommandOption{"--unread", false}};
 constexpr std::array kUpdateOptions{CommandOption{"--force", false}, CommandOption{"--sync", false},
                                     CommandOption{"--threads", true}, CommandOption{"--resume", false}};
 constexpr std::array kMarkOptions{CommandOption{"--item", true}};
+constexpr std::array kOfflineOptions{CommandOption{"--unread", false}};
 constexpr std::array kAddOptions{CommandOption{"--group", true}, CommandOption{"--allow-duplicates", false}};
 
 const std::array kCommands{
@@ -203,6 +204,22 @@ const std::array kCommands{
             "どこに保存するかは plover.ini の [Ev_FTP] (FTPSync、FTPSyncPlace、FTPServerName など)、\n"
             "アカウントは [Ev_Bloglines] の設定に従います。download と account はデータを変更しません。",
             kNoOptions, 1, RunSync},
+    Command{"offline", "チャンネルの記事のページをオフライン用に保存します",
+            "使い方: plover-cli offline ノードのパス [--unread] [--data フォルダ]\n"
+            "\n"
+            "「全てオフライン用に保存」と同じく、ノードのパスで指定したグループかチャンネル以下の\n"
+            "全ての記事のページをオフライン用に保存し (data フォルダの system/mhtml)、データを\n"
+            "保存します。保存済みの記事はとばします。記事ごとに結果を1行表示し、最後に保存数と\n"
+            "失敗数を表示します。全て保存できたとき終了コードは 0、失敗があれば 1 です。\n"
+            "ページの読み込みと保存は、同じフォルダにある plover-compose (環境変数 PLOVER_COMPOSE\n"
+            "で別の場所を指定できます) が画面のない Qt WebEngine で行います。\n"
+            "Ctrl+C で残りの記事を取りやめ、保存できた分を保存して終了します。\n"
+            "デスクトップ版か別の plover-cli がデータフォルダを使用中のときは何もしません。\n"
+            "\n"
+            "  --unread              未読の記事だけを保存します\n"
+            "\n"
+            "ノードのパスはキャプションを \"/\" でつないだものです (例: \"ニュース/技術\")。",
+            kOfflineOptions, 1, RunOffline},
 };
 
 }  // namespace

@@ -99,6 +99,16 @@ void HeadlinePageCommands::ToggleProtection(std::string_view index) {
   services_.list.RepaintItem(item);
 }
 
+void HeadlinePageCommands::RefreshFlagImages() {
+  const present::PageState& page = services_.list.Page();
+  if (!services_.host.ActiveViewShowsSummary() || !services_.display.ShowsPage(page.PageId)) return;
+  for (size_t index = 0; index < page.PageList.size(); ++index) {
+    if (const store::TSiteRecord* item = page.PageList[index]) {
+      services_.host.SetPageImage("rec" + std::to_string(index), "", FlagImage(*item));
+    }
+  }
+}
+
 void HeadlinePageCommands::OpenOption(std::string_view index) {
   store::TSiteRecord* item = PageItem(index);
   if (item == nullptr) return;

@@ -64,6 +64,10 @@ class HeadlinePageCommands : public PageCommands {
   bool HandleInternalLink(const std::string& address, ViewId view) override;
   void LinkOpened(const std::string& address) override;
 
+  // The read-state images of the headline page shown, drawn again from the items (after
+  // their offline copies changed), without reloading the page.
+  void RefreshFlagImages();
+
   // The headline the option menu was opened for last.
   store::TSiteRecord* OptionItem() const { return optionItem_; }
 

@@ -219,6 +219,7 @@ void BrowserBar::ShowOptionMenu(store::TSiteRecord* item) {
   QAction* open = menu.addAction(J("開く(&O)"));
   const std::string address = present::HeadlineList::ItemAddress(*item);
   connect(open, &QAction::triggered, this, [this, address] { tabs_.Open(address); });
+  if (extendOptionMenu_) extendOptionMenu_(menu, item);
   menu.exec(QCursor::pos());
 }
 

@@ -44,6 +44,10 @@ class BrowserBar : public QObject {
   void ClearAddressHistory();
   // The option menu of a headline, at the mouse.
   void ShowOptionMenu(store::TSiteRecord* item);
+  // What other parts add to the option menu before it opens.
+  void SetOptionMenuExtension(std::function<void(QMenu&, store::TSiteRecord*)> extend) {
+    extendOptionMenu_ = std::move(extend);
+  }
 
  private:
   QAction* AddCommand(const char* caption, const std::function<void()>& run);
@@ -65,6 +69,7 @@ class BrowserBar : public QObject {
   QComboBox* addressBox_ = nullptr;  // CB_Address
   std::vector<std::string> addressHistory_;
   QLabel* feedIcon_ = nullptr;
+  std::function<void(QMenu&, store::TSiteRecord*)> extendOptionMenu_;
 };
 
 }  // namespace ui

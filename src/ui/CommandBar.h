@@ -60,6 +60,8 @@ class CommandBar : public QObject {
 
   QComboBox& ReadFilterBox() const { return *readFilterBox_; }
   QComboBox& DateFilterBox() const { return *dateFilterBox_; }
+  // The headline list's context menu, where other command bars add theirs.
+  QMenu& ListMenu() const { return *listMenu_; }
 
  signals:
   // "アドレス/検索バーの履歴のリセット(&D)...": the boxes' histories are to be reset.

@@ -19,11 +19,13 @@
 #include "ui/ChannelTreePane.h"
 #include "ui/ChannelTreeView.h"
 #include "ui/CommandBar.h"
+#include "ui/DeferredArchiveComposer.h"
 #include "ui/HeadlineListView.h"
 #include "ui/HeadlineTableModel.h"
 #include "ui/HelpMenu.h"
 #include "ui/KeywordBar.h"
 #include "ui/MainWindowFrame.h"
+#include "ui/OfflineMenu.h"
 #include "ui/OpmlMenu.h"
 #include "ui/PropertyDock.h"
 #include "ui/QtEventLoop.h"
@@ -65,12 +67,14 @@ MainWindow::MainWindow(QtEventLoop& loop, app::DataSession& session, const app::
       *this, session, WindowLayout::Panes{*mainSplit_, *sideSplit_, *sidePane_, *listView_, *browser_});
   frame_ = std::make_unique<MainWindowFrame>(*this, state_, session.Settings(), *tray_, *tree_, *browser_, *layout_);
   progress_ = new UpdateProgress(*statusBar(), state_, *frame_, *tray_, *tree_, *listView_);
+  composer_ = std::make_unique<DeferredArchiveComposer>(*engine_, session.DataFolder() + "system/compose.part");
 
   controller_ = std::make_unique<app::MainController>(
       loop, session, startup,
       app::MainViews{*frame_, *progress_, *listView_, browser_->Tabs(), *browser_, *browser_, *browser_, *tree_, keys_,
                      *layout_, *layout_, state_},
       [this](app::MainController& controller, const app::MainParts& parts) { MakePartViews(controller, parts); });
+  controller_->SetArchiveComposer(composer_.get());
 
   // Sized to most of the screen until the stored geometry is applied.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -114,6 +118,13 @@ void MainWindow::MakePartViews(app::MainController& controller, const app::MainP
                                            propertyDock_->ToggleAction(), listView_, parts.Tabs,
                                            [this] { return browserBar_->AddressBox().currentText().isEmpty(); }});
   tree_->SetAccountListRebuild([&sync = parts.Sync] { sync.Panel().RemarkAccountList(); });
+  offlineMenu_ = new OfflineMenu(OfflineMenu::Parts{*this, controller.Offline(), controller.Saver(), controller.Media(),
+                                                    commands_->ListMenu(), [&list = parts.Headlines] {
+                                                      const int row = list.FocusedRow();
+                                                      return row >= 0 ? list.Item(static_cast<size_t>(row)) : nullptr;
+                                                    }});
+  browserBar_->SetOptionMenuExtension(
+      [this](QMenu& menu, store::TSiteRecord* item) { offlineMenu_->FillOptionMenu(menu, item); });
   ToolbarIcons::Apply(*this, session_.Settings().ToolCaption);
   ConnectBars(controller);
   MakeSettingsParts(controller, parts);

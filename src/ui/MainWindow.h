@@ -29,6 +29,7 @@ class InputForm;
 class KeywordBar;
 class MainWindowFrame;
 class OpmlMenu;
+class OfflineMenu;
 class PropertyDock;
 class PropertyPanel;
 class SyncDock;
@@ -39,6 +40,7 @@ class SettingsApplier;
 class TrayIcon;
 class UpdateProgress;
 class ViewSettingsMenu;
+class DeferredArchiveComposer;
 class WindowLayout;
 
 // The main window: a frame that owns its views and lays them out. The channel tree, the
@@ -131,6 +133,10 @@ class MainWindow : public QMainWindow {
   ViewSettingsMenu* viewSettings_ = nullptr;
   OpmlMenu* opmlMenu_ = nullptr;
   HelpMenu* helpMenu_ = nullptr;
+  OfflineMenu* offlineMenu_ = nullptr;
+  // The off-screen page of offline copies outlives the controller, which uses it, and
+  // goes before the profile.
+  std::unique_ptr<DeferredArchiveComposer> composer_;
   std::unique_ptr<app::MainController> controller_;
 };
 

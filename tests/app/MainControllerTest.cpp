@@ -2,8 +2,11 @@
 // The rules behind the main window wired together, without a window: a start that
 // updates against a server on the loopback address, the headline list of the result, and
 // the end that saves it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <ctime>
 #include <memory>
 
 #include "ControllerFakes.h"
@@ -14,6 +17,8 @@
 #include "search/SearchCount.h"
 #include "settings/Credentials.h"
 #include "settings/IniFile.h"
+#include "shell/OfflineCopyName.h"
+#include "shell/OfflineFakes.h"
 #include "shell/PageAddress.h"
 #include "shell/TabsFakes.h"
 #include "store/LocalClock.h"
@@ -537,6 +542,38 @@ TEST_F(StartedControllerTest, ChangesOfTheTreeReachTheDiskShortlyAfterwardsWitho
   DataSession next(dir.Path(), loop, dialogs);
   ASSERT_TRUE(next.Open(DataAccess::kReadOnly));
   EXPECT_EQ(next.Tree().RootNode()->FirstChild()->FirstChild()->Data()->keyword, "keep");
+}
+
+TEST_F(StartedControllerTest, CopiesAreShownPurgedAtTheSaveAndTheQueuesEmptiedAtTheEnd) {
+  // A copy of a headline's page, and one older than the settings keep.
+  const std::string address = "http://example.jp/newer";
+  const std::string copy = dir / ("system/mhtml/" + shell::OfflineCopyName(address) + ".mht");
+  testsupport::WriteFile(copy, "Content-Type: text/html\r\n\r\n<p>newer</p>");
+  const std::string old = dir / "system/mhtml/old.mht";
+  testsupport::WriteFile(old, "old copy");
+  const std::time_t monthAgo = std::time(nullptr) - 30 * 24 * 3600;
+  const timespec times[2] = {{monthAgo, 0}, {monthAgo, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, old.c_str(), times, 0), 0);
+  session.Settings().MhtSaveRun = 0;
+
+  // The browser goes to the copy instead of the site.
+  shell::BrowserTabs& tabs = controller.Tabs();
+  EXPECT_FALSE(tabs.BeforeNavigate(tabs.ActiveView(), address, shell::NavigationKind::kLinkClicked, true));
+  EXPECT_EQ(tabView.navigations.back().address, "file://" + copy);
+
+  // A page in the works when the program ends is given up; the save before purged.
+  shell::testing::FakeComposer composer;
+  controller.SetArchiveComposer(&composer);
+  store::TSiteRecord* older = session.Tree().RootNode()->FirstChild()->Data()->ItemAt(0);
+  ASSERT_TRUE(controller.Saver().QueueOfflineCopy(older));
+  loop.RunPending();
+  ASSERT_EQ(composer.requests.size(), 1u);
+  EXPECT_TRUE(controller.CloseRequested());
+  EXPECT_EQ(composer.abandoned, 1);
+  EXPECT_FALSE(controller.Saver().Working());
+  EXPECT_FALSE(testsupport::FileExists(old));
+  EXPECT_TRUE(testsupport::FileExists(copy));
+  EXPECT_NE(session.Settings().MhtSaveRun, 0);
 }
 
 TEST_F(MainControllerTest, TheItemsOfAnUpdateRunReachTheDiskAndTheSearchItemsAreCountedAfterARepairedStart) {

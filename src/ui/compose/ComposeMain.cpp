@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: MIT
+// plover-compose: the helper that composes web archives for plover-cli, which has no
+// browser engine of its own. It reads requests from its standard input and answers each
+// on its standard output (see shell/ComposerProtocol.h), composing with the same
+// off-screen page as the desktop program, on the offscreen platform: it never shows
+// anything. It ends when its input ends.
+//
+// Usage: plover-compose --data DATA-FOLDER
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QWebEngineProfile>
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Files.h"
+#include "shell/ComposerProtocol.h"
+#include "text/Convert.h"
+#include "ui/DesktopStart.h"
+#include "ui/QtText.h"
+#include "ui/WebArchiveComposer.h"
+
+namespace {
+
+// The request and answer lines travel on descriptors of their own: the engine's
+// processes inherit standard input and output, and what they might print there must
+// never pass for an answer, nor keep the requests' end from being seen.
+struct ProtocolDescriptors {
+  int in = -1;
+  int out = -1;
+};
+
+ProtocolDescriptors TakeStandardStreams() {
+  ProtocolDescriptors fds;
+  fds.in = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+  fds.out = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (null >= 0) {
+    ::dup2(null, STDIN_FILENO);
+    ::dup2(null, STDOUT_FILENO);
+    ::close(null);
+  }
+  return fds;
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+std::string DataFolderArgument(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::string_view(argv[i]) == "--data") return platform::WithSlash(argv[i + 1]);
+  }
+  return {};
+}
+
+// Reads the requests, one at a time: a request waits until the one before is answered.
+class Helper : public QObject {
+ public:
+  Helper(ProtocolDescriptors fds, ui::WebArchiveComposer& composer)
+      : fds_(fds), composer_(composer), notifier_(fds.in, QSocketNotifier::Read) {
+    connect(&notifier_, &QSocketNotifier::activated, this, [this] { Read(); });
+  }
+
+ private:
+  void Read() {
+    char chunk[4096];
+    const ssize_t got = ::read(fds_.in, chunk, sizeof chunk);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (got <= 0) {
+      notifier_.setEnabled(false);
+      composer_.Abandon();
+      QCoreApplication::quit();
+      return;
+    }
+    buffer_.append(chunk, static_cast<size_t>(got));
+    TakeNext();
+  }
+
+  void TakeNext() {
+    if (busy_) return;
+    const size_t end = buffer_.find('\n');
+    if (end == std::string::npos) return;
+    const std::string line = buffer_.substr(0, end);
+    buffer_.erase(0, end + 1);
+    const std::optional<shell::ComposeOrder> order = shell::ParseComposeRequestLine(line);
+    if (!order) {
+      Reply(shell::ComposeAnswer{false, "not a request"});
+      TakeNext();
+      return;
+    }
+    busy_ = true;
+    const std::string output = order->outputPath;
+    composer_.Compose(order->request, [this, output](shell::ComposeResult result) {
+      shell::ComposeAnswer answer{result.composed, text::SjisToUtf8(result.reason)};
+      if (result.composed && !platform::WriteFileDurably(output, result.archive)) {
+        answer = shell::ComposeAnswer{false, "cannot write " + output};
+      }
+      busy_ = false;
+      Reply(answer);
+      // The next request waits for the loop, not inside the composer's answer.
+      QMetaObject::invokeMethod(
+          this, [this] { TakeNext(); }, Qt::QueuedConnection);
+    });
+  }
+
+  void Reply(const shell::ComposeAnswer& answer) { WriteAll(fds_.out, shell::ComposeAnswerLine(answer)); }
+
+  ProtocolDescriptors fds_;
+  ui::WebArchiveComposer& composer_;
+  QSocketNotifier notifier_;
+  std::string buffer_;
+  bool busy_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const ProtocolDescriptors fds = TakeStandardStreams();
+  if (fds.in < 0 || fds.out < 0) return 1;
+  const std::string dataFolder = DataFolderArgument(argc, argv);
+  if (dataFolder.empty()) return 2;
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  ui::PrepareWebEngine();
+  QApplication application(argc, argv);
+
+  // The profile of the desktop program, with its cookies: plover-cli changes data only
+  // while the desktop program is not running, so the two never share it at once.
+  auto* profile = new QWebEngineProfile(QStringLiteral("Plover"));
+  profile->setPersistentStoragePath(ui::PathToQString(dataFolder + "system/browser"));
+  profile->setCachePath(ui::PathToQString(dataFolder + "system/browser/cache"));
+  int status = 0;
+  {
+    ui::WebArchiveComposer composer(*profile, dataFolder + "system/compose-engine.part");
+    Helper helper(fds, composer);
+    status = QApplication::exec();
+  }
+  // Every page of the profile is gone: now the profile may go.
+  delete profile;
+  return status;
+}
