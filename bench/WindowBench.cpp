@@ -87,7 +87,7 @@ int RunOnce(int argc, char** argv, const std::string& folder) {
                                                  desktop.Open(startup.State(), loop, dialogs);
                                                  times.ms[RunTimes::kWindowMade] = MsSince(start);
                                                },
-                                               [] {}});
+                                               [](const std::string&) {}});
   app::StartupInputs inputs;
   inputs.ProgramFolder = folder;
   inputs.AppDataFolder = folder;

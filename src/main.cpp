@@ -6,19 +6,23 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QTimer>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/Startup.h"
 #include "platform/InterruptWatch.h"
+#include "text/Convert.h"
 #include "ui/DesktopStart.h"
 #include "ui/MainWindow.h"
 #include "ui/QtDialogs.h"
 #include "ui/QtEventLoop.h"
 #include "ui/SleepWatch.h"
+#include "ui/ToolbarIcons.h"
 
 namespace {
 
@@ -27,8 +31,19 @@ constexpr int kSignalCheckMs = 200;
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The usage and the version need neither a display nor a data folder.
+  const app::CommandLine line = app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (line.Help || line.Version) {
+    const std::string text =
+        line.Help ? text::SjisToUtf8(app::DesktopUsage()) : "plover " + app::ProgramVersion() + "\n";
+    std::fputs(text.c_str(), stdout);
+    return 0;
+  }
   ui::PrepareWebEngine();
   QApplication application(argc, argv);
+  // The desktop finds the program's entry and icon under its id.
+  QGuiApplication::setDesktopFileName(QStringLiteral(PLOVER_APP_ID));
+  QApplication::setWindowIcon(ui::ProgramIcon(QStringLiteral(PLOVER_APP_ID)));
   ui::SpeakJapanese(application);
   QApplication::setQuitOnLastWindowClosed(false);
 
@@ -39,9 +54,7 @@ int main(int argc, char** argv) {
 
   app::Startup startup(loop, dialogs,
                        app::Startup::Callbacks{[&] { desktop.Open(startup.State(), loop, dialogs); },
-                                               [&] {
-                                                 if (window) window->ComeForward();
-                                               }});
+                                               [&](const std::string& message) { desktop.ComeForward(message); }});
   app::StartupInputs inputs;
   inputs.ProgramFolder = app::RunningProgramFolder();
   inputs.Arguments.assign(argv + 1, argv + argc);
@@ -76,6 +89,7 @@ int main(int argc, char** argv) {
   });
 
   const int status = QApplication::exec();
+  desktop.handOffs.reset();
   window.reset();
   desktop.session.reset();
   return status;

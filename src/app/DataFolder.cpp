@@ -18,6 +18,8 @@ namespace app {
 namespace {
 
 constexpr char kLocationFile[] = "plover.drv";
+// The data folder of an installed program, in the per-user application data folder.
+constexpr char kInstalledDataFolder[] = "Plover";
 constexpr char kIniFile[] = "plover.ini";
 constexpr std::string_view kAppDataPlaceholder = "[APPDATA]";
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
@@ -109,8 +111,17 @@ std::string RunningProgramFolder() {
   return WithTrailingSlash(program.parent_path().string());
 }
 
+bool InstalledProgramFolder(const std::string& programFolder) {
+  std::string_view folder = programFolder;
+  while (!folder.empty() && folder.back() == '/') folder.remove_suffix(1);
+  return folder == "/bin" || folder.ends_with("/bin");
+}
+
 DataFolderLocation ResolveDataFolder(const std::string& programFolder, int line, const std::string& appDataFolder) {
   std::string folder = programFolder;
+  if (InstalledProgramFolder(programFolder) && !appDataFolder.empty()) {
+    folder = appDataFolder + "/" + kInstalledDataFolder;
+  }
   if (auto content = platform::ReadWholeFile(programFolder + kLocationFile)) {
     const std::vector<std::string> lines = SplitLines(*content);
     if (!lines.empty()) {

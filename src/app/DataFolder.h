@@ -24,6 +24,10 @@ std::string AppDataFolder(const Environment& environment);
 // The folder of the running program, with a trailing "/" (from /proc/self/exe).
 std::string RunningProgramFolder();
 
+// Whether the program was installed: its folder is a "bin" folder (/usr/bin,
+// /usr/local/bin, ~/.local/bin), which holds programs, never their users' data.
+bool InstalledProgramFolder(const std::string& programFolder);
+
 struct DataFolderLocation {
   std::string DataFolder;   // with a trailing "/"
   std::string IniFileName;  // DataFolder + "plover.ini"
@@ -33,7 +37,9 @@ struct DataFolderLocation {
 // `line` (1 for ordinary starts, 2 for starts with "/noinstall"), or its last line when
 // it has fewer. "[APPDATA]", in any letter case, stands for `appDataFolder`; a relative
 // path is taken relative to the program folder. Without the file, or when it has no line
-// to take or the line is empty, the data folder is the program folder.
+// to take or the line is empty, the data folder is the program folder, except for an
+// installed program (one in a folder named "bin", such as /usr/bin or ~/.local/bin),
+// whose data folder is then `appDataFolder` + "/Plover" (when that is known).
 DataFolderLocation ResolveDataFolder(const std::string& programFolder, int line, const std::string& appDataFolder);
 
 // The path with a trailing "/" added when it has none.

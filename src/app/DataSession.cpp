@@ -7,6 +7,7 @@
 
 #include "app/DataFolder.h"
 #include "platform/Files.h"
+#include "settings/KeyringSettings.h"
 #include "settings/SettingsStore.h"
 #include "store/LocalClock.h"
 #include "store/WebArchives.h"
@@ -25,10 +26,16 @@ DataSession::DataSession(const std::string& dataFolder, platform::EventLoop& loo
       dataFile_(store_, guard_, dialogs, counter_) {
   // The folder holds credentials and everything the user reads: it is the user's alone.
   MakeDataFolderPrivate(folder_, dialogs);
+  settingsState_.Vault = &vault_;
   settingsReadable_ = settings::LoadSettings(IniFileName(), settings_, settingsState_, &dialogs);
   // The program does not save the data of a run whose settings it could not read.
   if (!settingsReadable_) guard_.SetXmlParserMissing();
   dataFile_.SetLegacyConverter(&converter_);
+}
+
+void DataSession::UseKeyring(platform::SecretStore& keyring) {
+  vault_.SetStore(&keyring);
+  settings::FetchSettingsCredentials(settings_, settingsState_);
 }
 
 bool DataSession::PreviousRunLeftJournal() const {
@@ -46,7 +53,15 @@ bool DataSession::Open(DataAccess access) {
   journal_.CheckPreviousRun(dialogs_);
   journal_.OpenJournal();
   dataFile_.SetJournal(&journal_);
-  return Loaded(dataFile_.LoadChannelTree(folder_, 0, true));
+  dataFile_.SetCredentialVault(&vault_);
+  const bool loaded = Loaded(dataFile_.LoadChannelTree(folder_, 0, true));
+  // A folder brought from a machine whose keyring held its passwords: the user enters
+  // them again rather than finding out from failing fetches.
+  if (!vault_.Missing().empty()) {
+    dialogs_.ShowMessageBox(settings::MissingCredentialsMessage(vault_.Missing()), platform::MessageType::kInformation);
+    vault_.ClearMissing();
+  }
+  return loaded;
 }
 
 bool DataSession::Loaded(bool loaded) {

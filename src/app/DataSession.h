@@ -8,6 +8,8 @@
 #include "formats/xml/XmlContext.h"
 #include "platform/Dialogs.h"
 #include "platform/EventLoop.h"
+#include "platform/SecretStore.h"
+#include "settings/CredentialVault.h"
 #include "settings/Settings.h"
 #include "settings/SettingsState.h"
 #include "store/ChannelStore.h"
@@ -45,6 +47,11 @@ class DataSession {
   DataSession(const DataSession&) = delete;
   DataSession& operator=(const DataSession&) = delete;
 
+  // Keeps the credentials of the channels and of the settings in `keyring` (the desktop's
+  // keyring) from now on, and takes those named there back into the settings. Without it
+  // every credential stays in plover.dat and plover.ini.
+  void UseKeyring(platform::SecretStore& keyring);
+
   // False when plover.ini exists but could not be read. The settings then hold their
   // defaults, the file is never written, and no channel data is saved in this session:
   // what a save keeps of each channel depends on the user's settings.
@@ -56,9 +63,11 @@ class DataSession {
 
   // Loads the channel data. For writing: the previous run is checked, the journal opened
   // and plover.dat loaded (converting the older format when only that exists), with the
-  // fall-back to the backups. For reading: plover.dat (or, when it does not exist yet,
-  // plover.def as it is) is loaded and nothing is written. False when the data could not
-  // be loaded; saving is then blocked.
+  // fall-back to the backups; the credentials kept in the keyring come back from it, and
+  // the user is asked to enter again those it does not give (MissingCredentialsMessage).
+  // For reading: plover.dat (or, when it does not exist yet, plover.def as it is) is
+  // loaded and nothing is written. False when the data could not be loaded; saving is
+  // then blocked.
   bool Open(DataAccess access);
 
   // Writes the channel data when it changed. Only a completed save restarts the journal:
@@ -86,6 +95,7 @@ class DataSession {
   store::FeedDataFile& DataFile() { return dataFile_; }
   formats::XmlContext& Xml() { return xml_; }
   platform::Dialogs& Dialogs() { return dialogs_; }
+  settings::CredentialVault& Vault() { return vault_; }
 
  private:
   bool OpenForReading();
@@ -94,6 +104,7 @@ class DataSession {
 
   std::string folder_;
   platform::Dialogs& dialogs_;
+  settings::CredentialVault vault_;
   settings::Settings settings_;
   settings::SettingsState settingsState_;
   bool settingsReadable_ = true;

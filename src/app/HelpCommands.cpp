@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/HelpCommands.h"
 
+#include "app/CommandLine.h"
 #include "app/SystemFacts.h"
 #include "platform/Files.h"
 #include "shell/KeyReference.h"

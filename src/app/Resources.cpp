@@ -56,6 +56,8 @@ std::vector<std::string> ExtractResources(const std::string& programFolder, cons
   MakeDataFolderPrivate(dataFolder, dialogs);
   std::vector<std::string> failed;
   for (const ResourceEntry& entry : kBuiltInFiles) {
+    // An installed program's folder is the system's; its read-me went with the package.
+    if (entry.folder == ResourceFolder::kProgram && InstalledProgramFolder(programFolder)) continue;
     const bool replace = overwrite && !entry.neverReplace;
     const std::string path = ResourcePath(entry, programFolder, dataFolder);
     if (!ExtractResource(entry.fileName, path, replace, dialogs)) failed.push_back(path);

@@ -31,7 +31,8 @@ std::span<const ResourceEntry> BuiltInFiles();
 std::string ResourcePath(const ResourceEntry& entry, const std::string& programFolder, const std::string& dataFolder);
 
 // Writes every built-in file; with `overwrite` existing files are replaced too, except
-// the initial settings file, which is only ever written when missing. Folders are created
+// the initial settings file, which is only ever written when missing. An installed
+// program (InstalledProgramFolder) writes nothing into its own folder. Folders are created
 // for the user alone and new files are readable by the user alone; a data folder that
 // others may read is made private first (MakeDataFolderPrivate). A file that cannot
 // be written gives a beep and the others are still written. Returns the paths that could

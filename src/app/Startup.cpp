@@ -47,7 +47,7 @@ StartupOutcome Startup::Run(const StartupInputs& inputs) {
   state_.ViewMode = state_.Switches.ViewMode;
   state_.Settings = settings::LoadStartupSettings(state_.IniFileName);
 
-  switch (lock_.Acquire(state_.DataFolder, inputs.LockRetryMs)) {
+  switch (lock_.Acquire(state_.DataFolder, inputs.LockRetryMs, HandOffRequest(state_.Switches.Handed))) {
     case platform::InstanceLock::Result::kAcquired:
       break;
     case platform::InstanceLock::Result::kAnotherCopyRuns:

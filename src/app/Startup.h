@@ -59,15 +59,17 @@ enum class StartupOutcome {
 class Startup {
  public:
   struct Callbacks {
-    std::function<void()> onReady;        // the main window may be made now (called once)
-    std::function<void()> onComeForward;  // a later start asks this copy to come forward
+    std::function<void()> onReady;  // the main window may be made now (called once)
+    // A later start asks this copy to come forward, with its message (HandOffRequest).
+    std::function<void(const std::string& message)> onComeForward;
   };
 
   Startup(platform::EventLoop& loop, platform::Dialogs& dialogs, Callbacks callbacks);
 
   // Runs the sequence: switches, data folder (with the move of old data), built-in
   // files, start-up settings, single instance, and the pause after a log-on start. The
-  // ready callback follows from the event loop when the outcome is kGoOn.
+  // ready callback follows from the event loop when the outcome is kGoOn. When another
+  // copy runs, the address the command line hands over (if any) goes to that copy.
   StartupOutcome Run(const StartupInputs& inputs);
 
   // The program was told to end: the ready callback will not come.

@@ -3,15 +3,12 @@
 
 #include <sys/stat.h>
 
+#include "app/CommandLine.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "store/datafile/BackupFiles.h"
 #include "text/Convert.h"
 #include "text/Literal.h"
-
-#ifndef PLOVER_VERSION
-#error "PLOVER_VERSION is set by the build"
-#endif
 
 namespace app {
 
@@ -50,10 +47,6 @@ TreeCounts CountNodes(const store::TChannelTree& tree) {
 }
 
 }  // namespace
-
-std::string ProgramVersion() {
-  return PLOVER_VERSION;
-}
 
 std::string ByteSizeText(unsigned long long bytes) {
   std::string digits = std::to_string(bytes);

@@ -18,9 +18,6 @@ struct SystemFact {
   bool operator==(const SystemFact&) const = default;
 };
 
-// The program's version, e.g. "0.1.0".
-std::string ProgramVersion();
-
 // The program's version, then `platformFacts` (the toolkit's and the web engine's
 // versions, which only the window knows), the data folder, the sizes of the data files
 // and backups, and the counts of the channel tree.

@@ -249,6 +249,7 @@ void PrintGeneralUsage(std::FILE* stream) {
   PrintLine(stream, text::J("  --data フォルダ   plover.drv の代わりにこのフォルダをデータフォルダにします"));
   PrintLine(stream, text::J("  --yes             確認の質問に全て「はい」で答えます"));
   PrintLine(stream, text::J("  --help            この説明を表示します"));
+  PrintLine(stream, text::J("  --version         版を表示します"));
   PrintLine(stream, "");
   PrintLine(stream, text::J("確認の質問には端末から答えます。端末がなければ標準入力から1行に1つ答えを読みます"));
   PrintLine(stream, text::J("(y/yes/はい、n/no/いいえ。空行は既定のボタン、入力の終わりは「いいえ」)。"));

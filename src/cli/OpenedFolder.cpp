@@ -13,7 +13,7 @@
 namespace cli {
 
 OpenedFolder::OpenedFolder(const CommandContext& context, app::DataAccess access, Use use)
-    : dialogs_(AnswersFor(context)), lock_(loop_, [] {
+    : dialogs_(AnswersFor(context)), lock_(loop_, [](const std::string&) {
         // A later start of the desktop program asks this copy to come forward; a command
         // has no window, and it ends soon.
       }) {
@@ -28,6 +28,10 @@ OpenedFolder::OpenedFolder(const CommandContext& context, app::DataAccess access
   if (access == app::DataAccess::kReadWrite) TakeLock(folder);
   session_ = std::make_unique<app::DataSession>(folder, loop_, dialogs_);
   CheckSettings(access);
+  // The FTP account comes from the keyring for every command (a download from the
+  // synchronisation place only reads); the channels' credentials only for commands that
+  // load the data for writing.
+  session_->UseKeyring(keyring_);
   if (use == Use::kSettingsOnly) return;
   const bool writing = access == app::DataAccess::kReadWrite;
   // Without a terminal the repair question would be answered for the user, and the

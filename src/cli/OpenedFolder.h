@@ -9,6 +9,7 @@
 #include "cli/ConsoleDialogs.h"
 #include "platform/InstanceLock.h"
 #include "platform/PlainEventLoop.h"
+#include "platform/SecretStore.h"
 
 namespace cli {
 
@@ -43,6 +44,7 @@ class OpenedFolder {
 
   platform::PlainEventLoop loop_;
   ConsoleDialogs dialogs_;
+  platform::DesktopKeyring keyring_;
   platform::InstanceLock lock_;
   // Declared after the lock, so the session ends before the lock is let go.
   std::unique_ptr<app::DataSession> session_;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "cli/Arguments.h"
 #include "cli/CommandError.h"
@@ -23,6 +24,10 @@ int Run(const std::vector<std::string>& arguments, const Command*& command) {
   const std::vector<std::string>& words = invocation.words;
   if (words.empty() || words[0] == "--help" || words[0] == "-h") {
     cli::PrintGeneralUsage(stdout);
+    return cli::kExitOk;
+  }
+  if (words[0] == "--version") {
+    cli::PrintLine(stdout, "plover-cli " + app::ProgramVersion());
     return cli::kExitOk;
   }
   command = cli::FindCommand(words[0]);

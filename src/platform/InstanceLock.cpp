@@ -28,7 +28,9 @@ using Clock = std::chrono::steady_clock;
 // The lock file's name starts with a dot so that it never matches the "plover.*" files
 // that are moved when data changes folders.
 constexpr char kLockFileName[] = ".plover.lock";
+// The request is this line, or this text, a tab, the message and the line end.
 constexpr std::string_view kRequest = "plover: come forward\n";
+constexpr std::string_view kRequestStart = "plover: come forward";
 constexpr std::string_view kAnswer = "ok\n";
 constexpr int kRequestWaitMs = 1000;
 constexpr int64_t kRetryPauseMs = 50;
@@ -121,14 +123,17 @@ int BindListener(const std::string& name) {
 // Asks the copy that holds the lock to come forward. True when a copy of the same user
 // took the request; its acknowledgement is awaited briefly but not required, since a
 // copy that is busy right now will still see the request.
-bool AskRunningCopy(const std::string& name) {
+bool AskRunningCopy(const std::string& name, std::string_view message) {
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return false;
   sockaddr_un address;
   const socklen_t length = MakeAddress(name, address);
   bool asked = false;
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 && PeerIsSameUser(fd) &&
-      SendAll(fd, kRequest)) {
+  std::string request(kRequest);
+  const bool sendable = !message.empty() && message.size() <= InstanceLock::kMaxMessage &&
+                        message.find_first_of(std::string_view("\n\r\0", 3)) == std::string_view::npos;
+  if (sendable) request = std::string(kRequestStart) + "\t" + std::string(message) + "\n";
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 && PeerIsSameUser(fd) && SendAll(fd, request)) {
     asked = true;
     ReadLine(fd, -1, InstanceLock::kAcknowledgeWaitMs, kAnswer.size());
   }
@@ -143,14 +148,15 @@ void CloseIfOpen(int& fd) {
 
 }  // namespace
 
-InstanceLock::InstanceLock(EventLoop& loop, std::function<void()> onComeForward)
-    : loop_(loop), onComeForward_(std::make_shared<const std::function<void()>>(std::move(onComeForward))) {}
+InstanceLock::InstanceLock(EventLoop& loop, std::function<void(const std::string&)> onComeForward)
+    : loop_(loop),
+      onComeForward_(std::make_shared<const std::function<void(const std::string&)>>(std::move(onComeForward))) {}
 
 InstanceLock::~InstanceLock() {
   Release();
 }
 
-InstanceLock::Result InstanceLock::Acquire(const std::string& dataFolder, int64_t retryMs) {
+InstanceLock::Result InstanceLock::Acquire(const std::string& dataFolder, int64_t retryMs, std::string_view message) {
   Release();
   if (!CreateFolders(dataFolder)) return Result::kFailed;
   char* resolved = ::realpath(dataFolder.c_str(), nullptr);
@@ -173,7 +179,7 @@ InstanceLock::Result InstanceLock::Acquire(const std::string& dataFolder, int64_
       // normally free here; when it is not, somebody else holds it and we wait.
       listenFd_ = BindListener(name);
       if (listenFd_ >= 0) break;
-    } else if (AskRunningCopy(name)) {
+    } else if (AskRunningCopy(name, message)) {
       ::close(lockFd);
       return Result::kAnotherCopyRuns;
     }
@@ -242,9 +248,21 @@ void InstanceLock::Listen() {
 
 void InstanceLock::Serve(int connection) {
   if (!PeerIsSameUser(connection)) return;
-  if (ReadLine(connection, wakeFd_, kRequestWaitMs, kRequest.size()) != kRequest) return;
-  loop_.Post([callback = onComeForward_] {
-    if (*callback) (*callback)();
+  const size_t longest = kRequestStart.size() + 1 + kMaxMessage + 1;
+  std::string line = ReadLine(connection, wakeFd_, kRequestWaitMs, longest);
+  std::string message;
+  if (line != kRequest) {
+    // "come forward", a tab, the message, the line end: anything else is no request.
+    const size_t end = line.find('\n');
+    if (end == std::string::npos || line.compare(0, kRequestStart.size(), kRequestStart) != 0 ||
+        line.size() <= kRequestStart.size() || line[kRequestStart.size()] != '\t') {
+      return;
+    }
+    message = line.substr(kRequestStart.size() + 1, end - kRequestStart.size() - 1);
+    if (message.find('\0') != std::string::npos || message.find('\r') != std::string::npos) return;
+  }
+  loop_.Post([callback = onComeForward_, message = std::move(message)] {
+    if (*callback) (*callback)(message);
   });
   SendAll(connection, kAnswer);
 }

@@ -124,7 +124,7 @@ constexpr SettingsKey kFtp[] = {
     {"FTPPort", &S::FTPPort},
     {"FTPServerName", &S::FTPServerName},
     {"FTPFolderName", &S::FTPFolderName, K::kFolderName},
-    {"FTPUserName", &S::FTPUserName},
+    {"FTPUserName", &S::FTPUserName, K::kKeyringPair},
     {"FTPSyncPlace", &S::FTPSyncPlace, K::kPlain, 0, 2},
     {"FTPSecure", &S::FTPSecure, K::kPlain, 0, 2},
 };

@@ -5,6 +5,8 @@
 
 namespace settings {
 
+class CredentialVault;
+
 // What the program knows about its settings file besides the values, kept next to the
 // settings record by its owner.
 struct SettingsState {
@@ -35,6 +37,10 @@ struct SettingsState {
 
   // The copy the damaged file was set aside as; empty when none could be made.
   std::string DamagedSettingsCopy;
+
+  // Where the credentials of the settings may be kept besides plover.ini (the desktop's
+  // keyring); null: in plover.ini alone.
+  CredentialVault* Vault = nullptr;
 };
 
 }  // namespace settings

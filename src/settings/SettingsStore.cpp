@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "settings/Credentials.h"
+#include "settings/KeyringSettings.h"
 #include "settings/SettingsFile.h"
 #include "settings/private/SettingsKeys.h"
 #include "text/Convert.h"
@@ -133,6 +134,9 @@ void ReadKey(const IniFile& ini, std::string_view section, const SettingsKey& ke
     case KeyKind::kProxySetting:
       settings.ProxySetting = ReadCredential(ini.ReadString(section, key.Key, ""));
       break;
+    case KeyKind::kKeyringPair:
+      ReadKeyringCredential(ini, section, key.Key, settings.*std::get<std::string Settings::*>(key.Member), state);
+      break;
     case KeyKind::kFolderName:
       ReadMember(ini, section, key, settings);
       DropLeadingSlash(settings.FTPFolderName);
@@ -183,6 +187,10 @@ void WriteKey(IniFile& ini, std::string_view section, const SettingsKey& key, Se
     case KeyKind::kFolderName:
       DropLeadingSlash(settings.FTPFolderName);
       WriteMember(ini, section, key, settings);
+      break;
+    case KeyKind::kKeyringPair:
+      WriteKeyringCredential(ini, section, key.Key, settings.*std::get<std::string Settings::*>(key.Member), settings,
+                             state);
       break;
     case KeyKind::kFormViewMode:
       if (!state.ViewModeFromCommandLine) WriteMember(ini, section, key, settings);

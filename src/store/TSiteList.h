@@ -88,6 +88,9 @@ class TSiteList : public ChannelOptions {
   // An address of the site the credentials were given for, kept when the channel moved to
   // another site; they go only there until the user confirms them. Empty: the feed's own.
   std::string authsite;
+  // The name the channel's credential is filed under in the desktop's keyring; empty when
+  // it is kept in plover.dat (see store/datafile/KeyringCredentials.h).
+  std::string authkeyring;
   int32_t recovery = 0;  // the channel's number in the recovery journal; 0 = none yet
 
  private:

@@ -13,6 +13,7 @@
 #include "app/ViewModes.h"
 #include "settings/Settings.h"
 #include "shell/BrowserTabs.h"
+#include "ui/BrowserEngine.h"
 #include "ui/PageScheme.h"
 #include "ui/QtText.h"
 #include "ui/WebTabs.h"
@@ -28,14 +29,15 @@ QString ScriptString(const std::string& text) {
 
 }  // namespace
 
-BrowserPane::BrowserPane(QWebEngineProfile& profile, const settings::Settings& settings,
-                         const std::string& systemFolder, QWidget* parent)
+BrowserPane::BrowserPane(BrowserEngine& engine, const settings::Settings& settings, const std::string& systemFolder,
+                         QWidget* parent)
     : QWidget(parent), settings_(settings) {
   handler_ = new PageSchemeHandler(systemFolder, this);
-  profile.installUrlSchemeHandler(kPageScheme, handler_);
+  engine.WhenStarted(
+      [handler = handler_](QWebEngineProfile& profile) { profile.installUrlSchemeHandler(kPageScheme, handler); });
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  tabs_ = new WebTabs(profile, settings, this);
+  tabs_ = new WebTabs(engine, settings, this);
   layout->addWidget(tabs_);
 }
 
@@ -79,17 +81,16 @@ bool BrowserPane::ShowsPage(int64_t pageId) const {
 }
 
 int BrowserPane::ClientHeight() const {
-  const QWebEngineView* view = ActiveView();
-  return view != nullptr ? view->height() : 0;
+  return tabs_->ActiveViewHeight();
 }
 
 int BrowserPane::ScrollTop() const {
-  const QWebEngineView* view = ActiveView();
+  const QWebEngineView* view = tabs_->StartedActiveView();
   return view != nullptr ? static_cast<int>(view->page()->scrollPosition().y()) : 0;
 }
 
 void BrowserPane::ScrollBy(int pixels) {
-  if (QWebEngineView* view = ActiveView()) {
+  if (QWebEngineView* view = tabs_->StartedActiveView()) {
     view->page()->runJavaScript(QStringLiteral("window.scrollBy(0, %1);").arg(pixels),
                                 QWebEngineScript::ApplicationWorld);
   }
@@ -112,7 +113,8 @@ bool BrowserPane::AltHeld() const {
 }
 
 void BrowserPane::SetPageImage(const std::string& name, const std::string& only, const std::string& source) {
-  QWebEngineView* view = ActiveView();
+  // A page not yet shown is drawn afresh with its images when it is.
+  QWebEngineView* view = tabs_->StartedActiveView();
   if (view == nullptr) return;
   // Run in the program's own world: it works with the page's scripts switched off, and
   // the page cannot fool it.

@@ -11,11 +11,11 @@
 #include "shell/SummaryDisplay.h"
 #include "ui/HeadlineBrowserPane.h"
 
-class QWebEngineProfile;
 class QWebEngineView;
 
 namespace ui {
 
+class BrowserEngine;
 class PageSchemeHandler;
 class WebTabs;
 
@@ -31,7 +31,7 @@ class BrowserPane : public QWidget,
 
  public:
   // `systemFolder`: the data folder's system/ folder, whose files the pages may show.
-  BrowserPane(QWebEngineProfile& profile, const settings::Settings& settings, const std::string& systemFolder,
+  BrowserPane(BrowserEngine& engine, const settings::Settings& settings, const std::string& systemFolder,
               QWidget* parent = nullptr);
   ~BrowserPane() override;
 

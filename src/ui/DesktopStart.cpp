@@ -1,31 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "ui/DesktopStart.h"
 
-#include <unistd.h>
-
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
-#include <cstdlib>
-#include <string>
 
+#include "ui/BrowserEngine.h"
 #include "ui/PageScheme.h"
+#include "ui/StartupReport.h"
 
 namespace ui {
 
 void PrepareWebEngine() {
-  if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-  // The engine's error pages, menus and status texts follow the program's language, not
-  // the machine's locale (often C.UTF-8, which would make them English).
-  const char* flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
-  std::string engineFlags = flags != nullptr ? flags : "";
-  if (engineFlags.find("--lang=") == std::string::npos) {
-    engineFlags += engineFlags.empty() ? "--lang=ja" : " --lang=ja";
-    setenv("QTWEBENGINE_CHROMIUM_FLAGS", engineFlags.c_str(), 1);
-  }
+  const bool openGl = PrepareEngineProcesses();
   QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  if (openGl) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   RegisterPageScheme();
 }
 
@@ -43,10 +34,42 @@ void SpeakJapanese(QCoreApplication& application) {
 
 void DesktopSession::Open(const app::StartupState& state, QtEventLoop& loop, QtDialogs& dialogs) {
   session = std::make_unique<app::DataSession>(state.DataFolder, loop, dialogs);
+  session->UseKeyring(keyring);
   dialogs.SetTitle(session->Settings().ProgramTitle);
   window = std::make_unique<MainWindow>(loop, *session, state);
+  new StartupReport(*window);
   dialogs.SetParent(window.get());
+  MainWindow& shown = *window;
+  app::HandOffQueue::Hooks hooks;
+  // The data must be loaded, no update run may hold the window, and no other dialog
+  // may be waiting for an answer.
+  hooks.Ready = [&shown] {
+    return !shown.Controller().Lifecycle().StartupRunning() && !shown.State().UiLocked() &&
+           QApplication::activeModalWidget() == nullptr;
+  };
+  hooks.ComeForward = [&shown] { shown.ComeForward(); };
+  hooks.Register = [this, &shown](const app::HandOff& handOff) {
+    shown.Controller().DropOnTree(handOff.Address, handOff.File, session->Tree().RootNode());
+  };
+  handOffs = std::make_unique<app::HandOffQueue>(loop, std::move(hooks));
   window->Start();
+  if (state.Switches.Handed) Receive(*state.Switches.Handed);
+  for (app::HandOff& handOff : early_) Receive(std::move(handOff));
+  early_.clear();
+}
+
+void DesktopSession::ComeForward(const std::string& message) {
+  const std::optional<app::HandOff> handOff = app::HandOffOfRequest(message);
+  if (window) window->ComeForward();
+  if (handOff) Receive(*handOff);
+}
+
+void DesktopSession::Receive(app::HandOff handOff) {
+  if (handOffs) {
+    handOffs->Receive(std::move(handOff));
+  } else {
+    early_.push_back(std::move(handOff));
+  }
 }
 
 }  // namespace ui

@@ -3,21 +3,23 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDBusConnection>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
-#include <QWebEngineProfile>
 
 #include "app/WindowAppearance.h"
 #include "ui/AddChannelView.h"
 #include "ui/BrowserBar.h"
+#include "ui/BrowserEngine.h"
 #include "ui/BrowserPane.h"
 #include "ui/ChannelTreePane.h"
 #include "ui/ChannelTreeView.h"
 #include "ui/CommandBar.h"
+#include "ui/DeferredArchiveComposer.h"
 #include "ui/HeadlineListView.h"
 #include "ui/HeadlineTableModel.h"
 #include "ui/HelpMenu.h"
@@ -34,10 +36,10 @@
 #include "ui/ShellControls.h"
 #include "ui/SidePane.h"
 #include "ui/SyncDock.h"
+#include "ui/ToolbarIcons.h"
 #include "ui/TrayIcon.h"
 #include "ui/UpdateProgress.h"
 #include "ui/ViewSettingsMenu.h"
-#include "ui/WebArchiveComposer.h"
 #include "ui/WebServiceMenu.h"
 #include "ui/WebTabs.h"
 #include "ui/WebToolBars.h"
@@ -48,31 +50,31 @@ namespace ui {
 MainWindow::MainWindow(QtEventLoop& loop, app::DataSession& session, const app::StartupState& startup)
     : loop_(loop), session_(session) {
   // The panes: the channel tree on the left, the headline list above the browser pane.
-  // The browser's profile keeps cookies, storage and cache in the data folder; it outlives
-  // every page of it.
-  profile_ = new QWebEngineProfile(QStringLiteral("Plover"), this);
-  profile_->setPersistentStoragePath(PathToQString(session.DataFolder() + "system/browser"));
-  profile_->setCachePath(PathToQString(session.DataFolder() + "system/browser/cache"));
-  ApplyEngineOptions(*profile_, session.Settings());
+  // The browser's engine keeps cookies, storage and cache in the data folder; it outlives
+  // every page of it, and starts once the window has appeared, with the engine's options of
+  // the settings.
+  engine_ = new BrowserEngine(session.DataFolder(), this);
+  engine_->WhenStarted(
+      [&values = session.Settings()](QWebEngineProfile& profile) { ApplyEngineOptions(profile, values); });
   mainSplit_ = new QSplitter(Qt::Horizontal, this);
   listView_ = new HeadlineListView(session.Settings());
   tree_ = std::make_unique<ChannelTreePane>(session.Tree(), loop, *listView_, mainSplit_);
   sidePane_ = new SidePane(tree_->View(), *mainSplit_);
   sideSplit_ = new QSplitter(Qt::Vertical, mainSplit_);
   sideSplit_->addWidget(listView_);
-  browser_ = new BrowserPane(*profile_, session.Settings(), session.DataFolder() + "system", sideSplit_);
+  browser_ = new BrowserPane(*engine_, session.Settings(), session.DataFolder() + "system", sideSplit_);
   browser_->SetTree(&tree_->View());
   mainSplit_->setStretchFactor(1, 3);
   sideSplit_->setStretchFactor(1, 2);
   setCentralWidget(mainSplit_);
 
   const QIcon trayIcon = windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon) : windowIcon();
-  tray_ = new TrayIcon(trayIcon, state_, session.Settings(), this);
+  tray_ = new TrayIcon(trayIcon, state_, session.Settings(), this, QDBusConnection::sessionBus());
   layout_ = std::make_unique<WindowLayout>(
       *this, session, WindowLayout::Panes{*mainSplit_, *sideSplit_, *sidePane_, *listView_, *browser_});
   frame_ = std::make_unique<MainWindowFrame>(*this, state_, session.Settings(), *tray_, *tree_, *browser_, *layout_);
   progress_ = new UpdateProgress(*statusBar(), state_, *frame_, *tray_, *tree_, *listView_);
-  composer_ = std::make_unique<WebArchiveComposer>(*profile_, session.DataFolder() + "system/compose.part");
+  composer_ = std::make_unique<DeferredArchiveComposer>(*engine_, session.DataFolder() + "system/compose.part");
 
   controller_ = std::make_unique<app::MainController>(
       loop, session, startup,
@@ -135,6 +137,7 @@ void MainWindow::MakePartViews(app::MainController& controller, const app::MainP
                                                     }});
   browserBar_->AddOptionMenuPart(
       [this](QMenu& menu, store::TSiteRecord* item) { offlineMenu_->FillOptionMenu(menu, item); });
+  ToolbarIcons::Apply(*this, session_.Settings().ToolCaption);
   ConnectBars(controller);
   MakeSettingsParts(controller, parts);
 }
@@ -146,7 +149,7 @@ void MainWindow::MakeSettingsParts(app::MainController& controller, const app::M
       parts.OtherBrowser, [&controller] { controller.RenderSummaryAgain(); }});
   viewSettings_ = new ViewSettingsMenu(*this, session_, *effects_);
   new SettingsCommands(controller,
-                       SettingsCommands::Parts{*this, session_, parts.Tabs, *tree_, *effects_, *browser_, *profile_});
+                       SettingsCommands::Parts{*this, session_, parts.Tabs, *tree_, *effects_, *browser_, *engine_});
   opmlMenu_ =
       new OpmlMenu(*this, tree_->View(),
                    app::OpmlCommandParts{session_.Store(), session_.Xml(), session_.Dialogs(), parts.SearchCount,
@@ -193,6 +196,12 @@ void MainWindow::ConnectBars(app::MainController& controller) {
   connect(tray_, &TrayIcon::updateClicked, this, [&controller] { controller.UpdateAll(fetch::RunSender::kMenu); });
   connect(tray_, &TrayIcon::endClicked, this, [&controller] { controller.EndProgram(); });
   connect(tray_, &TrayIcon::settingsClicked, this, [&controller] { controller.OpenSettings(); });
+  connect(tray_, &TrayIcon::notificationClicked, this, [this] { frame_->ComeForward(); });
+}
+
+void MainWindow::Start() {
+  controller_->Start();
+  engine_->StartAfterWindowDrawn(*this, [this] { return !controller_->Lifecycle().StartupRunning(); });
 }
 
 void MainWindow::ComeForward() {

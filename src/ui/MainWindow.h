@@ -12,11 +12,11 @@
 
 class QComboBox;
 class QSplitter;
-class QWebEngineProfile;
 
 namespace ui {
 
 class AddChannelView;
+class BrowserEngine;
 class BrowserBar;
 class BrowserPane;
 class ChannelTreePane;
@@ -40,7 +40,7 @@ class SettingsApplier;
 class TrayIcon;
 class UpdateProgress;
 class ViewSettingsMenu;
-class WebArchiveComposer;
+class DeferredArchiveComposer;
 class WindowLayout;
 
 // The main window: a frame that owns its views and lays them out. The channel tree, the
@@ -54,8 +54,8 @@ class MainWindow : public QMainWindow {
   MainWindow(QtEventLoop& loop, app::DataSession& session, const app::StartupState& startup);
   ~MainWindow() override;
 
-  // The window's life begins: first show, start-up timer, data.
-  void Start() { controller_->Start(); }
+  // The window's life begins: first show, start-up timer, data; the web engine follows.
+  void Start();
   // The end of the program through its save routine (a signal, the end of the session).
   void EndProgram() { controller_->EndProgram(); }
   // Brings the window up from the notification area (a second start asks for this).
@@ -70,6 +70,8 @@ class MainWindow : public QMainWindow {
   ChannelTreeView& TreeView() const;
   HeadlineListView& ListView() const { return *listView_; }
   BrowserPane& Browser() const { return *browser_; }
+  BrowserEngine& Engine() const { return *engine_; }
+  const WindowState& State() const { return state_; }
   UpdateProgress& Progress() const { return *progress_; }
   QComboBox& ReadFilterBox() const;
   QComboBox& DateFilterBox() const;
@@ -107,7 +109,7 @@ class MainWindow : public QMainWindow {
   app::DataSession& session_;
   WindowState state_{*this};
   KeyboardModifiers keys_;
-  QWebEngineProfile* profile_ = nullptr;
+  BrowserEngine* engine_ = nullptr;
   QSplitter* mainSplit_ = nullptr;
   QSplitter* sideSplit_ = nullptr;
   HeadlineListView* listView_ = nullptr;
@@ -134,7 +136,7 @@ class MainWindow : public QMainWindow {
   OfflineMenu* offlineMenu_ = nullptr;
   // The off-screen page of offline copies outlives the controller, which uses it, and
   // goes before the profile.
-  std::unique_ptr<WebArchiveComposer> composer_;
+  std::unique_ptr<DeferredArchiveComposer> composer_;
   std::unique_ptr<app::MainController> controller_;
 };
 

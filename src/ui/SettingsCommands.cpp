@@ -10,6 +10,7 @@
 #include "app/MainController.h"
 #include "app/SettingsEffects.h"
 #include "shell/BrowserTabs.h"
+#include "ui/BrowserEngine.h"
 #include "ui/BrowserPane.h"
 #include "ui/ChannelTreePane.h"
 #include "ui/QtText.h"
@@ -50,7 +51,7 @@ void SettingsCommands::EndLabelEdit() {
 }
 
 std::unique_ptr<app::SettingsDialogView> SettingsCommands::CreateSettingsView(app::SettingsDialog& dialog) {
-  auto form = std::make_unique<SetForm>(dialog, &parts_.profile, &parts_.window);
+  auto form = std::make_unique<SetForm>(dialog, &parts_.engine.Profile(), &parts_.window);
   if (formCreated_) formCreated_(*form);
   return form;
 }
@@ -72,7 +73,8 @@ void SettingsCommands::ShowSyncButtons() {
 }
 
 void SettingsCommands::ApplyInternetOptions() {
-  ApplyEngineOptions(parts_.profile, parts_.session.Settings());
+  // An engine that has not started yet takes the options when it starts.
+  if (parts_.engine.Started()) ApplyEngineOptions(parts_.engine.Profile(), parts_.session.Settings());
   parts_.tabs.ApplySettings();
 }
 

@@ -22,6 +22,7 @@ class BrowserTabs;
 
 namespace ui {
 
+class BrowserEngine;
 class BrowserPane;
 class ChannelTreePane;
 class SetForm;
@@ -41,7 +42,7 @@ class SettingsCommands : public QObject, public app::SettingsWindow {
     // What the settings change in the window, applied as a whole after OK.
     app::SettingsEffects& effects;
     BrowserPane& browser;
-    QWebEngineProfile& profile;
+    BrowserEngine& engine;  // its profile once the dialog asks for it
   };
 
   SettingsCommands(app::MainController& controller, Parts parts);

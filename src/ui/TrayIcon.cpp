@@ -11,14 +11,18 @@
 #include <QSystemTrayIcon>
 
 #include "settings/Settings.h"
+#include "ui/DesktopNotifications.h"
 #include "ui/QtText.h"
 #include "ui/WindowState.h"
 
 namespace ui {
 
-TrayIcon::TrayIcon(const QIcon& icon, const WindowState& state, const settings::Settings& settings, QWidget* window)
+TrayIcon::TrayIcon(const QIcon& icon, const WindowState& state, const settings::Settings& settings, QWidget* window,
+                   const QDBusConnection& bus)
     : QObject(window), state_(state), settings_(settings) {
   tray_ = new QSystemTrayIcon(icon, this);
+  notifications_ = new DesktopNotifications(bus, ToQString(settings.ProgramTitle), this);
+  connect(notifications_, &DesktopNotifications::activated, this, &TrayIcon::notificationClicked);
   auto* menu = new QMenu(window);
   showAction_ = menu->addAction(J("表示(&V)"));
   connect(showAction_, &QAction::triggered, this, &TrayIcon::showClicked);
@@ -72,7 +76,9 @@ void TrayIcon::SetTip(const std::string& tip) {
 }
 
 bool TrayIcon::ShowBalloon(const std::string& title, const std::string& text) {
-  if (!tray_->isVisible() || !QSystemTrayIcon::supportsMessages()) return false;
+  if (!tray_->isVisible() || !QSystemTrayIcon::supportsMessages()) {
+    return notifications_->Show(ToQString(title), ToQString(text));
+  }
   tray_->showMessage(ToQString(title), ToQString(text));
   return true;
 }

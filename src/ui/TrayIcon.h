@@ -7,6 +7,7 @@
 #include "fetch/UpdateRunView.h"
 
 class QAction;
+class QDBusConnection;
 class QIcon;
 class QSystemTrayIcon;
 class QWidget;
@@ -17,24 +18,27 @@ struct Settings;
 
 namespace ui {
 
+class DesktopNotifications;
 class WindowState;
 
 // The notification-area icon with its menu: the picture and tip an update run gives it,
 // the balloons of a run's summary, and the commands of its menu, which it hands on as
-// signals. Without a notification area it stays hidden.
+// signals. Without a notification area it stays hidden, and a balloon becomes one of the
+// desktop's notifications when the desktop has them.
 class TrayIcon : public QObject {
   Q_OBJECT
 
  public:
-  // The icon's menu belongs to `window`.
-  TrayIcon(const QIcon& icon, const WindowState& state, const settings::Settings& settings, QWidget* window);
+  // The icon's menu belongs to `window`; notifications go over `bus` (the session bus).
+  TrayIcon(const QIcon& icon, const WindowState& state, const settings::Settings& settings, QWidget* window,
+           const QDBusConnection& bus);
 
   void Show(bool shown);
   bool Visible() const;
   void SetPicture(fetch::TrayPicture picture);
   void SetTip(const std::string& tip);
-  // False when there is no icon that can show a balloon: the caller shows the text
-  // elsewhere.
+  // False when neither an icon nor the desktop's notifications can show it: the caller
+  // shows the text elsewhere.
   bool ShowBalloon(const std::string& title, const std::string& text);
 
  signals:
@@ -44,6 +48,8 @@ class TrayIcon : public QObject {
   // "設定(&S)...": the settings dialog.
   void settingsClicked();
   void endClicked();
+  // The desktop notification that stood in for a balloon was clicked.
+  void notificationClicked();
 
  private:
   void UpdateMenu();
@@ -51,6 +57,7 @@ class TrayIcon : public QObject {
   const WindowState& state_;
   const settings::Settings& settings_;
   QSystemTrayIcon* tray_ = nullptr;
+  DesktopNotifications* notifications_ = nullptr;
   QAction* showAction_ = nullptr;
   QAction* updateAction_ = nullptr;
   QAction* settingsAction_ = nullptr;

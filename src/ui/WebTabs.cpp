@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
@@ -22,6 +23,7 @@
 #include "shell/BrowserTabs.h"
 #include "shell/PageAddress.h"
 #include "shell/ViewSecurity.h"
+#include "ui/BrowserEngine.h"
 #include "ui/QtText.h"
 
 namespace ui {
@@ -190,8 +192,8 @@ class WebPage : public QWebEnginePage {
   shell::ScriptDialogs dialogs_;
 };
 
-WebTabs::WebTabs(QWebEngineProfile& profile, const settings::Settings& settings, QWidget* parent)
-    : QWidget(parent), profile_(profile), settings_(settings) {
+WebTabs::WebTabs(BrowserEngine& engine, const settings::Settings& settings, QWidget* parent)
+    : QWidget(parent), engine_(engine), settings_(settings) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -219,6 +221,7 @@ WebTabs::WebTabs(QWebEngineProfile& profile, const settings::Settings& settings,
     tabs_->MoveTab(from, to);
     draggedMove_ = false;
   });
+  connect(&engine_, &BrowserEngine::started, this, &WebTabs::EngineStarted);
 }
 
 WebTabs::~WebTabs() {
@@ -237,6 +240,7 @@ void WebTabs::TabBarClicked(int index, Qt::MouseButton button, bool doubleClick)
 }
 
 QWebEngineView* WebTabs::View(shell::ViewId view) const {
+  if (waiting_.count(view) != 0) engine_.Profile();
   const auto found = views_.find(view);
   return found != views_.end() ? found->second.data() : nullptr;
 }
@@ -245,17 +249,58 @@ QWebEngineView* WebTabs::ActiveView() const {
   return tabs_ != nullptr ? View(tabs_->ActiveView()) : nullptr;
 }
 
+QWebEngineView* WebTabs::StartedActiveView() const {
+  return engine_.Started() ? ActiveView() : nullptr;
+}
+
+int WebTabs::ActiveViewHeight() const {
+  if (QWebEngineView* view = StartedActiveView()) return view->height();
+  return stack_->height();
+}
+
 void WebTabs::CreateView(shell::ViewId view) {
+  if (engine_.Started()) {
+    stack_->addWidget(MakeView(view));
+    return;
+  }
+  WaitingView& waiting = waiting_[view];
+  waiting.standIn = new QWidget(stack_);
+  waiting.standIn->setAutoFillBackground(true);
+  waiting.standIn->setPalette(QPalette(Qt::white));
+  stack_->addWidget(waiting.standIn);
+}
+
+QWebEngineView* WebTabs::MakeView(shell::ViewId view) {
   auto* widget = new QWebEngineView(stack_);
-  auto* page = new WebPage(profile_, view, widget);
+  auto* page = new WebPage(engine_.Profile(), view, widget);
   widget->setPage(page);
   widget->setProperty(kViewProperty, QVariant::fromValue<qint64>(view));
   // Command addresses reach the navigation hook on every click only under this policy.
   page->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
-  stack_->addWidget(widget);
   views_[view] = widget;
   BindEvents(view, page);
   ApplySecurityOptions(view);
+  return widget;
+}
+
+void WebTabs::EngineStarted() {
+  std::map<shell::ViewId, WaitingView> waiting;
+  waiting.swap(waiting_);
+  for (auto& [view, stand] : waiting) {
+    if (stand.detached) {
+      // A closed tab waiting for its end: its stand-in goes with it.
+      waiting_[view] = stand;
+      continue;
+    }
+    QWebEngineView* widget = MakeView(view);
+    const bool current = stack_->currentWidget() == stand.standIn;
+    const bool focused = stand.standIn->hasFocus();
+    stack_->insertWidget(stack_->indexOf(stand.standIn), widget);
+    if (current) stack_->setCurrentWidget(widget);
+    delete stand.standIn;
+    if (!stand.address.empty()) Navigate(view, stand.address, 0);
+    if (focused) widget->setFocus();
+  }
 }
 
 void WebTabs::BindEvents(shell::ViewId view, WebPage* page) {
@@ -302,6 +347,11 @@ void WebTabs::FindFeeds(shell::ViewId view, QWebEnginePage* page) {
 }
 
 void WebTabs::DestroyView(shell::ViewId view) {
+  if (const auto stand = waiting_.find(view); stand != waiting_.end()) {
+    delete stand->second.standIn;
+    waiting_.erase(stand);
+    return;
+  }
   const auto found = views_.find(view);
   if (found == views_.end()) return;
   delete found->second.data();
@@ -310,6 +360,11 @@ void WebTabs::DestroyView(shell::ViewId view) {
 }
 
 void WebTabs::DetachView(shell::ViewId view) {
+  if (const auto stand = waiting_.find(view); stand != waiting_.end()) {
+    stand->second.detached = true;
+    stand->second.standIn->hide();
+    return;
+  }
   QWebEngineView* widget = View(view);
   if (widget == nullptr) return;
   widget->hide();
@@ -321,6 +376,11 @@ void WebTabs::DetachView(shell::ViewId view) {
 }
 
 void WebTabs::ShowView(shell::ViewId view) {
+  if (const auto stand = waiting_.find(view); stand != waiting_.end()) {
+    stack_->setCurrentWidget(stand->second.standIn);
+    stand->second.standIn->show();
+    return;
+  }
   if (QWebEngineView* widget = View(view)) {
     stack_->setCurrentWidget(widget);
     widget->show();
@@ -328,25 +388,39 @@ void WebTabs::ShowView(shell::ViewId view) {
 }
 
 void WebTabs::FocusView(shell::ViewId view) {
+  if (const auto stand = waiting_.find(view); stand != waiting_.end()) {
+    stand->second.standIn->setFocus();
+    return;
+  }
   if (QWebEngineView* widget = View(view)) widget->setFocus();
 }
 
 void WebTabs::Navigate(shell::ViewId view, const std::string& address, int /*flags*/) {
+  if (const auto stand = waiting_.find(view); stand != waiting_.end()) {
+    stand->second.address = address;
+    return;
+  }
   // The engine keeps every page in the history; the wish not to record one is left to it.
   if (QWebEngineView* widget = View(view)) widget->setUrl(UrlOf(address));
 }
 
 void WebTabs::Stop(shell::ViewId view) {
+  if (waiting_.count(view) != 0) return;
   if (QWebEngineView* widget = View(view)) widget->stop();
 }
 
 std::string WebTabs::Location(shell::ViewId view) const {
+  if (const auto stand = waiting_.find(view); stand != waiting_.end()) {
+    return stand->second.address.empty() ? std::string() : AddressOf(UrlOf(stand->second.address));
+  }
   QWebEngineView* widget = View(view);
   if (widget == nullptr || widget->url().isEmpty()) return {};
   return AddressOf(widget->url());
 }
 
 void WebTabs::ApplySecurityOptions(shell::ViewId view) {
+  // A waiting view gets its options when it is made.
+  if (waiting_.count(view) != 0) return;
   QWebEngineView* widget = View(view);
   if (widget == nullptr) return;
   if (auto* page = dynamic_cast<WebPage*>(widget->page())) {

@@ -24,23 +24,31 @@ class BrowserTabs;
 
 namespace ui {
 
+class BrowserEngine;
 class WebPage;
 
 // The browser area on Qt WebEngine: a row of tabs over a stack of web views, one per tab.
 // The tab list below the window decides what every tab shows; this only carries out what
-// it is told and reports each view's events back to it.
+// it is told and reports each view's events back to it. Until the engine has started, a
+// tab's view is a blank stand-in that keeps the address it was sent to; the real view
+// takes its place, and goes there, when the engine starts.
 class WebTabs : public QWidget, public shell::BrowserTabsView {
   Q_OBJECT
 
  public:
-  WebTabs(QWebEngineProfile& profile, const settings::Settings& settings, QWidget* parent = nullptr);
+  WebTabs(BrowserEngine& engine, const settings::Settings& settings, QWidget* parent = nullptr);
   ~WebTabs() override;
 
   // The tab list the views report to. Set once, before the first view exists.
   void SetTabs(shell::BrowserTabs* tabs) { tabs_ = tabs; }
 
+  // The view of a tab; the engine starts now when it has not yet.
   QWebEngineView* View(shell::ViewId view) const;
   QWebEngineView* ActiveView() const;
+  // The view of the active tab when the engine runs; nothing before.
+  QWebEngineView* StartedActiveView() const;
+  // The height of the active tab's view or of its stand-in.
+  int ActiveViewHeight() const;
   QTabBar& TabBar() const { return *bar_; }
   // Whether the view is loading a page.
   bool Loading(shell::ViewId view) const { return loading_.count(view) != 0; }
@@ -83,18 +91,29 @@ class WebTabs : public QWidget, public shell::BrowserTabsView {
   void FeedFoundChanged(int state, const QColor& colour, const QString& hint, bool feedIcon);
 
  private:
+  // A view waiting for the engine: its stand-in and where it is to go.
+  struct WaitingView {
+    QWidget* standIn = nullptr;
+    std::string address;
+    bool detached = false;
+  };
+
+  QWebEngineView* MakeView(shell::ViewId view);
+  // The engine has started: every waiting view gets its real view.
+  void EngineStarted();
   void BindEvents(shell::ViewId view, WebPage* page);
   // Reads the feeds a loaded page offers and hands them to the tab list.
   void FindFeeds(shell::ViewId view, QWebEnginePage* page);
   void TabBarClicked(int index, Qt::MouseButton button, bool doubleClick);
 
-  QWebEngineProfile& profile_;
+  BrowserEngine& engine_;
   const settings::Settings& settings_;
   QTabBar* bar_ = nullptr;
   QStackedWidget* stack_ = nullptr;
   shell::BrowserTabs* tabs_ = nullptr;
   bool draggedMove_ = false;
   std::map<shell::ViewId, QPointer<QWebEngineView>> views_;
+  std::map<shell::ViewId, WaitingView> waiting_;
   std::set<shell::ViewId> loading_;
 };
 

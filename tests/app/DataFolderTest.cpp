@@ -34,25 +34,29 @@ TEST(AppDataFolder, PrefersAnAbsoluteXdgDataHomeAndFallsBackToHome) {
   EXPECT_EQ(AppDataFolder(FakeEnvironment({})), "");
 }
 
-// Each case writes plover.drv (or none) and resolves one line; "<program>" in the
+// Each case writes plover.drv (or none) into the program folder (a folder of that name
+// inside a temporary one, when given) and resolves one line; "<program>" in the
 // expectation stands for the program folder.
 struct DriveCase {
   const char* name;
   const char* content;  // nullptr: no plover.drv
   int line;
   std::string expected;
+  const char* programFolder = nullptr;
 };
 
 class ResolveDataFolderCases : public testing::TestWithParam<DriveCase> {};
 
 TEST_P(ResolveDataFolderCases, FindsTheFolder) {
   const DriveCase& c = GetParam();
-  testsupport::TempDir program;
-  if (c.content) testsupport::WriteFile(program / "plover.drv", c.content);
+  testsupport::TempDir root;
+  std::string program = root.Path();
+  if (c.programFolder) program = root / (std::string(c.programFolder) + "/");
+  if (c.content) testsupport::WriteFile(program + "plover.drv", c.content);
   std::string expected = c.expected;
-  if (expected.rfind("<program>", 0) == 0) expected = program.Path() + expected.substr(9);
+  if (expected.rfind("<program>", 0) == 0) expected = program + expected.substr(9);
 
-  const DataFolderLocation location = ResolveDataFolder(program.Path(), c.line, "/home/u/.local/share");
+  const DataFolderLocation location = ResolveDataFolder(program, c.line, "/home/u/.local/share");
   EXPECT_EQ(location.DataFolder, expected);
   EXPECT_EQ(location.IniFileName, expected + "plover.ini");
 }
@@ -71,10 +75,21 @@ const DriveCase kDriveCases[] = {
     {"ByteOrderMarkIgnored", "\xEF\xBB\xBF/srv/bom\r\n", 1, "/srv/bom/"},
     {"Utf8LineKept", "/srv/\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF\r\n", 1, "/srv/\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF/"},
     {"Cp932LineDecoded", "/srv/\x83\x66\x81\x5B\x83\x5E\r\n", 1, "/srv/\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF/"},
+    // An installed program keeps its users' data out of its bin folder.
+    {"InstalledWithoutTheFileUsesTheAppDataFolder", nullptr, 1, "/home/u/.local/share/Plover/", "usr/bin"},
+    {"InstalledWithAnEmptyFileUsesTheAppDataFolder", "", 1, "/home/u/.local/share/Plover/", "bin"},
+    {"InstalledTheFileStillDecides", "/srv/data\r\n", 1, "/srv/data/", "local/bin"},
+    {"AFolderMerelyEndingInBinIsNoInstallation", nullptr, 1, "<program>", "cabin"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ResolveDataFolderCases, testing::ValuesIn(kDriveCases),
                          [](const testing::TestParamInfo<DriveCase>& info) { return info.param.name; });
+
+TEST(ResolveDataFolder, AnInstalledProgramWithoutAnAppDataFolderKeepsItsDataBesideIt) {
+  testsupport::TempDir root;
+  const std::string program = root / "bin/";
+  EXPECT_EQ(ResolveDataFolder(program, 1, "").DataFolder, program);
+}
 
 mode_t ModeOf(const std::string& path) {
   struct stat info {};

@@ -26,7 +26,7 @@ class ResourcesTest : public testing::Test {
   std::string PathOf(const ResourceEntry& entry) const { return ResourcePath(entry, program, data); }
 
   testsupport::TempDir root;
-  std::string program = root / "bin/";
+  std::string program = root / "plover/";
   std::string data = root / "share/Plover/";
   testsupport::ScriptedDialogs dialogs;
 };

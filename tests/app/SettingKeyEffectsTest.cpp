@@ -230,7 +230,7 @@ std::string LogonWait(const Settings& s) {
   testsupport::ManualEventLoop loop;
   testsupport::ScriptedDialogs dialogs;
   bool ready = false;
-  Startup startup(loop, dialogs, Startup::Callbacks{[&ready] { ready = true; }, [] {}});
+  Startup startup(loop, dialogs, Startup::Callbacks{[&ready] { ready = true; }, [](const std::string&) {}});
   StartupInputs inputs;
   inputs.ProgramFolder = dir / "program/";
   inputs.Arguments = {"/startup"};

@@ -74,11 +74,16 @@ class StartupTest : public testing::Test {
   }
 
   Startup::Callbacks Recording(int& ready, int& forward) {
-    return {[&ready] { ++ready; }, [&forward] { ++forward; }};
+    return {[&ready] { ++ready; },
+            [this, &forward](const std::string& message) {
+              ++forward;
+              messages.push_back(message);
+            }};
   }
 
   testsupport::TempDir root;
-  std::string program = root / "bin/";
+  std::string program = root / "plover/";
+  std::vector<std::string> messages;
   testsupport::ManualEventLoop loop;
   testsupport::ScriptedDialogs dialogs;
   int ready = 0;
@@ -201,9 +206,38 @@ TEST_F(StartupTest, ASecondStartAsksTheFirstToComeForwardAndEnds) {
 
   loop.RunPending();
   EXPECT_EQ(comeForward, 1);
+  EXPECT_EQ(messages, std::vector<std::string>{""});
   EXPECT_EQ(ready, 1);
   EXPECT_EQ(secondReady, 0);
   EXPECT_EQ(secondForward, 0);
+}
+
+TEST_F(StartupTest, ASecondStartHandsItsFeedAddressToTheFirst) {
+  Startup first(loop, dialogs, Recording(ready, comeForward));
+  ASSERT_EQ(first.Run(Inputs({})), StartupOutcome::kGoOn);
+  int secondReady = 0;
+  int secondForward = 0;
+  Startup second(loop, dialogs, Recording(secondReady, secondForward));
+  // The address's path would read as "/update" and "/startup" were it taken for switches.
+  EXPECT_EQ(second.Run(Inputs({"feed://example.jp/update/startup.rss"})), StartupOutcome::kAnotherCopyRuns);
+  EXPECT_FALSE(second.State().Switches.Update);
+  EXPECT_FALSE(second.State().StartedAtLogon);
+  loop.RunPending();
+  EXPECT_EQ(comeForward, 1);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(HandOffOfRequest(messages[0]), (HandOff{"http://example.jp/update/startup.rss", false}));
+}
+
+TEST_F(StartupTest, AnInstalledProgramKeepsItsDataInTheAppDataFolder) {
+  program = root / "usr/bin/";
+  Startup startup(loop, dialogs, Recording(ready, comeForward));
+  EXPECT_EQ(startup.Run(Inputs({})), StartupOutcome::kGoOn);
+  EXPECT_EQ(startup.State().DataFolder, root / "share/Plover/");
+  EXPECT_TRUE(FileExists(root / "share/Plover/system/default.opml"));
+  // Nothing goes into the system's folder of programs, and nothing failed.
+  EXPECT_FALSE(FileExists(program + "plover.ini"));
+  EXPECT_FALSE(FileExists(program + "plover.txt"));
+  EXPECT_EQ(dialogs.beeps, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/CommandLine.h"
 #include "app/SystemFacts.h"
 #include "store/ChannelStore.h"
 #include "support/TempDir.h"

@@ -2,11 +2,13 @@
 // plover-cli run as a program on temporary data folders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/DataSession.h"
 #include "platform/InstanceLock.h"
 #include "settings/Settings.h"
@@ -199,6 +201,13 @@ TEST_F(CliTest, EveryCommandExplainsItself) {
   const CliRun general = RunCli({"--help"});
   EXPECT_EQ(general.status, 0);
   EXPECT_NE(general.out.find("  import-opml     OPMLファイルのチャンネルをデータに追加します\n"), std::string::npos);
+  // The manual pages are made from these texts and the version.
+  const CliRun version = RunCli({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "plover-cli " + app::ProgramVersion() + "\n");
+  const std::string number = app::ProgramVersion();
+  EXPECT_EQ(std::count(number.begin(), number.end(), '.'), 2) << number;
+  EXPECT_EQ(number.find_first_not_of("0123456789."), std::string::npos) << number;
 }
 
 // While another copy holds the folder, commands that change the data refuse; reading
@@ -207,7 +216,7 @@ TEST_F(CliTest, ChangingCommandsRefuseAFolderInUse) {
   WriteFile(dir / "list.opml", kSmallOpml);
   testsupport::ManualEventLoop loop;
   {
-    platform::InstanceLock lock(loop, [] {});
+    platform::InstanceLock lock(loop, [](const std::string&) {});
     ASSERT_EQ(lock.Acquire(Data(), 0), platform::InstanceLock::Result::kAcquired);
     const CliRun refused = RunCli({"import-opml", dir / "list.opml", "--data", Data()});
     EXPECT_EQ(refused.status, 1);
@@ -252,7 +261,7 @@ TEST_F(CliTest, ListSaysWhenAJournalWaitsForTheNextStart) {
   EXPECT_EQ(left.out, "ヘッドライン\n");
   EXPECT_EQ(left.err, waiting);
   testsupport::ManualEventLoop loop;
-  platform::InstanceLock lock(loop, [] {});
+  platform::InstanceLock lock(loop, [](const std::string&) {});
   ASSERT_EQ(lock.Acquire(Data(), 0), platform::InstanceLock::Result::kAcquired);
   const CliRun atWork = RunCli({"list", "--data", Data()});
   EXPECT_EQ(atWork.status, 0);
@@ -334,6 +343,20 @@ TEST(CliParseTest, AllListsItemsTheKeepLimitsWouldDrop) {
 }
 
 // A JSON Feed prints exactly what the RSS document with the same items prints.
+// The output without the times the program stamped while reading ("modified" of the
+// channel and of items without a date of their own), which differ between two runs.
+std::string WithoutStamps(const std::string& out) {
+  const std::string key = "\"modified\":";
+  std::string kept;
+  size_t from = 0;
+  for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, from)) {
+    kept.append(out, from, at + key.size() - from);
+    from = out.find_first_not_of("0123456789.", at + key.size());
+    if (from == std::string::npos) from = out.size();
+  }
+  return kept + out.substr(from);
+}
+
 TEST(CliParseTest, PrintsAJsonFeedAsItPrintsRss) {
   testsupport::TempDir dir;
   WriteFile(dir / "feed.xml",
@@ -354,7 +377,7 @@ TEST(CliParseTest, PrintsAJsonFeedAsItPrintsRss) {
   const CliRun json = RunCli({"parse", dir / "feed.json", "--url", "http://example.jp/feed", "--all"});
   ASSERT_EQ(json.status, 0) << json.err;
   EXPECT_EQ(json.err, "");
-  EXPECT_EQ(json.out, rss.out);
+  EXPECT_EQ(WithoutStamps(json.out), WithoutStamps(rss.out));
   EXPECT_NE(json.out.find("{\"title\":\"一つ目 \\\"引用\\\"\",\"link\":\"http://example.jp/1\""), std::string::npos)
       << json.out;
 

@@ -161,7 +161,7 @@ TEST_F(ConfigCommandTest, CredentialsAreReadFromTheInputAndNeverPrinted) {
 TEST_F(ConfigCommandTest, ChangesWaitWhileAnotherCopyHoldsTheFolder) {
   testsupport::ManualEventLoop loop;
   {
-    platform::InstanceLock lock(loop, [] {});
+    platform::InstanceLock lock(loop, [](const std::string&) {});
     ASSERT_EQ(lock.Acquire(Data(), 0), platform::InstanceLock::Result::kAcquired);
     const testsupport::ProgramRun refused = Config({"set", "ItemMax", "10"});
     EXPECT_EQ(refused.status, 1);

@@ -215,7 +215,7 @@ TEST_F(UpdateCommand, ResumeFetchesTheStoppedChannels) {
 TEST_F(UpdateCommand, RefusedWhileTheFolderIsInUse) {
   MakeFolder({{"/feed.xml", false}});
   testsupport::ManualEventLoop loop;
-  platform::InstanceLock lock(loop, [] {});
+  platform::InstanceLock lock(loop, [](const std::string&) {});
   ASSERT_EQ(lock.Acquire(Data(), 0), platform::InstanceLock::Result::kAcquired);
   const CliRun run = RunCli({"update", "--data", Data()});
   EXPECT_EQ(run.status, 1);

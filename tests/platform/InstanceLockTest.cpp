@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/InstanceLock.h"
 #include "support/ManualEventLoop.h"
@@ -73,10 +74,12 @@ class InstanceLockTest : public testing::Test {
   testsupport::TempDir folder;
   testsupport::ManualEventLoop loop;
   int forwarded = 0;
+  std::vector<std::string> messages;
   std::thread::id callbackThread;
-  std::function<void()> Count() {
-    return [this] {
+  std::function<void(const std::string&)> Count() {
+    return [this](const std::string& message) {
       ++forwarded;
+      messages.push_back(message);
       callbackThread = std::this_thread::get_id();
     };
   }
@@ -88,7 +91,7 @@ TEST_F(InstanceLockTest, ASecondLockInTheSameProcessAsksTheFirstToComeForward) {
   EXPECT_TRUE(first.Held());
 
   int secondForwarded = 0;
-  InstanceLock second(loop, [&] { ++secondForwarded; });
+  InstanceLock second(loop, [&](const std::string&) { ++secondForwarded; });
   EXPECT_EQ(second.Acquire(folder.Path(), 2000), Result::kAnotherCopyRuns);
   EXPECT_FALSE(second.Held());
 
@@ -105,6 +108,39 @@ TEST_F(InstanceLockTest, ASecondLockInTheSameProcessAsksTheFirstToComeForward) {
   EXPECT_EQ(forwarded, 2);
 }
 
+// What a later start sends along arrives whole, or not at all when it could not be one
+// line; the running copy is asked to come forward either way.
+struct MessageCase {
+  const char* name;
+  std::string sent;
+  std::string received;
+};
+
+class InstanceLockMessages : public InstanceLockTest, public testing::WithParamInterface<MessageCase> {};
+
+TEST_P(InstanceLockMessages, ReachTheRunningCopy) {
+  InstanceLock first(loop, Count());
+  ASSERT_EQ(first.Acquire(folder.Path()), Result::kAcquired);
+  InstanceLock second(loop, nullptr);
+  ASSERT_EQ(second.Acquire(folder.Path(), 2000, GetParam().sent), Result::kAnotherCopyRuns);
+  loop.RunPending();
+  ASSERT_EQ(forwarded, 1);
+  EXPECT_EQ(messages[0], GetParam().received);
+}
+
+const MessageCase kMessageCases[] = {
+    {"None", "", ""},
+    {"AnAddress", "feed http://example.jp/rss\t?a=1", "feed http://example.jp/rss\t?a=1"},
+    {"TheLongestThatGoes", std::string(InstanceLock::kMaxMessage, 'x'), std::string(InstanceLock::kMaxMessage, 'x')},
+    {"TooLong", std::string(InstanceLock::kMaxMessage + 1, 'x'), ""},
+    {"ALineEnd", "feed http://a/\nfeed http://b/", ""},
+    {"ACarriageReturn", "feed http://a/\r", ""},
+    {"ANul", std::string("feed http://a/\0b", 16), ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, InstanceLockMessages, testing::ValuesIn(kMessageCases),
+                         [](const testing::TestParamInfo<MessageCase>& info) { return info.param.name; });
+
 TEST_F(InstanceLockTest, AStartInAnotherProcessIsToldAnotherCopyRuns) {
   InstanceLock first(loop, Count());
   ASSERT_EQ(first.Acquire(folder.Path()), Result::kAcquired);
@@ -115,7 +151,7 @@ TEST_F(InstanceLockTest, AStartInAnotherProcessIsToldAnotherCopyRuns) {
     // The child only reports through its exit status.
     testsupport::ManualEventLoop childLoop;
     InstanceLock second(childLoop, nullptr);
-    const Result result = second.Acquire(folder.Path(), 2000);
+    const Result result = second.Acquire(folder.Path(), 2000, "file /tmp/feed.rss");
     ::_exit(result == Result::kAnotherCopyRuns ? 0 : 1 + static_cast<int>(result));
   }
   int status = 0;
@@ -124,6 +160,7 @@ TEST_F(InstanceLockTest, AStartInAnotherProcessIsToldAnotherCopyRuns) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   loop.RunPending();
   EXPECT_EQ(forwarded, 1);
+  EXPECT_EQ(messages, std::vector<std::string>{"file /tmp/feed.rss"});
 }
 
 TEST_F(InstanceLockTest, DifferentFoldersDoNotInterfere) {

@@ -61,7 +61,7 @@ TEST(MainWindowTest, ComesUpUpdatesShowsTheHeadlinesAndSavesOnClose) {
   app::StartupState startup;
   app::DataSession session(dir.Path(), loop, dialogs);
   MainWindow window(loop, session, startup);
-  window.Controller().Start();
+  window.Start();
   EXPECT_TRUE(window.isVisible());
   ASSERT_TRUE(ProcessUntil([&] { return window.Controller().Lifecycle().DataLoaded(); }));
   ASSERT_TRUE(ProcessUntil([&] { return !window.Controller().Run().Running(); }));

@@ -50,7 +50,7 @@ class WindowOnFolder {
  public:
   WindowOnFolder(const testsupport::TempDir& dir, testsupport::ScriptedDialogs& dialogs)
       : session(dir.Path(), loop, dialogs), window(loop, session, startup) {
-    window.Controller().Start();
+    window.Start();
     EXPECT_TRUE(ProcessUntil([&] { return !window.Controller().Lifecycle().StartupRunning(); }));
   }
 

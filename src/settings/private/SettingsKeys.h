@@ -31,6 +31,7 @@ enum class KeyKind {
   kKeywordList,   // KeywordMax, then Keyword1 ... Keyword<n>
   kMouseActList,  // MouseActMax, then MouseAct1 ... MouseAct<n>
   kColumnWidths,  // LstWidth_1 ... LstWidth_5
+  kKeyringPair,   // a scrambled pair the desktop's keyring may hold (KeyringSettings.h)
 };
 
 // The named values are stored as their numbers, like the integers.

@@ -50,6 +50,7 @@ inline constexpr std::array kChannelFields = {
     ChannelField{"retrydate", "", DayMember{&TSiteList::retrydate}},
     ChannelField{"authorize", "authorization", TextMember{&TSiteList::authorize}},
     ChannelField{"authsite", "", TextMember{&TSiteList::authsite}},
+    ChannelField{"keyring", "", TextMember{&TSiteList::authkeyring}},
     ChannelField{"refresh", "refreshtime", NumberMember<int32_t>{&TSiteList::refresh}},
     ChannelField{"noread", "noread", NumberMember<uint8_t>{&TSiteList::noread}},
     ChannelField{"datecomp", "datecomp", NumberMember<uint8_t>{&TSiteList::datecomp}},

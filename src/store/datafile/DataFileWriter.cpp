@@ -139,6 +139,8 @@ void DataFileWriter::WriteChannel(const TTreeNodeExt* node, int depth) {
 }
 
 void DataFileWriter::WriteChannelField(const datafile::ChannelField& field, const TSiteList& list) {
+  // A credential the keyring holds stays out of the file; its name there is written.
+  if (credentialsHeld_ != nullptr && field.key == "authorize" && credentialsHeld_->count(&list) != 0) return;
   std::visit(datafile::Overloaded{
                  [&](datafile::TextMember form) { Text(field.key, list.*form.member); },
                  [&](datafile::DayMember form) { Day(field.key, list.*form.member); },

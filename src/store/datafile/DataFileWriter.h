@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 
 #include "settings/Settings.h"
 #include "store/ChannelTree.h"
@@ -43,6 +44,10 @@ class DataFileWriter {
 
   WriteOutcome WriteTree(const TChannelTree& tree);
 
+  // The channels whose credential the desktop's keyring holds: their `authorize` is not
+  // written (their `authkeyring` is). Null: every credential is written.
+  void SetCredentialsHeld(const std::unordered_set<const TSiteList*>* held) { credentialsHeld_ = held; }
+
  private:
   void Survey(const TTreeNodeExt* node, int depth, uint64_t& items);
   void WriteItemTotal(uint64_t items);
@@ -64,6 +69,7 @@ class DataFileWriter {
   double now_;
   RecoveryCounter& counter_;
   ByteSink& sink_;
+  const std::unordered_set<const TSiteList*>* credentialsHeld_ = nullptr;
   std::string buffer_;
   WriteOutcome outcome_;
 };

@@ -12,6 +12,7 @@
 #include "store/datafile/ByteSink.h"
 #include "store/datafile/DataFileFormat.h"
 #include "store/datafile/DataFileWriter.h"
+#include "store/datafile/KeyringCredentials.h"
 #include "store/datafile/OutputFile.h"
 #include "text/Literal.h"
 
@@ -80,7 +81,12 @@ SaveResult FeedDataFile::SaveChannelTree(const std::string& folder, bool makeBac
   OutputFile file;
   if (!file.Create(temporary)) return FailSave(openFailed);
   FileSink sink(file);
+  // Credentials go to the keyring before the file that no longer holds them replaces
+  // the one that does.
+  std::unordered_set<const TSiteList*> held;
+  if (vault_ != nullptr) held = KeepChannelCredentials(store_.Tree(), *vault_);
   DataFileWriter writer(store_.Settings(), LocalDayNumber(Now()), counter_, sink);
+  writer.SetCredentialsHeld(&held);
   const WriteOutcome outcome = writer.WriteTree(store_.Tree());
   bool written = !outcome.failed && file.WriteAt(0, datafile::HeaderText(outcome.nodeCount)) && file.Sync();
   written = file.Close() && written;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Dialogs.h"
+#include "settings/CredentialVault.h"
 #include "store/ChannelStore.h"
 #include "store/datafile/DataGuard.h"
 #include "store/datafile/LegacyConverter.h"
@@ -31,6 +32,11 @@ class FeedDataFile {
   FeedDataFile(ChannelStore& store, DataGuard& guard, platform::Dialogs& dialogs, RecoveryCounter& counter);
   FeedDataFile(const FeedDataFile&) = delete;
   FeedDataFile& operator=(const FeedDataFile&) = delete;
+
+  // Where credentials are kept besides plover.dat (the desktop's keyring); null: in
+  // plover.dat alone. Every load takes the credentials named there back from it, and every
+  // save files them there first (see KeyringCredentials.h).
+  void SetCredentialVault(settings::CredentialVault* vault) { vault_ = vault; }
 
   // The journal whose recorded states loaded items receive; null for none.
   void SetJournal(ItemStateReplay* journal) { journal_ = journal; }
@@ -85,6 +91,7 @@ class FeedDataFile {
   RecoveryCounter& counter_;
   ItemStateReplay* journal_ = nullptr;
   LegacyConverter* converter_ = nullptr;
+  settings::CredentialVault* vault_ = nullptr;
   std::function<std::time_t()> clock_;
   std::function<bool(const std::string&)> folderSync_;
 };

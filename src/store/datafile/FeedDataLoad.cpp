@@ -8,6 +8,7 @@
 #include "store/datafile/BackupFiles.h"
 #include "store/datafile/DataFileParser.h"
 #include "store/datafile/FeedDataFile.h"
+#include "store/datafile/KeyringCredentials.h"
 #include "store/datafile/private/FileImage.h"
 #include "text/Literal.h"
 
@@ -45,6 +46,7 @@ bool FeedDataFile::LoadChannelTree(const std::string& path, int firstAttempt, bo
   }
   if (!RunAttempts(mainFile, backups, firstAttempt)) return false;
   if (expandRoot) store_.Tree().ExpandAncestors(store_.Tree().RootNode());
+  if (vault_ != nullptr) FetchChannelCredentials(store_.Tree(), *vault_);
   return true;
 }
 

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+// The web engine starts after the window: the window is drawn with its tree and list
+// first, the tabs wait with stand-ins, and the headline page follows once the engine runs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QWebEngineView>
+
+#include "WindowFixture.h"
+#include "shell/BrowserTabs.h"
+#include "shell/PageAddress.h"
+#include "ui/BrowserEngine.h"
+#include "ui/BrowserPane.h"
+#include "ui/HeadlineListView.h"
+#include "ui/WebTabs.h"
+
+namespace ui {
+namespace {
+
+// Notes whether the headline list had been drawn with its rows when the engine started.
+class DrawnBeforeEngine : public QObject {
+ public:
+  explicit DrawnBeforeEngine(MainWindow& window) : window_(window) {
+    window.ListView().viewport()->installEventFilter(this);
+    connect(&window.Engine(), &BrowserEngine::started, this, [this] {
+      listDrawnAtStart = listDrawn;
+      startupRunningAtStart = window_.Controller().Lifecycle().StartupRunning();
+    });
+  }
+
+  bool listDrawn = false;
+  bool listDrawnAtStart = false;
+  bool startupRunningAtStart = true;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && window_.Controller().Headlines().RowCount() > 0 &&
+        !window_.Controller().Lifecycle().StartupRunning()) {
+      listDrawn = true;
+    }
+    return false;
+  }
+
+ private:
+  MainWindow& window_;
+};
+
+class BrowserEngineTest : public testing::Test {
+ protected:
+  void SetUp() override { MakeFolderWithTwoItems(dir, dialogs); }
+
+  testsupport::TempDir dir;
+  testsupport::ScriptedDialogs dialogs;
+  QtEventLoop loop;
+  app::StartupState startup;
+};
+
+TEST_F(BrowserEngineTest, StartsAfterTheWindowIsDrawnWithItsDataAndTheWaitingPageFollows) {
+  app::DataSession session(dir.Path(), loop, dialogs);
+  MainWindow window(loop, session, startup);
+  DrawnBeforeEngine watch(window);
+  window.Start();
+  // The tabs are there, the engine is not: the summary tab waits with a stand-in.
+  EXPECT_FALSE(window.Engine().Started());
+  EXPECT_EQ(window.Browser().Tabs().StartedActiveView(), nullptr);
+
+  ASSERT_TRUE(ProcessUntil([&] { return window.Engine().Started(); }));
+  EXPECT_TRUE(watch.listDrawnAtStart);
+  EXPECT_FALSE(watch.startupRunningAtStart);
+  WebTabs& tabs = window.Browser().Tabs();
+  ASSERT_TRUE(ProcessUntil([&] {
+    QWebEngineView* view = tabs.StartedActiveView();
+    return view != nullptr && view->isVisible() && !window.Browser().Busy() &&
+           shell::IsSummaryAddress(tabs.Location(window.Controller().Tabs().ActiveView())) &&
+           RunScript(*view, QStringLiteral("document.body ? document.body.innerText : ''"))
+               .toString()
+               .contains(QLatin1String("unread"));
+  }));
+}
+
+TEST_F(BrowserEngineTest, AskingForAViewStartsTheEngineAtOnce) {
+  app::DataSession session(dir.Path(), loop, dialogs);
+  MainWindow window(loop, session, startup);
+  window.Start();
+  ASSERT_FALSE(window.Engine().Started());
+  QWebEngineView* view = window.Browser().ActiveView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(window.Engine().Started());
+  EXPECT_EQ(window.Browser().Tabs().StartedActiveView(), view);
+  EXPECT_TRUE(ProcessUntil([&] { return !window.Controller().Lifecycle().StartupRunning(); }));
+}
+
+}  // namespace
+}  // namespace ui
