@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 #include "settings/TMouseActionType.h"
 #include "shell/KeyTables.h"
+#include "text/Html.h"
 
 namespace shell {
 namespace {
@@ -42,30 +43,16 @@ const char* ControlName(FocusControl control) {
 }
 
 // Text of the page as HTML: the markup characters escaped, `code` spans marked.
-std::string InlineHtml(std::string_view text) {
+std::string InlineHtml(std::string_view markdown) {
   std::string out;
   bool inCode = false;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '`':
-        out += inCode ? "</code>" : "<code>";
-        inCode = !inCode;
-        break;
-      default:
-        out += c;
-    }
+  while (true) {
+    const size_t tick = markdown.find('`');
+    out += text::HtmlEscape(markdown.substr(0, tick), false);
+    if (tick == std::string_view::npos) break;
+    out += inCode ? "</code>" : "<code>";
+    inCode = !inCode;
+    markdown.remove_prefix(tick + 1);
   }
   if (inCode) out += "</code>";
   return out;

@@ -1,46 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "shell/ShellCommand.h"
 
-#include "text/Literal.h"
+#include "settings/MouseCommands.h"
 
 namespace shell {
-namespace {
-
-// The mouse table's names, by index.
-constexpr const char* kMouseCommandNames[kMouseCommandCount] = {
-    "前に戻る",
-    "次に進む",
-    "更新",
-    "全て更新",
-    "中止",
-    "上のフォルダへ",
-    "アクティブなタブを閉じる",
-    "アクティブなタブ以外を閉じる",
-    "右側のタブを全て閉じる",
-    "左側のタブを全て閉じる",
-    "タブの切り替え(右回り)",
-    "タブの切り替え(左回り)",
-    "新しいタブ",
-    "ページロックのON/OFF",
-    "ホームページに移動",
-    "検索ページに移動",
-    "このページを検索",
-    "名前を付けて保存",
-    "ソースの表示",
-    "セキュアモードのON/OFF",
-    "ブラウザモードのON/OFF",
-    "マーカーのON/OFF",
-    "お気に入りの追加",
-    "別のブラウザでページを開く",
-    "URLをクリップボードにコピー",
-    "タイトル+URLをクリップボードにコピー",
-    "チャンネルの追加ダイアログの表示",
-    "お気に入りのON/OFF",
-    "履歴のON/OFF",
-    "次の未読",
-};
-
-}  // namespace
 
 std::optional<ShellCommand> MouseCommand(int index) {
   if (index < 0 || index >= kMouseCommandCount) return std::nullopt;
@@ -50,7 +13,7 @@ std::optional<ShellCommand> MouseCommand(int index) {
 std::string MouseCommandName(ShellCommand command) {
   const int index = static_cast<int>(command);
   if (index < 0 || index >= kMouseCommandCount) return {};
-  return text::J(kMouseCommandNames[index]);
+  return settings::MouseCommandNames()[static_cast<size_t>(index)];
 }
 
 const char* CommandSummary(ShellCommand command) {

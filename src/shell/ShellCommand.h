@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "settings/MouseCommands.h"
+
 namespace shell {
 
 // The commands of the browser shell that keys and mouse buttons run. The first thirty are
@@ -81,7 +83,7 @@ enum class ShellCommand : int {
 };
 
 // How many commands the mouse table has (indexes 0 to 29).
-inline constexpr int kMouseCommandCount = 30;
+inline constexpr int kMouseCommandCount = static_cast<int>(settings::kMouseCommandCount);
 
 // The command of a mouse table index; nothing outside 0 to 29.
 std::optional<ShellCommand> MouseCommand(int index);
