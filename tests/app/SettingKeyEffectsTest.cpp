@@ -4,6 +4,8 @@
 // effect on this system. A key added to the file without an entry fails here.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -34,7 +36,11 @@
 #include "settings/SettingRules.h"
 #include "settings/SettingsState.h"
 #include "settings/SettingsStore.h"
+#include "shell/ArchiveComposer.h"
 #include "shell/BrowserSettings.h"
+#include "shell/MouseGestures.h"
+#include "shell/OfflineCopies.h"
+#include "shell/ScrapFolder.h"
 #include "shell/TabsFixture.h"
 #include "shell/ViewSecurity.h"
 #include "shell/WebServiceCommands.h"
@@ -290,6 +296,78 @@ std::string WebServices(const Settings& s) {
          shell::WebServiceRecord(shell::WebService::kHatenaBookmark, s).Fields.at(2) + " " +
          shell::WebServiceRecord(shell::WebService::kDelicious, s).Fields.at(2) + " " +
          shell::WebServiceCaption(shell::WebService::kDelicious, s);
+}
+
+// What the mouse runs: each button combination once, then each gesture of the table
+// drawn in strokes of 30 pixels.
+std::string MouseDrive(const Settings& s) {
+  struct Recorder : shell::GestureHost {
+    void ShowGestureText(const std::string&) override {}
+    void RunMouseCommand(shell::ShellCommand command) override {
+      ran += std::to_string(static_cast<int>(command)) + " ";
+    }
+    std::string ran;
+  } host;
+  shell::MouseGestures mouse(s, host);
+  using K = shell::MouseEventKind;
+  for (int kind = static_cast<int>(K::kLeftHeldRightClick); kind <= static_cast<int>(K::kFifth); ++kind) {
+    mouse.HandleMouseEvent(static_cast<K>(kind), 0, 0);
+  }
+  host.ran += "| ";
+  for (const settings::TMouseActionType& action : s.MouseAct) {
+    int x = 500;
+    int y = 500;
+    mouse.HandleMouseEvent(K::kRightPressed, x, y);
+    for (size_t at = 0; at < action.Gesture.size();) {
+      int direction = 1;
+      while (direction <= 4 &&
+             action.Gesture.compare(at, shell::GestureArrow(direction).size(), shell::GestureArrow(direction)) != 0) {
+        ++direction;
+      }
+      if (direction > 4) break;
+      at += shell::GestureArrow(direction).size();
+      x += direction == 1 ? -30 : direction == 2 ? 30 : 0;
+      y += direction == 3 ? -30 : direction == 4 ? 30 : 0;
+      mouse.HandleMouseEvent(K::kRightMoved, x, y);
+    }
+    mouse.HandleMouseEvent(K::kRightReleased, x, y);
+  }
+  return host.ran;
+}
+
+void GesturesGiven(Settings& s) {
+  s.MouseAction = true;
+}
+
+// How an offline copy is made, and where today's scraps go.
+std::string OfflineCopying(const Settings& s) {
+  const shell::Environment environment = [](const std::string&) { return std::optional<std::string>("/home/user"); };
+  return std::to_string(shell::SuppressionFlags(s)) + " " +
+         shell::ScrapFolder(s, "/data/", environment, std::chrono::year_month_day(std::chrono::year(2024) / 5 / 1));
+}
+
+// Which offline copies the purge at a save deletes: two copies, 3 and 10 days old.
+std::string OfflinePurge(const Settings& s) {
+  testsupport::TempDir dir;
+  const std::string folder = shell::OfflineCopyFolder(dir.Path());
+  std::filesystem::create_directories(folder);
+  std::tm noon{};
+  noon.tm_year = 2024 - 1900;
+  noon.tm_mon = 4;
+  noon.tm_mday = 20;
+  noon.tm_hour = 12;
+  noon.tm_isdst = -1;
+  const std::time_t now = std::mktime(&noon);
+  for (int days : {3, 10}) {
+    const std::string file = folder + std::to_string(days) + ".mht";
+    testsupport::WriteFile(file, "copy");
+    const auto age = std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(now - days * 86400));
+    std::filesystem::last_write_time(file, age);
+  }
+  Settings values = s;
+  store::ChannelStore store(values);
+  shell::PurgeOfflineCopies(values, store, dir.Path(), now);
+  return B(std::filesystem::exists(folder + "3.mht")) + B(std::filesystem::exists(folder + "10.mht"));
 }
 
 void FtpServerGiven(Settings& s) {
@@ -657,8 +735,6 @@ void TitleOrderGiven(Settings& s) {
   s.KidokuTime = -1;
 }
 
-const char* const kOffline = "offline copies and scraps of pages come with their own step";
-const char* const kGestures = "mouse gestures and the mouse buttons' commands come with their own step";
 const char* const kWindowsOnly = "a switch of Internet Explorer that Qt WebEngine has no counterpart for";
 
 std::vector<KeyEffect> Effects() {
@@ -667,15 +743,17 @@ std::vector<KeyEffect> Effects() {
        .observe = OnPages(&PageWorld::Caption),
        .change = [](Settings& s, size_t) { s.ProgramTitle = "Other"; }},
       {.key = "Pausetime", .observe = LogonWait, .value = "0"},
-      None("MhtSaveDate", kOffline),
-      None("MhtSaveRun", kOffline),
-      None("ScrapMhtFolder", kOffline),
-      None("ScraptFolderOpt", kOffline),
-      None("MhtImages", kOffline),
-      None("MhtBGSounds", kOffline),
-      None("MhtObjects", kOffline),
-      None("MhtStyleSheets", kOffline),
-      None("MhtFrames", kOffline),
+      {.key = "MhtSaveDate", .observe = OfflinePurge, .value = "1"},
+      {.key = "MhtSaveRun",
+       .observe = OfflinePurge,
+       .change = [](Settings& s, size_t) { s.MhtSaveRun = settings::DosPackedDateTime(2024, 5, 20, 0, 0, 0); }},
+      {.key = "ScrapMhtFolder", .observe = OfflineCopying, .value = "~/scraps"},
+      {.key = "ScraptFolderOpt", .observe = OfflineCopying, .value = "1"},
+      {.key = "MhtImages", .observe = OfflineCopying},
+      {.key = "MhtBGSounds", .observe = OfflineCopying},
+      {.key = "MhtObjects", .observe = OfflineCopying},
+      {.key = "MhtStyleSheets", .observe = OfflineCopying},
+      {.key = "MhtFrames", .observe = OfflineCopying},
       {.key = "EvwSeekMax", .observe = OnPages(&PageWorld::ShowChannel), .value = "1", .given = ViewModeGiven},
       {.key = "SearchThread", .observe = TreeMarks, .value = "2"},
       {.key = "RefreshTime",
@@ -778,18 +856,26 @@ std::vector<KeyEffect> Effects() {
        .observe = OnPages(&PageWorld::Keywords),
        .change = [](Settings& s, size_t index) { s.Keyword[index] = "other"; }},
       // Ev_Action
-      None("MouseAction", kGestures),
-      None("MouseActMax", kGestures),
-      None("MouseAct<n>", kGestures),
-      None("MouseButtonLR", kGestures),
-      None("MouseButtonRL", kGestures),
-      None("MouseButtonLSU", kGestures),
-      None("MouseButtonLSD", kGestures),
-      None("MouseButtonRSU", kGestures),
-      None("MouseButtonRSD", kGestures),
-      None("MouseButtonMid", kGestures),
-      None("MouseButtonFour", kGestures),
-      None("MouseButtonFive", kGestures),
+      {.key = "MouseAction", .observe = MouseDrive},
+      // The count follows the table: one binding fewer.
+      {.key = "MouseActMax",
+       .observe = MouseDrive,
+       .change = [](Settings& s, size_t) { s.MouseAct.pop_back(); },
+       .given = GesturesGiven},
+      {.key = "MouseAct<n>",
+       .observe = MouseDrive,
+       .change = [](Settings& s,
+                    size_t index) { s.MouseAct.at(index).Command = s.MouseAct.at(index).Command == 4 ? 3 : 4; },
+       .given = GesturesGiven},
+      {.key = "MouseButtonLR", .observe = MouseDrive, .value = "6"},
+      {.key = "MouseButtonRL", .observe = MouseDrive, .value = "6"},
+      {.key = "MouseButtonLSU", .observe = MouseDrive, .value = "6"},
+      {.key = "MouseButtonLSD", .observe = MouseDrive, .value = "6"},
+      {.key = "MouseButtonRSU", .observe = MouseDrive, .value = "6"},
+      {.key = "MouseButtonRSD", .observe = MouseDrive, .value = "6"},
+      {.key = "MouseButtonMid", .observe = MouseDrive, .value = "6"},
+      {.key = "MouseButtonFour", .observe = MouseDrive, .value = "6"},
+      {.key = "MouseButtonFive", .observe = MouseDrive, .value = "6"},
       // Ev_FTP
       {.key = "FTPSync", .observe = SyncPlace, .given = FtpServerGiven},
       {.key = "FTPSyncExt", .observe = SyncPlace, .value = "txt"},
