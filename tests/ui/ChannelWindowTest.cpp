@@ -17,6 +17,7 @@
 #include "shell/BrowserTabs.h"
 #include "store/TSiteList.h"
 #include "support/LoopbackServer.h"
+#include "ui/BrowserEngine.h"
 #include "ui/BrowserPane.h"
 #include "ui/ChannelSettingsFields.h"
 #include "ui/ChannelTreeView.h"
@@ -61,6 +62,8 @@ TEST_F(ChannelWindowTest, AFeedThePageAnnouncesIsRegisteredThroughTheDialogAndSh
   WindowOnFolder opened(dir, dialogs);
   MainWindow& window = opened.window;
   window.show();
+  // The engine starts once the window is drawn; the test types only after that.
+  ASSERT_TRUE(ProcessUntil([&] { return window.Engine().Started(); }));
   shell::BrowserTabs& tabs = window.Controller().Tabs();
   QComboBox& box = window.AddressBox();
   box.lineEdit()->setText(QString::fromStdString(server.Url("/news/index.html")));

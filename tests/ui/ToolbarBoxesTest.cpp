@@ -12,6 +12,7 @@
 #include "present/HeadlineList.h"
 #include "shell/BrowserTabs.h"
 #include "support/LoopbackServer.h"
+#include "ui/BrowserEngine.h"
 #include "ui/BrowserPane.h"
 #include "ui/ChannelTreeView.h"
 #include "ui/WebTabs.h"
@@ -74,6 +75,8 @@ TEST_F(ToolbarBoxesTest, AnAddressTypedIntoTheBoxOpensAndAPageAnnouncingAFeedTur
   WindowOnFolder opened(dir, dialogs);
   MainWindow& window = opened.window;
   window.show();
+  // The engine starts once the window is drawn; the test types only after that.
+  ASSERT_TRUE(ProcessUntil([&] { return window.Engine().Started(); }));
   shell::BrowserTabs& tabs = window.Controller().Tabs();
   QComboBox& box = window.AddressBox();
   const auto baseColour = [&box] { return box.lineEdit()->palette().color(QPalette::Base); };
