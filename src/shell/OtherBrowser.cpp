@@ -7,6 +7,7 @@
 
 #include "platform/Ascii.h"
 #include "shell/PageAddress.h"
+#include "shell/ProgramSearch.h"
 #include "text/Convert.h"
 #include "text/Cut.h"
 
@@ -23,33 +24,11 @@ bool IsWebAddress(std::string_view address) {
   return false;
 }
 
-bool IsExecutableFile(const std::filesystem::path& path) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (error || !std::filesystem::is_regular_file(status)) return false;
-  using std::filesystem::perms;
-  return (status.permissions() & (perms::owner_exec | perms::group_exec | perms::others_exec)) != perms::none;
-}
-
 }  // namespace
 
 std::optional<std::string> OtherBrowser::ProgramPath() const {
   const std::string name = program_.empty() ? std::string(kDesktopOpener) : program_;
-  if (name.find('/') != std::string::npos) return name;
-  size_t start = 0;
-  while (start <= searchPath_.size()) {
-    size_t end = searchPath_.find(':', start);
-    if (end == std::string::npos) end = searchPath_.size();
-    const std::string folder = searchPath_.substr(start, end - start);
-    // An empty entry would mean the current folder, which is never searched for a
-    // program that receives addresses from the network.
-    if (!folder.empty() && folder.front() == '/') {
-      const std::filesystem::path candidate = std::filesystem::path(folder) / name;
-      if (IsExecutableFile(candidate)) return candidate.string();
-    }
-    start = end + 1;
-  }
-  return std::nullopt;
+  return FindProgram(name, searchPath_);
 }
 
 bool OtherBrowser::Open(const std::string& address) {

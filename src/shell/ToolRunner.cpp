@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/Ascii.h"
+#include "shell/ProgramSearch.h"
 #include "store/TSiteList.h"
 #include "store/TTreeNodeExt.h"
 #include "text/Convert.h"
@@ -22,14 +23,6 @@ constexpr int kErrorNotStarted = 8;
 // The page size when it cannot be had.
 constexpr int kDefaultClientWidth = 600;
 constexpr int kDefaultClientHeight = 400;
-
-bool IsExecutableFile(const std::filesystem::path& path) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (error || !std::filesystem::is_regular_file(status)) return false;
-  using std::filesystem::perms;
-  return (status.permissions() & (perms::owner_exec | perms::group_exec | perms::others_exec)) != perms::none;
-}
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -198,20 +191,7 @@ std::string ToolRunner::PlaceholderValue(ToolPlaceholder placeholder, const stor
 std::optional<std::string> ToolRunner::ProgramPath(const std::string& prog) const {
   if (prog.find('/') != std::string::npos) return prog;
   if (!programFolder_.empty() && IsExecutableFile(programFolder_ + prog)) return programFolder_ + prog;
-  size_t start = 0;
-  while (start <= searchPath_.size()) {
-    size_t end = searchPath_.find(':', start);
-    if (end == std::string::npos) end = searchPath_.size();
-    const std::string folder = searchPath_.substr(start, end - start);
-    // An empty or relative entry would mean a folder that depends on where the program
-    // was started from: never searched for a program that receives text from the web.
-    if (!folder.empty() && folder.front() == '/') {
-      const std::filesystem::path candidate = std::filesystem::path(folder) / prog;
-      if (IsExecutableFile(candidate)) return candidate.string();
-    }
-    start = end + 1;
-  }
-  return std::nullopt;
+  return FindProgram(prog, searchPath_);
 }
 
 bool ToolRunner::RunTool(const settings::ToolRecord& record, const store::TSiteRecord* item, bool force) {

@@ -12,7 +12,7 @@
 namespace fetch {
 namespace {
 
-// 1994-11-06 08:49:37 UTC, the example date of the HTTP specifications.
+// 1994-11-06 08:49:37 UTC, a date every HTTP date form can write.
 constexpr int64_t kExampleDate = 784111777;
 
 std::string Block(const std::string& fields) {
