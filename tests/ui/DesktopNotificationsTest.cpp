@@ -122,11 +122,16 @@ TEST(DesktopNotificationsTest, ShowTheTextsReplaceTheirPredecessorAndReportAClic
     QCoreApplication::processEvents();
     return activated.count() > 0;
   }));
+  // The server's signals arrive in the order it sent them: once the answer to a third
+  // notification is here, every click the loop above sent has arrived.
+  ASSERT_TRUE(notifications.Show(QStringLiteral("t3"), QStringLiteral("b3")));
+  ASSERT_TRUE(ProcessUntil([&] { return bus.fake.calls.size() == 3 && notifications.Shown() == 43; }));
   // A click on another program's notification, or on another of its actions, is not ours.
+  const uint third = 43;
   const int clicks = activated.count();
-  bus.Click(shown + 100, QStringLiteral("default"));
-  bus.Click(shown, QStringLiteral("other"));
-  bus.Click(shown, QStringLiteral("default"));
+  bus.Click(third + 100, QStringLiteral("default"));
+  bus.Click(third, QStringLiteral("other"));
+  bus.Click(third, QStringLiteral("default"));
   ASSERT_TRUE(ProcessUntil([&] { return activated.count() > clicks; }));
   EXPECT_EQ(activated.count(), clicks + 1);
 }
