@@ -106,6 +106,12 @@ formats::FetchResult MainController::CurrentSettingsWeb::FetchDocument(const for
   return network.FetchDocument(request);
 }
 
+std::unique_ptr<PatternPreview> MainController::MakePatternPreview() {
+  return std::make_unique<PatternPreview>(
+      loop_, HttpPageFetch(fetch::HttpSettings::FromSettings(session_.Settings(), fetch::AgentKind::kMain)),
+      update_.Exceptions());
+}
+
 UpdateFrontEnd MainController::MakeUpdateFrontEnd(const MainViews& views) {
   UpdateFrontEnd frontEnd{views.Run, views.Keys, session_.Dialogs(), views.Lock, MakeRunHooks()};
   frontEnd.FtpPreRun = &sync_.Ftp();

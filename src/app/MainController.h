@@ -11,6 +11,7 @@
 #include "app/KeywordBox.h"
 #include "app/MainLifecycle.h"
 #include "app/MainWindowView.h"
+#include "app/PatternPreview.h"
 #include "app/SettingsDialog.h"
 #include "app/Startup.h"
 #include "app/SyncCommands.h"
@@ -143,6 +144,11 @@ class MainController {
   shell::OfflineCommands& Offline() { return offlineCommands_; }
   shell::OfflineSaver& Saver() { return saver_; }
   shell::MediaCommands& Media() { return mediaCommands_; }
+
+  // A preview of an HTML-to-feed pattern for the registration dialog or the property
+  // panel: it reads pages with the current network settings and the data folder's list
+  // of sites whose pages are cleaned first.
+  std::unique_ptr<PatternPreview> MakePatternPreview();
 
   // The parts as tests look at them; the window is handed what it needs at construction.
   MainLifecycle& Lifecycle() { return lifecycle_; }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/PatternPreview.h"
 
+#include "fetch/HttpDocumentSource.h"
 #include "text/Cut.h"
 #include "text/Html.h"
 #include "text/Literal.h"
@@ -13,8 +14,20 @@ PatternPreview::PatternPreview(platform::EventLoop& loop, PageFetch fetch, forma
       exceptions_(std::move(exceptions)),
       delay_(loop, kDelayMs, platform::TimerKind::kOnce, [this] { Refresh(); }) {}
 
+PatternPreviewInput PatternPreviewInputOf(const ChannelFormValues& values) {
+  PatternPreviewInput input;
+  input.address = values.address;
+  if (FormEnabling(values).credentials && (!values.user.empty() || !values.password.empty())) {
+    input.authorization = values.user + ":" + values.password;
+  }
+  input.pattern = values.regexpr;
+  input.patternMode = values.htmlRss;
+  return input;
+}
+
 PatternPreview::~PatternPreview() {
   *alive_ = false;
+  abort_ = true;
   if (worker_.joinable()) worker_.join();
 }
 
@@ -35,6 +48,7 @@ void PatternPreview::Refresh() {
     if (!fetching_) StartFetch();
     PatternPreviewResult waiting;
     waiting.state = PatternPreviewResult::State::kFetching;
+    waiting.message = text::J("ページを読み込んでいます...");
     Show(waiting);
     return;
   }
@@ -53,7 +67,7 @@ void PatternPreview::StartFetch() {
   fetching_ = true;
   formats::FetchRequest request{text::TrimJ(input_.address), "", input_.authorization};
   worker_ = std::thread([this, request, alive = alive_, &loop = loop_, fetch = fetch_] {
-    formats::FetchResult result = fetch(request);
+    formats::FetchResult result = fetch(request, abort_);
     loop.Post([this, alive, address = request.address, result = std::move(result)]() mutable {
       if (!*alive) return;
       fetching_ = false;
@@ -101,8 +115,21 @@ PatternPreviewResult PatternPreview::Extract(const std::string& page, const Patt
     const std::string text = text::TrimJ(text::RemoveBreaks(text::StripTags(item.description, true)));
     result.items.push_back({item.title, item.link, text::MidJ(text, 1, static_cast<long>(kTextChars))});
   }
-  if (result.items.empty()) result.message = text::J("一致しましたが、項目になるものがありません。");
+  if (result.items.empty()) {
+    result.message = text::J("一致しましたが、項目になるものがありません。");
+  } else {
+    result.message = std::to_string(result.items.size()) + text::J("件の項目");
+    if (!result.pageTitle.empty()) result.message = text::J("「") + result.pageTitle + text::J("」から") + result.message;
+  }
   return result;
+}
+
+PatternPreview::PageFetch HttpPageFetch(fetch::HttpSettings http) {
+  return [http = std::move(http)](const formats::FetchRequest& request, const std::atomic<bool>& abort) {
+    fetch::HttpDocumentSource source(http);
+    source.SetAbortFlag(&abort);
+    return source.FetchDocument(request);
+  };
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -8,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/ChannelFormRules.h"
+#include "fetch/HttpSettings.h"
 #include "formats/feeds/DocumentSource.h"
 #include "formats/html/HtmlExceptionList.h"
 #include "formats/html/PatternFeed.h"
@@ -34,6 +37,8 @@ struct PatternPreviewResult {
   State state = State::kHidden;
   std::string pageTitle;
   std::vector<PatternPreviewItem> items;
+  // The line shown above the items: what is happening, why nothing is listed, the fault,
+  // or where the items come from and how many they are.
   std::string message;
 };
 
@@ -51,13 +56,18 @@ struct PatternPreviewInput {
   bool patternMode = false;  // HTML extraction on
 };
 
+// What the preview follows of the registration settings: the credentials go with the
+// page read as they would with the channel's fetches, that is when their fields are open.
+PatternPreviewInput PatternPreviewInputOf(const ChannelFormValues& values);
+
 // The preview of an HTML-to-feed pattern: a moment after each change it lists what the
 // pattern and the title expression take from the page, through the same extraction the
 // update uses. The page is read once (again only when the address changes), off the main
-// thread, by `fetch`, which must be safe to call from another thread.
+// thread, by `fetch`, which must be safe to call from another thread and give up soon
+// after its abort flag is set.
 class PatternPreview {
  public:
-  using PageFetch = std::function<formats::FetchResult(const formats::FetchRequest&)>;
+  using PageFetch = std::function<formats::FetchResult(const formats::FetchRequest&, const std::atomic<bool>& abort)>;
   static constexpr int64_t kDelayMs = 500;
   // The characters of the description shown.
   static constexpr size_t kTextChars = 60;
@@ -65,7 +75,7 @@ class PatternPreview {
   PatternPreview(platform::EventLoop& loop, PageFetch fetch, formats::HtmlExceptionList exceptions);
   PatternPreview(const PatternPreview&) = delete;
   PatternPreview& operator=(const PatternPreview&) = delete;
-  // Waits for a page read that is still under way.
+  // Gives up a page read that is still under way and waits for its thread.
   ~PatternPreview();
 
   void Attach(PatternPreviewView* view) { view_ = view; }
@@ -89,8 +99,13 @@ class PatternPreview {
   std::optional<std::string> pageAddress_;  // the address of `page_`
   formats::FetchResult page_;
   bool fetching_ = false;
+  std::atomic<bool> abort_{false};
   std::thread worker_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+// The page read of the window's previews: a fetch over the normal HTTP path with `http`,
+// on a session of its own.
+PatternPreview::PageFetch HttpPageFetch(fetch::HttpSettings http);
 
 }  // namespace app

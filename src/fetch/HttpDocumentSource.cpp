@@ -23,7 +23,9 @@ formats::FetchResult HttpDocumentSource::FetchDocument(const formats::FetchReque
   if (formats::IsLocalFileAddress(request.address)) return localFiles_.FetchDocument(request);
   if (!transport_->Ready()) return formats::FetchResult::Failed(NotInitializedMessage());
   header_ = BuildRequestHeaders(request.lastModified, request.authorization, request.etag);
-  platform::HttpResponse response = transport_->Get(MakeHttpRequest(settings_, request.address, header_));
+  platform::HttpRequest exchange = MakeHttpRequest(settings_, request.address, header_);
+  exchange.abort = abort_;
+  platform::HttpResponse response = transport_->Get(exchange);
   statusCode_ = response.status;
   return InterpretResponse(std::move(response), request, settings_);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,10 @@ class HttpDocumentSource : public formats::DocumentSource {
 
   const HttpSettings& Settings() const { return settings_; }
 
+  // When given, setting the flag from any thread stops the network fetch under way within
+  // about a tenth of a second (it fails); it must outlive this object's fetches.
+  void SetAbortFlag(const std::atomic<bool>* abort) { abort_ = abort; }
+
   // The request header block of the latest network fetch (empty when it had none).
   const std::string& Header() const { return header_; }
 
@@ -40,6 +45,7 @@ class HttpDocumentSource : public formats::DocumentSource {
   formats::LocalFileSource localFiles_;
   std::string header_;
   int statusCode_ = 0;
+  const std::atomic<bool>* abort_ = nullptr;
 };
 
 }  // namespace fetch

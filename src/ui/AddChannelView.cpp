@@ -17,7 +17,7 @@
 
 namespace ui {
 
-AddChannelView::AddChannelView(app::MainController& controller, Parts parts) : QObject(&parts.window), parts_(parts) {
+AddChannelView::AddChannelView(app::MainController& controller, Parts parts) : QObject(&parts.window), controller_(controller), parts_(parts) {
   controller.SetAddChannelHost(this);
   // The action belongs to the window, where FindCommand finds it.
   addAction_ = new QAction(J("チャンネル(Feed/OPML)の追加(&R)..."), &parts.window);
@@ -57,6 +57,7 @@ std::unique_ptr<app::InputFormView> AddChannelView::CreateInputForm() {
     const shell::ViewId view = parts_.tabs.OpenTab(std::string(), true, false);
     parts_.tabs.Navigate(view, address, 0);
   };
+  options.preview = controller_.MakePatternPreview();
   auto form = std::make_unique<InputForm>(&parts_.window, std::move(options));
   if (inputFormCreated_) inputFormCreated_(*form);
   return form;

@@ -58,6 +58,7 @@ class AddChannelView : public QObject, public app::AddChannelHost {
   std::unique_ptr<app::InputFormView> CreateInputForm() override;
 
  private:
+  app::MainController& controller_;
   Parts parts_;
   QAction* addAction_ = nullptr;
   std::function<void(InputForm&)> inputFormCreated_;

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "ui/PatternPreviewPane.h"
 #include "ui/QtText.h"
 
 namespace ui {
@@ -60,6 +61,7 @@ ChannelSettingsFields::ChannelSettingsFields(const QString& htmlRssCaption, QWid
   htmlRss_ = new QCheckBox(htmlRssCaption, this);
   htmlRss_->setObjectName(QStringLiteral("CB_HtmlRss"));
   regexpr_ = Edit(this, "ED_Regexpr");
+  preview_ = new PatternPreviewPane(this);
   autoDownload_ = Check(this, "CB_AutoDownload", "Podhallに添付ファイルを転送");
   enToJp_ = Check(this, "CB_EnToJp", "サイト閲覧時に英日翻訳をおこなう");
   linkOpen_ = Check(this, "CB_LinkOpen", "本文を開く");
@@ -78,6 +80,7 @@ ChannelSettingsFields::ChannelSettingsFields(const QString& htmlRssCaption, QWid
   form->addRow(refresh_, WithUnit(this, refreshTime_, refreshUnit_));
   form->addRow(J("フィルタ文字"), filter_);
   form->addRow(htmlRss_, regexpr_);
+  form->addRow(preview_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(form);

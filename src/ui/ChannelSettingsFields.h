@@ -13,6 +13,8 @@ class QSpinBox;
 
 namespace ui {
 
+class PatternPreviewPane;
+
 // The registration settings of a channel as controls: the registration dialog's detail
 // area and the property panel both show them. Which controls are enabled follows the
 // values through the form's rules after every change.
@@ -30,6 +32,8 @@ class ChannelSettingsFields : public QWidget {
   void SetAutoDownloadVisible(bool visible);
   // Disabled with the hint as its tip while the hint is not empty.
   void SetAutoDownloadHint(const QString& hint);
+  // What the pattern takes from the page, under the pattern box.
+  PatternPreviewPane& Preview() const { return *preview_; }
 
  signals:
   void Changed();
@@ -48,6 +52,7 @@ class ChannelSettingsFields : public QWidget {
   QLineEdit* password_ = nullptr;      // ED_Pass
   QCheckBox* htmlRss_ = nullptr;       // CB_HtmlRss
   QLineEdit* regexpr_ = nullptr;       // ED_Regexpr
+  PatternPreviewPane* preview_ = nullptr;
   QCheckBox* autoDownload_ = nullptr;  // CB_AutoDownload
   QCheckBox* enToJp_ = nullptr;        // CB_EnToJp
   QCheckBox* linkOpen_ = nullptr;      // CB_LinkOpen

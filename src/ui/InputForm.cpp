@@ -19,6 +19,7 @@
 
 #include "ui/ChannelSettingsFields.h"
 #include "ui/EditableBox.h"
+#include "ui/PatternPreviewPane.h"
 #include "ui/QtText.h"
 
 namespace ui {
@@ -54,6 +55,7 @@ InputForm::InputForm(QWidget* owner, Options options) : QDialog(owner), options_
   separator_ = new QFrame(this);
   separator_->setFrameShape(QFrame::HLine);
   fields_ = new ChannelSettingsFields(J("HTML抽出"), this);
+  fields_->Preview().SetPreview(std::move(options_.preview));
 
   auto* addressRow = new QHBoxLayout;
   addressRow->addWidget(address_, 1);
@@ -156,6 +158,7 @@ void InputForm::ApplyRules() {
   ok_->setEnabled(enabling.ok);
   check_->setEnabled(enabling.ok);
   fields_->ApplyEnabling(enabling);
+  fields_->Preview().Follow(Values());
 }
 
 void InputForm::showEvent(QShowEvent* event) {

@@ -3,10 +3,12 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/InputFormView.h"
+#include "app/PatternPreview.h"
 
 class QComboBox;
 class QLabel;
@@ -33,6 +35,7 @@ class InputForm : public QDialog, public app::InputFormView {
   struct Options {
     std::string bloglinesList;                          // what Ctrl+B puts in (empty: nothing)
     std::function<void(const std::string&)> openInTab;  // 確認: the address in a new tab
+    std::unique_ptr<app::PatternPreview> preview;       // what the pattern takes from the page
   };
   InputForm(QWidget* owner, Options options);
 

@@ -17,6 +17,7 @@
 #include "ui/BrowserEngine.h"
 #include "ui/BrowserPane.h"
 #include "ui/ChannelTreePane.h"
+#include "ui/ChannelSettingsFields.h"
 #include "ui/ChannelTreeView.h"
 #include "ui/CommandBar.h"
 #include "ui/DeferredArchiveComposer.h"
@@ -27,7 +28,9 @@
 #include "ui/MainWindowFrame.h"
 #include "ui/OfflineMenu.h"
 #include "ui/OpmlMenu.h"
+#include "ui/PatternPreviewPane.h"
 #include "ui/PropertyDock.h"
+#include "ui/PropertyPanel.h"
 #include "ui/QtEventLoop.h"
 #include "ui/QtText.h"
 #include "ui/SettingsApplier.h"
@@ -111,6 +114,7 @@ void MainWindow::MakePartViews(app::MainController& controller, const app::MainP
   addChannel_ = new AddChannelView(
       controller, AddChannelView::Parts{*this, session_.Settings(), parts.Tabs, *tree_, *listView_, *browser_});
   propertyDock_ = new PropertyDock(*this, parts.Properties, tree_->View(), *listView_, *browser_);
+  propertyDock_->Panel().Fields().Preview().SetPreview(controller.MakePatternPreview());
   commands_ = new CommandBar(controller, parts,
                              CommandBar::Targets{*this, session_, state_, tree_->View(), *listView_, *browser_, keys_,
                                                  addChannel_->AddAction(), propertyDock_->ToggleAction()});

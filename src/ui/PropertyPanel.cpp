@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ui/ChannelSettingsFields.h"
+#include "ui/PatternPreviewPane.h"
 #include "ui/QtText.h"
 
 namespace ui {
@@ -46,7 +47,9 @@ app::ChannelFormValues PropertyPanel::Values() const {
 }
 
 void PropertyPanel::ApplyRules() {
-  fields_->ApplyEnabling(app::FormEnabling(Values()));
+  const app::ChannelFormValues values = Values();
+  fields_->ApplyEnabling(app::FormEnabling(values));
+  fields_->Preview().Follow(values);
 }
 
 }  // namespace ui

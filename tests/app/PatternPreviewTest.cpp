@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
 
 #include "app/PatternPreview.h"
-#include "fetch/HttpDocumentSource.h"
 #include "settings/Settings.h"
 #include "support/LoopbackServer.h"
 #include "support/ManualEventLoop.h"
@@ -36,14 +39,15 @@ class PatternPreviewTest : public testing::Test {
                              "<h2><a href=\"/2\">二つ目</a></h2><p>本文 その二</p></body></html>")),
           "text/html; charset=UTF-8");
     });
+    server.Routes().Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
+      slowStarted.set_value();
+      std::unique_lock lock(slowMutex);
+      slowHeld = !slowCv.wait_for(lock, std::chrono::seconds(10), [this] { return slowReleased; });
+      response.set_content("<html></html>", "text/html");
+    });
     server.Start();
-    const fetch::HttpSettings http = fetch::HttpSettings::FromSettings(settings, fetch::AgentKind::kMain);
     preview = std::make_unique<PatternPreview>(
-        loop,
-        [http](const formats::FetchRequest& request) {
-          fetch::HttpDocumentSource source(http);
-          return source.FetchDocument(request);
-        },
+        loop, HttpPageFetch(fetch::HttpSettings::FromSettings(settings, fetch::AgentKind::kMain)),
         formats::HtmlExceptionList());
     preview->Attach(&view);
   }
@@ -64,6 +68,12 @@ class PatternPreviewTest : public testing::Test {
   testsupport::ManualEventLoop loop;
   RecordingPreview view;
   std::atomic<int> pageReads{0};
+  // "/slow" answers only once released (or after ten seconds, less than the read's own time-out: `slowHeld`).
+  std::promise<void> slowStarted;
+  std::mutex slowMutex;
+  std::condition_variable slowCv;
+  bool slowReleased = false;
+  bool slowHeld = false;
   std::unique_ptr<PatternPreview> preview;
 };
 
@@ -76,6 +86,7 @@ TEST_F(PatternPreviewTest, TheItemsFollowThePatternAMomentAfterTheLastChange) {
   const PatternPreviewResult& result = Settled();
   ASSERT_EQ(result.state, PatternPreviewResult::State::kItems);
   EXPECT_EQ(result.pageTitle, J("日記"));
+  EXPECT_EQ(result.message, J("「日記」から2件の項目"));
   ASSERT_EQ(result.items.size(), 2u);
   EXPECT_EQ(result.items[0].title, J("一つ目"));
   EXPECT_EQ(result.items[0].link, server.Url("/1"));
@@ -103,6 +114,52 @@ TEST_F(PatternPreviewTest, APageThatCannotBeReadIsSaid) {
   const PatternPreviewResult& result = Settled();
   EXPECT_EQ(result.state, PatternPreviewResult::State::kFetchFailed);
   EXPECT_FALSE(result.message.empty());
+}
+
+TEST_F(PatternPreviewTest, ClosingGivesUpThePageStillBeingRead) {
+  PatternPreviewInput input = Input("<h2>({title}.*?)</h2>");
+  input.address = server.Url("/slow");
+  preview->Changed(input);
+  loop.Advance(PatternPreview::kDelayMs);
+  slowStarted.get_future().wait();
+  // The dialog closes while the server keeps the answer back: the read is aborted rather
+  // than waited for, so the server is still holding its answer when the preview is gone.
+  preview.reset();
+  {
+    const std::lock_guard lock(slowMutex);
+    slowReleased = true;
+    EXPECT_FALSE(slowHeld);
+  }
+  slowCv.notify_all();
+}
+
+TEST(PatternPreviewInputTest, TheCredentialsGoWhereTheChannelWouldSendThem) {
+  const struct {
+    const char* name;
+    bool htmlRss;
+    const char* regexpr;
+    const char* user;
+    const char* password;
+    const char* authorization;
+  } cases[] = {
+      {"feed", false, "", "me", "pw", "me:pw"},
+      {"pattern", true, "({title}.*)", "me", "", "me:"},
+      {"link extraction sends none", true, "", "me", "pw", ""},
+      {"no credentials", true, "({title}.*)", "", "", ""},
+  };
+  for (const auto& entry : cases) {
+    ChannelFormValues values;
+    values.address = "http://example.jp/";
+    values.htmlRss = entry.htmlRss;
+    values.regexpr = entry.regexpr;
+    values.user = entry.user;
+    values.password = entry.password;
+    const PatternPreviewInput input = PatternPreviewInputOf(values);
+    EXPECT_EQ(input.authorization, entry.authorization) << entry.name;
+    EXPECT_EQ(input.pattern, entry.regexpr) << entry.name;
+    EXPECT_EQ(input.patternMode, entry.htmlRss) << entry.name;
+    EXPECT_EQ(input.address, values.address) << entry.name;
+  }
 }
 
 }  // namespace

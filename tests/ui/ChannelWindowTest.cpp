@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: MIT
 // Adding a channel from the window: a page that announces its feed colours the address
 // box, the add command offers that feed and registers it, and the new channel is shown
-// with its items; the property panel edits the channel shown.
+// with its items; the property panel edits the channel shown; both show what a pattern
+// takes from a page while it is written.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <QTimer>
 #include <QUrl>
 
@@ -22,6 +26,7 @@
 #include "ui/ChannelSettingsFields.h"
 #include "ui/ChannelTreeView.h"
 #include "ui/InputForm.h"
+#include "ui/PatternPreviewPane.h"
 #include "ui/PropertyPanel.h"
 #include "ui/QtText.h"
 #include "ui/WebTabs.h"
@@ -49,7 +54,27 @@ class ChannelWindowTest : public testing::Test {
     server.Routes().Get("/news/feed.rdf", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(kFeed, "application/rss+xml");
     });
+    server.Routes().Get("/diary.html", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(
+          "<html><head><title>Diary</title></head><body>"
+          "<h2><a href=\"/d/1\">Monday</a></h2><h2><a href=\"/d/2\">Tuesday</a></h2></body></html>",
+          "text/html");
+    });
     server.Start();
+  }
+
+  // Turns pattern mode on and writes `pattern` into the fields, as a user types it.
+  static void WritePattern(QWidget& fields, const QString& pattern) {
+    auto* mode = fields.findChild<QCheckBox*>(QStringLiteral("CB_HtmlRss"));
+    if (!mode->isChecked()) QTest::mouseClick(mode, Qt::LeftButton, {}, QPoint(4, mode->height() / 2));
+    auto* edit = fields.findChild<QLineEdit*>(QStringLiteral("ED_Regexpr"));
+    edit->clear();
+    QTest::keyClicks(edit, pattern);
+  }
+
+  // The preview lists `rows` items under `message`.
+  static bool Shows(const PatternPreviewPane& pane, const QString& message, int rows) {
+    return pane.isVisible() && pane.Message().text() == message && pane.Items().topLevelItemCount() == rows;
   }
 
   testsupport::LoopbackServer server;
@@ -133,6 +158,61 @@ TEST_F(ChannelWindowTest, ThePropertyPanelShowsTheChannelAndAppliesItsChanges) {
   window.TreeView().SelectNode(group);
   EXPECT_TRUE(ProcessUntil([&] { return !panel.isEnabled(); }));
   EXPECT_TRUE(panel.findChild<QLineEdit*>(QStringLiteral("ED_Filter"))->text().isEmpty());
+  EXPECT_TRUE(opened.Close());
+}
+
+TEST_F(ChannelWindowTest, ThePreviewShowsWhatThePatternTakesFromThePageWhileItIsWritten) {
+  MakeFolderWithTwoItems(dir, dialogs);
+  WindowOnFolder opened(dir, dialogs);
+  MainWindow& window = opened.window;
+  window.show();
+  const QString page = QString::fromStdString(server.Url("/diary.html"));
+  const QString pattern = QStringLiteral("<h2><a href=\"({link}.*?)\">({title}.*?)</a></h2>");
+
+  // The registration dialog: the items appear under the pattern box, then a broken
+  // pattern is answered with its fault and the place of it.
+  bool hiddenAtFirst = false;
+  bool listed = false;
+  QString firstTitle;
+  QString firstLink;
+  QString fault;
+  window.SetInputFormCreated([&](InputForm& form) {
+    QTimer::singleShot(0, &form, [&] {
+      form.AddressBox().setEditText(page);
+      QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("DetailBtn")), Qt::LeftButton);
+      PatternPreviewPane& pane = form.Fields().Preview();
+      hiddenAtFirst = !pane.isVisible();
+      WritePattern(form.Fields(), pattern);
+      listed = ProcessUntil([&] { return Shows(pane, QString::fromUtf8("「Diary」から2件の項目"), 2); });
+      if (listed) {
+        firstTitle = pane.Items().topLevelItem(0)->text(0);
+        firstLink = pane.Items().topLevelItem(0)->text(1);
+      }
+      WritePattern(form.Fields(), pattern + QStringLiteral(")"));
+      ProcessUntil([&] { return pane.Message().text().contains(QString::fromUtf8("文字目")); });
+      fault = pane.Message().text();
+      form.reject();
+    });
+  });
+  window.FindCommand(QString::fromUtf8("チャンネル(Feed/OPML)の追加"))->trigger();
+  EXPECT_TRUE(hiddenAtFirst);
+  EXPECT_TRUE(listed);
+  EXPECT_EQ(firstTitle, QStringLiteral("Monday"));
+  EXPECT_EQ(firstLink, QString::fromStdString(server.Url("/d/1")));
+  EXPECT_TRUE(fault.startsWith(QString::fromUtf8("正規表現の誤り（") + QString::number(pattern.size() + 1) +
+                               QString::fromUtf8("文字目）")))
+      << fault.toStdString();
+
+  // The property panel previews the same way, from the address in its own box.
+  store::TTreeNodeExt* channel = opened.session.Tree().RootNode()->FirstChild();
+  PropertyPanel& panel = window.Properties();
+  window.PropertyAction().trigger();
+  window.TreeView().SelectNode(channel);
+  ASSERT_TRUE(ProcessUntil([&] { return panel.isEnabled(); }));
+  EXPECT_FALSE(panel.Fields().Preview().isVisible());
+  panel.AddressEdit().setText(page);
+  WritePattern(panel.Fields(), pattern);
+  EXPECT_TRUE(ProcessUntil([&] { return Shows(panel.Fields().Preview(), QString::fromUtf8("「Diary」から2件の項目"), 2); }));
   EXPECT_TRUE(opened.Close());
 }
 
