@@ -119,7 +119,8 @@ PatternPreviewResult PatternPreview::Extract(const std::string& page, const Patt
     result.message = text::J("一致しましたが、項目になるものがありません。");
   } else {
     result.message = std::to_string(result.items.size()) + text::J("件の項目");
-    if (!result.pageTitle.empty()) result.message = text::J("「") + result.pageTitle + text::J("」から") + result.message;
+    if (!result.pageTitle.empty())
+      result.message = text::J("「") + result.pageTitle + text::J("」から") + result.message;
   }
   return result;
 }

@@ -17,7 +17,8 @@
 
 namespace ui {
 
-AddChannelView::AddChannelView(app::MainController& controller, Parts parts) : QObject(&parts.window), controller_(controller), parts_(parts) {
+AddChannelView::AddChannelView(app::MainController& controller, Parts parts)
+    : QObject(&parts.window), controller_(controller), parts_(parts) {
   controller.SetAddChannelHost(this);
   // The action belongs to the window, where FindCommand finds it.
   addAction_ = new QAction(J("チャンネル(Feed/OPML)の追加(&R)..."), &parts.window);

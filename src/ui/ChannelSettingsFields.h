@@ -48,10 +48,10 @@ class ChannelSettingsFields : public QWidget {
   QCheckBox* dateCompare_ = nullptr;  // CB_DateCompare
   QLineEdit* filter_ = nullptr;       // ED_Filter
   QGroupBox* credentials_ = nullptr;
-  QLineEdit* user_ = nullptr;          // ED_User
-  QLineEdit* password_ = nullptr;      // ED_Pass
-  QCheckBox* htmlRss_ = nullptr;       // CB_HtmlRss
-  QLineEdit* regexpr_ = nullptr;       // ED_Regexpr
+  QLineEdit* user_ = nullptr;      // ED_User
+  QLineEdit* password_ = nullptr;  // ED_Pass
+  QCheckBox* htmlRss_ = nullptr;   // CB_HtmlRss
+  QLineEdit* regexpr_ = nullptr;   // ED_Regexpr
   PatternPreviewPane* preview_ = nullptr;
   QCheckBox* autoDownload_ = nullptr;  // CB_AutoDownload
   QCheckBox* enToJp_ = nullptr;        // CB_EnToJp

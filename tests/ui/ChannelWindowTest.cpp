@@ -13,8 +13,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QUrl>
 
 #include "WindowFixture.h"
@@ -212,7 +212,8 @@ TEST_F(ChannelWindowTest, ThePreviewShowsWhatThePatternTakesFromThePageWhileItIs
   EXPECT_FALSE(panel.Fields().Preview().isVisible());
   panel.AddressEdit().setText(page);
   WritePattern(panel.Fields(), pattern);
-  EXPECT_TRUE(ProcessUntil([&] { return Shows(panel.Fields().Preview(), QString::fromUtf8("「Diary」から2件の項目"), 2); }));
+  EXPECT_TRUE(
+      ProcessUntil([&] { return Shows(panel.Fields().Preview(), QString::fromUtf8("「Diary」から2件の項目"), 2); }));
   EXPECT_TRUE(opened.Close());
 }
 
