@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -181,6 +182,21 @@ void InputForm::PlaceOnOwner() {
   const int left = area.left() + (area.width() - frameGeometry().width()) / 2;
   const int top = area.top() + std::max(0, area.height() - frameGeometry().height()) / 3;
   move(left, top);
+}
+
+void InputForm::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  // The detail area and the pattern's preview make the dialog taller while it is open.
+  if (isVisible()) KeepOnScreen();
+}
+
+void InputForm::KeepOnScreen() {
+  const QScreen* shown = screen();
+  if (shown == nullptr) return;
+  const QRect free = shown->availableGeometry();
+  const QRect frame = frameGeometry();
+  if (frame.bottom() <= free.bottom()) return;
+  move(frame.left(), std::max(free.top(), frame.top() - (frame.bottom() - free.bottom())));
 }
 
 void InputForm::keyPressEvent(QKeyEvent* event) {

@@ -60,6 +60,7 @@ class InputForm : public QDialog, public app::InputFormView {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -68,6 +69,8 @@ class InputForm : public QDialog, public app::InputFormView {
  private:
   void ApplyRules();
   void PlaceOnOwner();
+  // Moves the dialog up as far as it grew past the bottom of its screen.
+  void KeepOnScreen();
 
   Options options_;
   QLabel* message_ = nullptr;      // LB_Message
