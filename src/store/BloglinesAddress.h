@@ -52,4 +52,12 @@ inline std::string BloglinesDisplayAddress(const settings::Settings& settings, s
   return settings.BloglinesWebBase + std::string(kBloglinesDisplayPath) + std::string(id);
 }
 
+// What a double click on a channel fetched from `rdfurl` shows: the service's page of it
+// while `BloglinesDbl` is on and the channels do not bypass the service; empty when the
+// channel's own site is to be opened.
+inline std::string BloglinesDoubleClickAddress(const settings::Settings& settings, std::string_view rdfurl) {
+  if (!settings.BloglinesDbl || settings.BloglinesClone || !IsBloglinesItemAddress(rdfurl, settings)) return {};
+  return BloglinesDisplayAddress(settings, rdfurl);
+}
+
 }  // namespace store

@@ -255,9 +255,7 @@ void SyncPanel::Mn_BloglinesSubscribeClick(const std::vector<std::string>& found
 std::string SyncPanel::AccountPageOf(const store::TTreeNodeExt* node) const {
   const settings::Settings& settings = services_.Settings;
   if (node == nullptr || node->Data() == nullptr || !store::IsChannelKind(node->Kind())) return {};
-  const std::string& rdfurl = node->Data()->Site.rdfurl;
-  if (!settings.BloglinesDbl || settings.BloglinesClone || !store::IsBloglinesItemAddress(rdfurl, settings)) return {};
-  return store::BloglinesDisplayAddress(settings, rdfurl);
+  return store::BloglinesDoubleClickAddress(settings, node->Data()->Site.rdfurl);
 }
 
 }  // namespace syncing

@@ -280,6 +280,11 @@ std::string BloglinesPage(const Settings& s) {
   return store::BloglinesDisplayAddress(s, s.BloglinesServiceBase + std::string(store::kBloglinesItemPath) + "7");
 }
 
+// What a double click on a channel read through the account service opens.
+std::string BloglinesDoubleClick(const Settings& s) {
+  return store::BloglinesDoubleClickAddress(s, s.BloglinesServiceBase + std::string(store::kBloglinesItemPath) + "7");
+}
+
 // Where the synchronisation list is fetched from and how.
 std::string SyncPlace(const Settings& s) {
   const platform::TransferPlace place = syncing::SyncPlaceOf(s);
@@ -902,8 +907,7 @@ std::vector<KeyEffect> Effects() {
       {.key = "BloglinesSync", .observe = BloglinesList},
       {.key = "BloglinesFlag", .observe = BloglinesFetch, .given = [](Settings& s) { s.BloglinesSync = true; }},
       {.key = "BloglinesClone", .observe = BloglinesFetch, .given = [](Settings& s) { s.BloglinesSync = true; }},
-      None("BloglinesDbl",
-           "showing a channel at the Bloglines service by a double click comes with that service's step"),
+      {.key = "BloglinesDbl", .observe = BloglinesDoubleClick, .given = [](Settings& s) { s.BloglinesSync = true; }},
       {.key = "BloglinesUser",
        .observe = BloglinesFetch,
        .change =
@@ -934,8 +938,7 @@ std::vector<KeyEffect> Effects() {
       {.key = "ToolCaption", .observe = Appearance},
       {.key = "FormViewMode", .observe = OnPages(&PageWorld::ShowChannel), .value = "4"},
       {.key = "RestoreTab", .observe = Tabs, .value = "1"},
-      None("BrowserPanel",
-           "the side panel of browser mode shows the favourites or the history, which come with their own step"),
+      None("BrowserPanel", "the side pane of browser mode shows the favourites; a history list for it is still to come"),
       {.key = "ThemeName", .observe = Appearance, .value = "Dark"},
       {.key = "StyleName", .observe = OnPages(&PageWorld::ShowChannel), .value = "Classic"},
       {.key = "GridLineColor", .observe = Appearance},
