@@ -64,7 +64,6 @@ WebServiceMenuState WebServiceMenuStateFor(const settings::Settings& settings, b
   WebServiceMenuState state;
   state.hatenaVisible = settings.Hatenabook;
   state.deliciousVisible = settings.Delicious;
-  state.bloglinesVisible = settings.BloglinesSync;
   const int mode = settings.FormViewMode;
   const bool itemMode = mode == settings::kModeStandard || mode == settings::kModeList;
   state.enabled =

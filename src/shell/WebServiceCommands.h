@@ -22,12 +22,12 @@ settings::ToolRecord WebServiceRecord(WebService service, const settings::Settin
 // The menu caption of a command (with its access key).
 std::string WebServiceCaption(WebService service, const settings::Settings& settings);
 
-// Which commands the menus show and whether "機能(&N)" enables them.
+// Which commands the menus show and whether "機能(&N)" enables them (its "&Bloglines"
+// submenu follows the synchronisation panel's buttons).
 struct WebServiceMenuState {
   bool hatenaVisible = true;
   bool deliciousVisible = true;
-  bool bloglinesVisible = false;  // the Bloglines submenu
-  bool enabled = false;           // the three commands of "機能(&N)"
+  bool enabled = false;  // the three commands of "機能(&N)"
 };
 
 // The state of "機能(&N)" when it opens: the bookmark commands as the settings say; the
