@@ -7,9 +7,15 @@
 #include <vector>
 
 #include "app/MainController.h"
+#include "fetch/ModifierKeys.h"
+#include "fetch/UpdateRunView.h"
+#include "present/HeadlineFakes.h"
 #include "settings/SaveAllHost.h"
 #include "shell/BrowserTabsHost.h"
 #include "shell/PageCommands.h"
+#include "shell/TabsFakes.h"
+#include "store/TreeEditHost.h"
+#include "support/ManualUiLock.h"
 
 // The window's parts as the controller tests stand them in: they record what they are
 // asked and show nothing.
@@ -70,6 +76,31 @@ class MarkerLayout : public settings::SaveAllHost {
   std::optional<std::string> CurrentThemeName() override { return std::nullopt; }
   void WriteLayout(settings::IniFile& ini) override { ini.WriteInteger("Sz_RssMainForm", "szWidth", 640); }
   bool SaveCustomLists() override { return true; }
+};
+
+// Every part of the window a controller is made with. A test fixture derives from it, so
+// that the parts are made before its controller and outlive it.
+struct ControllerViews {
+  MainViews Views() { return Views(tabView); }
+  // A second controller in one test needs views of its own for its tabs.
+  MainViews Views(shell::testing::FakeTabsView& tabs) {
+    return MainViews{window,       runView,  headlines, tabs,  tabsHost, pageServer,
+                     commandsHost, treeHost, keys,      modes, layout,   lock};
+  }
+
+  QuietWindow window;
+  fetch::UpdateRunView runView;
+  present::testing::FakeView headlines;
+  shell::testing::FakeTabsView tabView;
+  int tabsViewMode = 1;
+  shell::testing::FakeHost tabsHost{tabsViewMode};
+  KeptPage pageServer;
+  QuietCommandsHost commandsHost;
+  store::TreeEditHost treeHost;
+  fetch::ModifierKeys keys;
+  RecordingModes modes;
+  MarkerLayout layout;
+  testsupport::ManualUiLock lock;
 };
 
 }  // namespace app

@@ -24,7 +24,6 @@
 #include "store/LocalClock.h"
 #include "support/LoopbackServer.h"
 #include "support/ManualEventLoop.h"
-#include "support/ManualUiLock.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
@@ -40,7 +39,7 @@ constexpr char kFeed[] =
     "<link>http://example.jp/</link><item><title>一</title><link>http://example.jp/1</link></item>"
     "<item><title>二</title><link>http://example.jp/2</link></item></channel></rss>";
 
-class MainControllerTest : public testing::Test {
+class MainControllerTest : public testing::Test, protected ControllerViews {
  protected:
   MainControllerTest() {
     server.Routes().Get("/feed.xml", [](const httplib::Request&, httplib::Response& response) {
@@ -108,25 +107,6 @@ class MainControllerTest : public testing::Test {
   testsupport::ManualEventLoop loop;
   testsupport::ScriptedDialogs dialogs;
   testsupport::LoopbackServer server;
-  QuietWindow window;
-  fetch::UpdateRunView runView;
-  present::testing::FakeView headlines;
-  shell::testing::FakeTabsView tabView;
-  int tabsViewMode = 1;
-  shell::testing::FakeHost tabsHost{tabsViewMode};
-  KeptPage pageServer;
-  QuietCommandsHost commandsHost;
-  store::TreeEditHost treeHost;
-  fetch::ModifierKeys keys;
-  RecordingModes modes;
-  MarkerLayout layout;
-  testsupport::ManualUiLock lock;
-  MainViews Views() { return Views(tabView); }
-  // A second controller in one test needs views of its own for its tabs.
-  MainViews Views(shell::testing::FakeTabsView& tabs) {
-    return MainViews{window,       runView,  headlines, tabs,  tabsHost, pageServer,
-                     commandsHost, treeHost, keys,      modes, layout,   lock};
-  }
 };
 
 TEST_F(MainControllerTest, AStartUpdatesShowsTheHeadlinesAndTheEndSavesThem) {

@@ -51,7 +51,6 @@
 #include "store/TSiteList.h"
 #include "store/datafile/DataFileFormat.h"
 #include "support/ManualEventLoop.h"
-#include "support/ManualUiLock.h"
 #include "support/TempDir.h"
 #include "sync/SyncPlace.h"
 #include "text/Literal.h"
@@ -553,15 +552,13 @@ class FormHost : public AddChannelHost {
   std::string detail;
 };
 
-class PageWorld {
+class PageWorld : private ControllerViews {
  public:
   explicit PageWorld(const Settings& values) : session_(dir_.Path(), loop_, dialogs_) {
     session_.Settings() = values;
-    commandsHost_.feeds = {"http://example.jp/announced.xml"};
+    commandsHost.feeds = {"http://example.jp/announced.xml"};
     controller_ = std::make_unique<MainController>(
-        loop_, session_, startup_,
-        MainViews{window_, runView_, headlines_, tabView_, tabsHost_, pages_, commandsHost_, treeHost_, keys_, modes_,
-                  layout_, lock_},
+        loop_, session_, startup_, Views(),
         [this](MainController&, const MainParts& parts) { keywords_ = &parts.Keywords; });
     controller_->Start();
     loop_.Advance(1);
@@ -586,8 +583,8 @@ class PageWorld {
               std::to_string(list.Item(row)->read) + ",";
     }
     text += " opened";
-    for (const auto& navigation : tabView_.navigations) text += " " + navigation.address;
-    return text + " page " + pages_.page;
+    for (const auto& navigation : tabView.navigations) text += " " + navigation.address;
+    return text + " page " + pageServer.page;
   }
   std::string ShowChannel() { return Shown(channelA_); }
   std::string ShowSearch() { return Shown(search_); }
@@ -625,7 +622,7 @@ class PageWorld {
     return dialogs_.said;
   }
 
-  std::string Caption() { return window_.title; }
+  std::string Caption() { return window.title; }
 
   std::string Keywords() {
     std::string text;
@@ -646,7 +643,7 @@ class PageWorld {
     shell::BrowserTabs& tabs = controller_->Tabs();
     tabs.BeforeNavigate(tabs.ActiveView(), "http://example.jp/announced.xml", shell::NavigationKind::kLinkClicked,
                         true);
-    return std::to_string(commandsHost_.addChannel.size());
+    return std::to_string(commandsHost.addChannel.size());
   }
 
  private:
@@ -680,19 +677,6 @@ class PageWorld {
   YesDialogs dialogs_;
   DataSession session_;
   StartupState startup_;
-  QuietWindow window_;
-  fetch::UpdateRunView runView_;
-  present::testing::FakeView headlines_;
-  shell::testing::FakeTabsView tabView_;
-  int tabsViewMode_ = 1;
-  shell::testing::FakeHost tabsHost_{tabsViewMode_};
-  KeptPage pages_;
-  QuietCommandsHost commandsHost_;
-  store::TreeEditHost treeHost_;
-  fetch::ModifierKeys keys_;
-  RecordingModes modes_;
-  MarkerLayout layout_;
-  testsupport::ManualUiLock lock_;
   std::unique_ptr<MainController> controller_;
   KeywordBox* keywords_ = nullptr;
   TTreeNodeExt* group_ = nullptr;

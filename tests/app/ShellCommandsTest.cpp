@@ -7,14 +7,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "ControllerFakes.h"
 #include "app/HelpCommands.h"
 #include "app/MainController.h"
 #include "app/ShellCommands.h"
-#include "present/HeadlineFakes.h"
 #include "shell/Favourites.h"
-#include "shell/TabsFakes.h"
 #include "support/ManualEventLoop.h"
-#include "support/ManualUiLock.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "text/Literal.h"
@@ -36,53 +34,6 @@ TEST(UpFolderAddressTest, CutsAfterTheLastSlashBeforeTheEndButNeverInsideTheSche
   };
   for (const auto& [address, expected] : cases) EXPECT_EQ(UpFolderAddress(address), expected) << address;
 }
-
-class QuietWindow : public MainWindowView {
- public:
-  void SetTitle(const std::string&) override {}
-  void ApplyStoredLayout() override {}
-  void ShowWindow() override {}
-  void HideWindow() override {}
-  void MinimiseToTray() override {}
-  void ShowTrayIcon(bool) override {}
-  void StopTrayAnimation() override {}
-  void SelectRootNode() override {}
-  void StopViewTimers() override {}
-  void CloseAllTabs() override {}
-  void EndApplication() override {}
-};
-
-class QuietPage : public shell::SummaryPageServer {
- public:
-  void ServeSummaryPage(const std::string&) override {}
-};
-
-class QuietCommandsHost : public shell::PageCommandsHost {
- public:
-  bool ShiftHeld() const override { return false; }
-  bool CtrlHeld() const override { return false; }
-  bool AltHeld() const override { return false; }
-  bool ActiveViewShowsSummary() const override { return true; }
-  void SetPageImage(const std::string&, const std::string&, const std::string&) override {}
-  void OpenOptionMenu(store::TSiteRecord&) override {}
-  void OpenAddChannel(const std::string&) override {}
-  std::vector<std::string> DiscoveredFeeds(shell::ViewId) const override { return {}; }
-};
-
-class QuietModes : public ViewModeView {
- public:
-  void ApplyViewMode(int, int) override {}
-};
-
-class QuietLayout : public settings::SaveAllHost {
- public:
-  std::vector<int> ListColumnWidths() override { return {}; }
-  std::vector<std::string> AddressBoxItems() override { return {}; }
-  std::vector<std::string> KeywordBoxItems() override { return {}; }
-  std::optional<std::string> CurrentThemeName() override { return std::nullopt; }
-  void WriteLayout(settings::IniFile&) override {}
-  bool SaveCustomLists() override { return true; }
-};
 
 class NoFavouritesView : public shell::FavouritesView {
  public:
@@ -158,13 +109,11 @@ class RecordingView : public ShellCommandView {
   std::vector<std::string> calls;
 };
 
-class ShellCommandsTest : public testing::Test {
+class ShellCommandsTest : public testing::Test, protected ControllerViews {
  protected:
   ShellCommandsTest() {
     testsupport::WriteFile(dir / "plover.ini", "[Ev_Main]\r\nTrayRefreshMode=0\r\nKidokuTime=-1\r\n");
-    controller = std::make_unique<MainController>(loop, session, startup,
-                                                  MainViews{window, runView, headlines, tabView, tabsHost, page,
-                                                            commandsHost, treeHost, keys, modes, layout, lock});
+    controller = std::make_unique<MainController>(loop, session, startup, Views());
     controller->Start();
     loop.Advance(1);
     favourites = std::make_unique<shell::Favourites>(
@@ -179,19 +128,6 @@ class ShellCommandsTest : public testing::Test {
   testsupport::ScriptedDialogs dialogs;
   DataSession session{dir.Path(), loop, dialogs};
   StartupState startup;
-  QuietWindow window;
-  fetch::UpdateRunView runView;
-  present::testing::FakeView headlines;
-  shell::testing::FakeTabsView tabView;
-  int tabsViewMode = 1;
-  shell::testing::FakeHost tabsHost{tabsViewMode};
-  QuietPage page;
-  QuietCommandsHost commandsHost;
-  store::TreeEditHost treeHost;
-  fetch::ModifierKeys keys;
-  QuietModes modes;
-  QuietLayout layout;
-  testsupport::ManualUiLock lock;
   std::unique_ptr<MainController> controller;
   NoFavouritesView favouritesView;
   std::unique_ptr<shell::Favourites> favourites;
