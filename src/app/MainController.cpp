@@ -107,9 +107,7 @@ formats::FetchResult MainController::CurrentSettingsWeb::FetchDocument(const for
 }
 
 std::unique_ptr<PatternPreview> MainController::MakePatternPreview() {
-  return std::make_unique<PatternPreview>(
-      loop_, HttpPageFetch(fetch::HttpSettings::FromSettings(session_.Settings(), fetch::AgentKind::kMain)),
-      update_.Exceptions());
+  return std::make_unique<PatternPreview>(loop_, HttpPageFetch(session_.Settings()), update_.Exceptions());
 }
 
 UpdateFrontEnd MainController::MakeUpdateFrontEnd(const MainViews& views) {

@@ -8,9 +8,10 @@
 
 namespace app {
 
-PatternPreview::PatternPreview(platform::EventLoop& loop, PageFetch fetch, formats::HtmlExceptionList exceptions)
+PatternPreview::PatternPreview(platform::EventLoop& loop, PageFetchMaker makeFetch,
+                               formats::HtmlExceptionList exceptions)
     : loop_(loop),
-      fetch_(std::move(fetch)),
+      makeFetch_(std::move(makeFetch)),
       exceptions_(std::move(exceptions)),
       delay_(loop, kDelayMs, platform::TimerKind::kOnce, [this] { Refresh(); }) {}
 
@@ -66,7 +67,7 @@ void PatternPreview::StartFetch() {
   if (worker_.joinable()) worker_.join();
   fetching_ = true;
   formats::FetchRequest request{text::TrimJ(input_.address), "", input_.authorization};
-  worker_ = std::thread([this, request, alive = alive_, &loop = loop_, fetch = fetch_] {
+  worker_ = std::thread([this, request, alive = alive_, &loop = loop_, fetch = makeFetch_()] {
     formats::FetchResult result = fetch(request, abort_);
     loop.Post([this, alive, address = request.address, result = std::move(result)]() mutable {
       if (!*alive) return;
@@ -125,11 +126,14 @@ PatternPreviewResult PatternPreview::Extract(const std::string& page, const Patt
   return result;
 }
 
-PatternPreview::PageFetch HttpPageFetch(fetch::HttpSettings http) {
-  return [http = std::move(http)](const formats::FetchRequest& request, const std::atomic<bool>& abort) {
-    fetch::HttpDocumentSource source(http);
-    source.SetAbortFlag(&abort);
-    return source.FetchDocument(request);
+PatternPreview::PageFetchMaker HttpPageFetch(const settings::Settings& settings) {
+  return [&settings] {
+    return [http = fetch::HttpSettings::FromSettings(settings, fetch::AgentKind::kMain)](
+               const formats::FetchRequest& request, const std::atomic<bool>& abort) {
+      fetch::HttpDocumentSource source(http);
+      source.SetAbortFlag(&abort);
+      return source.FetchDocument(request);
+    };
   };
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/ChannelFormRules.h"
-#include "fetch/HttpSettings.h"
+#include "settings/Settings.h"
 #include "formats/feeds/DocumentSource.h"
 #include "formats/html/HtmlExceptionList.h"
 #include "formats/html/PatternFeed.h"
@@ -63,16 +63,19 @@ PatternPreviewInput PatternPreviewInputOf(const ChannelFormValues& values);
 // The preview of an HTML-to-feed pattern: a moment after each change it lists what the
 // pattern and the title expression take from the page, through the same extraction the
 // update uses. The page is read once (again only when the address changes), off the main
-// thread, by `fetch`, which must be safe to call from another thread and give up soon
-// after its abort flag is set.
+// thread.
 class PatternPreview {
  public:
+  // A page read, run on a thread of its own; it gives up soon after its abort flag is set.
   using PageFetch = std::function<formats::FetchResult(const formats::FetchRequest&, const std::atomic<bool>& abort)>;
+  // Called on the main thread before each page read: the read to run, with the settings
+  // as they are then.
+  using PageFetchMaker = std::function<PageFetch()>;
   static constexpr int64_t kDelayMs = 500;
   // The characters of the description shown.
   static constexpr size_t kTextChars = 60;
 
-  PatternPreview(platform::EventLoop& loop, PageFetch fetch, formats::HtmlExceptionList exceptions);
+  PatternPreview(platform::EventLoop& loop, PageFetchMaker makeFetch, formats::HtmlExceptionList exceptions);
   PatternPreview(const PatternPreview&) = delete;
   PatternPreview& operator=(const PatternPreview&) = delete;
   // Gives up a page read that is still under way and waits for its thread.
@@ -91,7 +94,7 @@ class PatternPreview {
   void Show(const PatternPreviewResult& result);
 
   platform::EventLoop& loop_;
-  PageFetch fetch_;
+  PageFetchMaker makeFetch_;
   formats::HtmlExceptionList exceptions_;
   platform::Timer delay_;
   PatternPreviewView* view_ = nullptr;
@@ -104,8 +107,9 @@ class PatternPreview {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// The page read of the window's previews: a fetch over the normal HTTP path with `http`,
-// on a session of its own.
-PatternPreview::PageFetch HttpPageFetch(fetch::HttpSettings http);
+// The page reads of the window's previews: fetches over the normal HTTP path with the
+// network settings of `settings` at the time of each read, each on a session of its own.
+// `settings` must outlive the preview.
+PatternPreview::PageFetchMaker HttpPageFetch(const settings::Settings& settings);
 
 }  // namespace app

@@ -30,14 +30,28 @@ class RecordingPreview : public PatternPreviewView {
 class PatternPreviewTest : public testing::Test {
  protected:
   PatternPreviewTest() {
-    server.Routes().Get("/page", [this](const httplib::Request&, httplib::Response& response) {
+    const std::string page =
+        text::SjisToUtf8(J("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"
+                           "<title>日記</title></head><body>"
+                           "<h2><a href=\"/1\">一つ目</a></h2><p>本文 <b>その一</b></p>"
+                           "<h2><a href=\"/2\">二つ目</a></h2><p>本文 その二</p></body></html>"));
+    server.Routes().Get("/page", [this, page](const httplib::Request&, httplib::Response& response) {
       ++pageReads;
-      response.set_content(
-          text::SjisToUtf8(J("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"
-                             "<title>日記</title></head><body>"
-                             "<h2><a href=\"/1\">一つ目</a></h2><p>本文 <b>その一</b></p>"
-                             "<h2><a href=\"/2\">二つ目</a></h2><p>本文 その二</p></body></html>")),
-          "text/html; charset=UTF-8");
+      response.set_content(page, "text/html; charset=UTF-8");
+    });
+    // The same page in ten parts a third of a second apart.
+    server.Routes().Get("/unhurried", [this, page](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider("text/html; charset=UTF-8",
+                                            [this, page, part = size_t{0}](size_t, httplib::DataSink& sink) mutable {
+                                              const size_t size = page.size() / 10 + 1;
+                                              if (part * size >= page.size()) {
+                                                sink.done();
+                                                return true;
+                                              }
+                                              server.Hold(330);
+                                              const std::string piece = page.substr(part++ * size, size);
+                                              return sink.write(piece.data(), piece.size());
+                                            });
     });
     server.Routes().Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
       slowStarted.set_value();
@@ -46,9 +60,7 @@ class PatternPreviewTest : public testing::Test {
       response.set_content("<html></html>", "text/html");
     });
     server.Start();
-    preview = std::make_unique<PatternPreview>(
-        loop, HttpPageFetch(fetch::HttpSettings::FromSettings(settings, fetch::AgentKind::kMain)),
-        formats::HtmlExceptionList());
+    preview = std::make_unique<PatternPreview>(loop, HttpPageFetch(settings), formats::HtmlExceptionList());
     preview->Attach(&view);
   }
 
@@ -114,6 +126,20 @@ TEST_F(PatternPreviewTest, APageThatCannotBeReadIsSaid) {
   const PatternPreviewResult& result = Settled();
   EXPECT_EQ(result.state, PatternPreviewResult::State::kFetchFailed);
   EXPECT_FALSE(result.message.empty());
+}
+
+TEST_F(PatternPreviewTest, EachPageReadTakesTheNetworkSettingsOfItsTime) {
+  preview->Changed(Input("<h2>({title}.*?)</h2>"));
+  loop.Advance(PatternPreview::kDelayMs);
+  ASSERT_EQ(Settled().state, PatternPreviewResult::State::kItems);
+  // A time limit of one second, set while the dialog is open, ends the next read of a page
+  // that takes three.
+  settings.HTTPTotalTimeout = 1;
+  PatternPreviewInput slow = Input("<h2>({title}.*?)</h2>");
+  slow.address = server.Url("/unhurried");
+  preview->Changed(slow);
+  loop.Advance(PatternPreview::kDelayMs);
+  EXPECT_EQ(Settled().state, PatternPreviewResult::State::kFetchFailed);
 }
 
 TEST_F(PatternPreviewTest, ClosingGivesUpThePageStillBeingRead) {
