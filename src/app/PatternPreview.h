@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/ChannelFormRules.h"
-#include "settings/Settings.h"
 #include "formats/feeds/DocumentSource.h"
 #include "formats/html/HtmlExceptionList.h"
 #include "formats/html/PatternFeed.h"
 #include "platform/EventLoop.h"
+#include "settings/Settings.h"
 
 namespace app {
 
