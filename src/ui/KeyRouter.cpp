@@ -110,7 +110,7 @@ shell::KeyState KeyRouter::State(const QWidget* receiver) const {
 }
 
 bool KeyRouter::HandedBack(const QWidget* receiver) const {
-  const QWebEngineView* view = target_.ActiveView();
+  const QWebEngineView* view = target_.StartedView();
   return view != nullptr && receiver == view->parentWidget();
 }
 

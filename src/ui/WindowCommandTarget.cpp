@@ -51,10 +51,14 @@ QWebEngineView* WindowCommandTarget::ActiveView() const {
   return w_.browser.ActiveView();
 }
 
+QWebEngineView* WindowCommandTarget::StartedView() const {
+  return w_.browser.Tabs().StartedActiveView();
+}
+
 shell::FocusControl WindowCommandTarget::Classify(const QWidget* widget) const {
   using F = shell::FocusControl;
   if (widget == nullptr) return F::kNone;
-  if (QWebEngineView* view = ActiveView(); view != nullptr && Within(widget, *view)) return F::kView;
+  if (QWebEngineView* view = StartedView(); view != nullptr && Within(widget, *view)) return F::kView;
   if (Within(widget, w_.tree)) return F::kChannelTree;
   if (Within(widget, w_.side.Favourites())) return F::kFavouritesTree;
   if (Within(widget, w_.list)) return F::kList;
@@ -116,7 +120,8 @@ void WindowCommandTarget::StopLoading() {
 }
 
 int WindowCommandTarget::ZoomLevel() const {
-  const QWebEngineView* view = ActiveView();
+  // A view not made yet shows its page at the usual size.
+  const QWebEngineView* view = StartedView();
   const QVariant level = view != nullptr ? view->property(kZoomProperty) : QVariant();
   return level.isValid() ? level.toInt() : shell::kDefaultZoom;
 }

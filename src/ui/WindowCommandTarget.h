@@ -57,7 +57,12 @@ class WindowCommandTarget : public QObject, public app::ShellCommandView {
 
   // Which control of the window `widget` is (or lies in).
   shell::FocusControl Classify(const QWidget* widget) const;
+  // The active tab's view, the browser engine started for it when it had not yet.
   QWebEngineView* ActiveView() const;
+  // The active tab's view while the engine runs; none before. Looking at the keys and the
+  // focus never starts the engine: a start in the middle of a key press would end what the
+  // user was typing.
+  QWebEngineView* StartedView() const;
   // Whether a caption of either tree is being edited.
   bool CaptionEditing() const;
 

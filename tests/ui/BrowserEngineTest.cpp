@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The web engine starts after the window: the window is drawn with its tree and list
 // first, the tabs wait with stand-ins, and the headline page follows once the engine runs.
+// Keys typed meanwhile do not start it: a start in the middle of a key press emptied the
+// address box under the user's fingers.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <QWebEngineView>
 
 #include "WindowFixture.h"
@@ -89,6 +94,20 @@ TEST_F(BrowserEngineTest, AskingForAViewStartsTheEngineAtOnce) {
   EXPECT_TRUE(window.Engine().Started());
   EXPECT_EQ(window.Browser().Tabs().StartedActiveView(), view);
   EXPECT_TRUE(ProcessUntil([&] { return !window.Controller().Lifecycle().StartupRunning(); }));
+}
+
+TEST_F(BrowserEngineTest, KeysTypedBeforeTheStartLeaveTheEngineAndTheAddressBoxAlone) {
+  app::DataSession session(dir.Path(), loop, dialogs);
+  MainWindow window(loop, session, startup);
+  window.Start();
+  ASSERT_FALSE(window.Engine().Started());
+  QComboBox& box = window.AddressBox();
+  box.setFocus();
+  QTest::keyClicks(box.lineEdit(), QStringLiteral("http://example.jp/"));
+  QTest::keyClick(box.lineEdit(), Qt::Key_Left);
+  EXPECT_FALSE(window.Engine().Started());
+  EXPECT_EQ(box.currentText(), QStringLiteral("http://example.jp/"));
+  EXPECT_TRUE(ProcessUntil([&] { return window.Engine().Started(); }));
 }
 
 }  // namespace
