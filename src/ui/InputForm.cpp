@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -22,6 +21,7 @@
 #include "ui/EditableBox.h"
 #include "ui/PatternPreviewPane.h"
 #include "ui/QtText.h"
+#include "ui/ScreenPlacement.h"
 
 namespace ui {
 namespace {
@@ -187,16 +187,7 @@ void InputForm::PlaceOnOwner() {
 void InputForm::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   // The detail area and the pattern's preview make the dialog taller while it is open.
-  if (isVisible()) KeepOnScreen();
-}
-
-void InputForm::KeepOnScreen() {
-  const QScreen* shown = screen();
-  if (shown == nullptr) return;
-  const QRect free = shown->availableGeometry();
-  const QRect frame = frameGeometry();
-  if (frame.bottom() <= free.bottom()) return;
-  move(frame.left(), std::max(free.top(), frame.top() - (frame.bottom() - free.bottom())));
+  if (isVisible()) ui::KeepOnScreen(*this);
 }
 
 void InputForm::keyPressEvent(QKeyEvent* event) {

@@ -69,8 +69,6 @@ class InputForm : public QDialog, public app::InputFormView {
  private:
   void ApplyRules();
   void PlaceOnOwner();
-  // Moves the dialog up as far as it grew past the bottom of its screen.
-  void KeepOnScreen();
 
   Options options_;
   QLabel* message_ = nullptr;      // LB_Message

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QEvent>
 #include <QMainWindow>
 
 #include "app/ChannelProperties.h"
@@ -12,6 +13,7 @@
 #include "ui/HeadlineListView.h"
 #include "ui/PropertyPanel.h"
 #include "ui/QtText.h"
+#include "ui/ScreenPlacement.h"
 
 namespace ui {
 
@@ -29,6 +31,7 @@ PropertyDock::PropertyDock(QMainWindow& window, app::ChannelProperties& properti
   // it floats over the browser side until the user docks it.
   dock_->setFloating(true);
   dock_->hide();
+  dock_->installEventFilter(this);
   toggle_ = dock_->toggleViewAction();
   toggle_->setText(J("プロパティ"));
   toggle_->setObjectName(QStringLiteral("SB_PropertySet"));
@@ -49,6 +52,13 @@ PropertyDock::PropertyDock(QMainWindow& window, app::ChannelProperties& properti
   });
   connect(&tree_, &ChannelTreeView::nodeSelected, this, [this] { Show(); });
   connect(&list_, &HeadlineListView::RowSelectionChanged, this, [this] { Show(); });
+}
+
+bool PropertyDock::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == dock_ && event->type() == QEvent::Resize && dock_->isFloating() && dock_->isVisible()) {
+    KeepOnScreen(*dock_);
+  }
+  return false;
 }
 
 void PropertyDock::Show() {

@@ -32,6 +32,10 @@ class PropertyDock : public QObject {
   // "プロパティ" (SB_PropertySet): shows and hides the dock.
   QAction& ToggleAction() const { return *toggle_; }
 
+ protected:
+  // The floating panel grows with the pattern's preview: it stays whole on the screen.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void Show();
 
