@@ -400,6 +400,10 @@ void ShellCommands::CycleFocus(bool backwards) {
   view_.FocusPane(shell::CycleFocus(view_.Focus(), backwards, state));
 }
 
+SidePanel BrowserModePanel(const settings::Settings& settings) {
+  return settings.BrowserPanel == 2 ? SidePanel::kHistory : SidePanel::kFavourites;
+}
+
 void ShellCommands::PanelCommand(SidePanel panel) {
   const bool browserMode = controller_.Session().Settings().FormViewMode == kBrowserMode;
   if (!browserMode) {

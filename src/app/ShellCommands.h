@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "settings/Settings.h"
 #include "shell/FocusCycle.h"
 #include "shell/ShellCommand.h"
 
@@ -21,6 +22,10 @@ enum class FocusBox { kAddress, kSearch, kEngine, kReadFilter, kDateFilter, kKey
 
 // What the side pane shows.
 enum class SidePanel { kChannelTree, kFavourites, kHistory };
+
+// What the side pane holds in browser mode: the history when BrowserPanel is 2, the
+// favourites otherwise.
+SidePanel BrowserModePanel(const settings::Settings& settings);
 
 // Where a command came from: a key, a mouse button or gesture, or a menu.
 enum class CommandSource { kKey, kViewKey, kMouse, kMenu };

@@ -7,12 +7,14 @@
 #include <QSplitter>
 
 #include "app/DataSession.h"
+#include "app/ShellCommands.h"
 #include "settings/TControlSize.h"
 #include "settings/ToolbarLayout.h"
 #include "ui/BrowserBar.h"
 #include "ui/CommandBar.h"
 #include "ui/HeadlineListView.h"
 #include "ui/KeywordBar.h"
+#include "ui/SidePane.h"
 #include "ui/ToolbarPlacement.h"
 
 namespace ui {
@@ -127,6 +129,12 @@ void WindowLayout::ShowPanes(int viewMode) {
   panes_.list.setVisible(panes.List);
   panes_.browser.setVisible(panes.Browser);
   panes_.sideSplit.setVisible(panes.List || panes.Browser);
+  // Browser mode's side pane holds the favourites or the history, whichever the settings
+  // name; a panel command shows it.
+  if (viewMode == app::kBrowserMode) {
+    const bool history = app::BrowserModePanel(session_.Settings()) == app::SidePanel::kHistory;
+    panes_.tree.Show(history ? SidePane::Shown::kHistory : SidePane::Shown::kFavourites);
+  }
 }
 
 void WindowLayout::RestorePaneSizes() {

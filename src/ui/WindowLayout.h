@@ -23,6 +23,7 @@ class BrowserBar;
 class CommandBar;
 class HeadlineListView;
 class KeywordBar;
+class SidePane;
 
 // The main window's layout: its geometry and the sizes of its panes, which panes each view
 // mode shows, and the toolbars of each view mode, all kept in plover.ini. It is the view
@@ -33,7 +34,7 @@ class WindowLayout : public settings::SaveAllHost, public app::ViewModeView {
   struct Panes {
     QSplitter& mainSplit;
     QSplitter& sideSplit;
-    QWidget& tree;
+    SidePane& tree;  // the channel tree, the favourites or the history
     HeadlineListView& list;
     QWidget& browser;
   };

@@ -18,6 +18,7 @@
 #include "ControllerFakes.h"
 #include "app/InternetOptions.h"
 #include "app/MainController.h"
+#include "app/ShellCommands.h"
 #include "app/Startup.h"
 #include "app/WindowAppearance.h"
 #include "fetch/ChannelVisits.h"
@@ -112,6 +113,11 @@ std::string Browser(const Settings& s) {
          shell::OtherBrowserProgram(s) + " search " + shell::SearchPageAddress(s) + " dialogs " + B(dialogs.Alerts) +
          B(dialogs.Confirms) + B(dialogs.Prompts) + " local " + B(local.OtherFiles) + B(local.Web) + " pages " +
          Security(shell::SecurityFor(s, true)) + " sites " + Security(shell::SecurityFor(s, false));
+}
+
+// What the side pane holds in browser mode.
+std::string BrowserModeSidePane(const Settings& s) {
+  return app::BrowserModePanel(s) == app::SidePanel::kHistory ? "history" : "favourites";
 }
 
 // What the web engine keeps and throws away, which the browser's profile takes.
@@ -938,8 +944,7 @@ std::vector<KeyEffect> Effects() {
       {.key = "ToolCaption", .observe = Appearance},
       {.key = "FormViewMode", .observe = OnPages(&PageWorld::ShowChannel), .value = "4"},
       {.key = "RestoreTab", .observe = Tabs, .value = "1"},
-      None("BrowserPanel",
-           "the side pane of browser mode shows the favourites; a history list for it is still to come"),
+      {.key = "BrowserPanel", .observe = BrowserModeSidePane, .value = "2"},
       {.key = "ThemeName", .observe = Appearance, .value = "Dark"},
       {.key = "StyleName", .observe = OnPages(&PageWorld::ShowChannel), .value = "Classic"},
       {.key = "GridLineColor", .observe = Appearance},
