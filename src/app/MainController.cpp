@@ -67,6 +67,8 @@ MainController::MainController(platform::EventLoop& loop, DataSession& session, 
           session.DataFolder(), startup.ProgramFolder, SearchPath(),
           [this](const std::string& address) { return RunAddChannelDialog(address, nullptr, false, true); }}) {
   sync_.SetHooks(MakeSyncHooks());
+  history_.Load();
+  tabs_.SetHistory(&history_);
   if (partsMade)
     partsMade(*this, MainParts{list_, tabs_, display_, styles_, editor_, keywordBox_, properties_, searchCount_,
                                otherBrowser_, sync_, webTools_});
@@ -283,7 +285,10 @@ LifecycleHooks MainController::MakeLifecycleHooks() {
     tabs_.RestoreTabs();
   };
   hooks.ReplaceSearchEngines = [this] { ResetSearchEngineList(session_.DataFolder()); };
-  hooks.SaveTabs = [this] { tabs_.SaveTabs(); };
+  hooks.SaveTabs = [this] {
+    tabs_.SaveTabs();
+    history_.Flush();
+  };
   hooks.FtpSyncSave = [this] { sync_.Ftp().FtpSyncSave(); };
   hooks.MarkListClosing = [this] {
     autoSave_.Disarm();

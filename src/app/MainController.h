@@ -32,6 +32,7 @@
 #include "settings/SaveAllHost.h"
 #include "shell/ArchiveComposer.h"
 #include "shell/BrowserTabs.h"
+#include "shell/BrowsingHistory.h"
 #include "shell/DesktopOpener.h"
 #include "shell/HeadlinePageCommands.h"
 #include "shell/MediaCommands.h"
@@ -155,6 +156,8 @@ class MainController {
   fetch::UpdateRun& Run() { return update_.Run(); }
   present::HeadlineList& Headlines() { return list_; }
   shell::BrowserTabs& Tabs() { return tabs_; }
+  // The pages the tabs showed (history.txt), read when the controller is made.
+  shell::BrowsingHistory& History() { return history_; }
   store::TreeEditor& Editor() { return editor_; }
   ChannelProperties& Properties() { return properties_; }
   WebTools& Tools() { return webTools_; }
@@ -319,6 +322,9 @@ class MainController {
   shell::HeadlinePageCommands commands_;
   shell::OtherBrowser otherBrowser_;
   shell::OfflineCopies offlineCopies_{session_.DataFolder()};
+  // Before the tabs, which report to it, so that it outlives them.
+  shell::BrowsingHistory history_{shell::BrowsingHistoryServices{
+      loop_, session_.Dialogs(), tabs_, session_.DataFolder(), [] { return std::time(nullptr); }}};
   shell::BrowserTabs tabs_;
   fetch::UpdateScheduler scheduler_;
   DataAutoSave autoSave_;

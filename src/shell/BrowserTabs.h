@@ -24,6 +24,8 @@
 
 namespace shell {
 
+class BrowsingHistory;
+
 // The browser area as the rest of the program sees it: the tab list (TabList), the tab
 // behaviour of the view mode (TabBehaviourSetting), the rules that decide where a page
 // opens (PageRouter), the views' events (ViewEvents), the feeds the pages offer
@@ -107,13 +109,13 @@ class BrowserTabs : public present::OpenPage {
     return events_.NewWindowRequested(view, address, userInitiated);
   }
   void WindowCloseRequested(ViewId view) { events_.WindowCloseRequested(view); }
-  void TitleChanged(ViewId view, const std::string& title) { list_.TitleChanged(view, title); }
+  void TitleChanged(ViewId view, const std::string& title);
   void CommandStateChanged(ViewId view, bool canGoBack, bool canGoForward) {
     list_.CommandStateChanged(view, canGoBack, canGoForward);
   }
   void LoadStarted(ViewId view) { list_.LoadStarted(view); }
   // A failed load too: its page is what the view shows now.
-  void LoadFinished(ViewId view) { list_.LoadFinished(view); }
+  void LoadFinished(ViewId view);
   // A page or frame of the view finished loading: its feeds join the tab's FoundFeeds,
   // and the active tab shows what it found.
   void PageLoaded(ViewId view, const LoadedPage& page) { feeds_.PageLoaded(view, page); }
@@ -123,11 +125,16 @@ class BrowserTabs : public present::OpenPage {
   const std::vector<std::string>& FoundFeeds(ViewId view) const { return feeds_.FoundFeeds(view); }
   const std::vector<std::string>& ActiveFoundFeeds() const { return feeds_.FoundFeeds(ActiveView()); }
 
+  // The history list the pages the views show go to; none keeps no history.
+  void SetHistory(BrowsingHistory* history) { history_ = history; }
+
   // plover.tab in the data folder.
   void SaveTabs() { session_.SaveTabs(); }
   void RestoreTabs() { session_.RestoreTabs(); }
 
  private:
+  BrowserTabsView& view_;
+  BrowsingHistory* history_ = nullptr;
   // In the order of construction: each part is built on those before it.
   TabBehaviourSetting behaviour_;
   TabList list_;

@@ -21,6 +21,7 @@
 #include "ui/FavouritesPane.h"
 #include "ui/FindBar.h"
 #include "ui/GestureFilter.h"
+#include "ui/HistoryList.h"
 #include "ui/KeyRouter.h"
 #include "ui/QtText.h"
 #include "ui/SidePane.h"
@@ -63,6 +64,7 @@ ShellControls::ShellControls(QMainWindow& window, app::MainController& controlle
       session.DataFolder(), session.Dialogs(), controller.Tabs(), w_.side.Favourites(), app::ReadInternetShortcut,
       [](const std::string& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(PathToQString(path))); }});
   w_.side.Favourites().Attach(favourites_.get());
+  w_.side.History().Attach(&controller.History());
   target_ = new WindowCommandTarget(
       this, WindowCommandTarget::Widgets{window, controller, w_.browser, w_.tree, w_.list, w_.side, *focusHolder_,
                                          *findBar_, w_.addressBox, w_.keywordBox, w_.readFilterBox, w_.dateFilterBox});
@@ -84,6 +86,7 @@ ShellControls::~ShellControls() {
   // A changed order of the favourites is written when the window goes.
   w_.side.Favourites().Attach(nullptr);
   favourites_->Closing();
+  w_.side.History().Attach(nullptr);
   // The parts that refer to the commands go before them.
   delete gestures_;
   delete router_;
@@ -135,9 +138,11 @@ void ShellControls::BuildMenuCommands() {
     connect(view, &QMenu::aboutToShow, this, [this, favourites] {
       favourites->setChecked(w_.side.isVisible() && w_.side.Current() == SidePane::Shown::kFavourites);
     });
-    // The history list is not built yet; its command waits for it.
     QAction* history = AddCommand(view, "履歴(&Z)", QKeySequence(Qt::CTRL | Qt::Key_H), C::kHistoryPanel);
-    history->setEnabled(false);
+    history->setCheckable(true);
+    connect(view, &QMenu::aboutToShow, this, [this, history] {
+      history->setChecked(w_.side.isVisible() && w_.side.Current() == SidePane::Shown::kHistory);
+    });
   }
   // The manual's key works from the whole window; the help menu shows the same page.
   AddCommand(nullptr, "オンラインマニュアル(&O)", QKeySequence(Qt::Key_F1), C::kManual);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "ui/FavouritesPane.h"
+#include "ui/HistoryList.h"
 #include "ui/QtText.h"
 
 namespace ui {
@@ -30,8 +31,10 @@ SidePane::SidePane(QWidget& channelTree, QSplitter& splitter) : QWidget(&splitte
   });
   stack_ = new QStackedWidget(this);
   favourites_ = new FavouritesPane(stack_);
+  history_ = new HistoryList(stack_);
   stack_->addWidget(&channelTree);
   stack_->addWidget(favourites_);
+  stack_->addWidget(history_);
   stack_->setCurrentWidget(&channelTree);
   layout->addWidget(strip);
   layout->addWidget(stack_, 1);
@@ -39,11 +42,15 @@ SidePane::SidePane(QWidget& channelTree, QSplitter& splitter) : QWidget(&splitte
 }
 
 SidePane::Shown SidePane::Current() const {
-  return stack_->currentWidget() == favourites_ ? Shown::kFavourites : Shown::kChannelTree;
+  if (stack_->currentWidget() == favourites_) return Shown::kFavourites;
+  return stack_->currentWidget() == history_ ? Shown::kHistory : Shown::kChannelTree;
 }
 
 void SidePane::Show(Shown shown) {
-  stack_->setCurrentWidget(shown == Shown::kFavourites ? static_cast<QWidget*>(favourites_) : &channelTree_);
+  QWidget* page = &channelTree_;
+  if (shown == Shown::kFavourites) page = favourites_;
+  if (shown == Shown::kHistory) page = history_;
+  stack_->setCurrentWidget(page);
   button_->setChecked(shown == Shown::kFavourites);
 }
 

@@ -10,19 +10,21 @@ class QStackedWidget;
 namespace ui {
 
 class FavouritesPane;
+class HistoryList;
 
-// The side pane of the main window: the channel tree or the favourites tree, one at a
-// time, with the button that chooses the favourites ("お気に入りを表示します (Ctrl+I)").
+// The side pane of the main window: the channel tree, the favourites tree or the history
+// list, one at a time, with the button that chooses the favourites ("お気に入りを表示します (Ctrl+I)").
 class SidePane : public QWidget {
   Q_OBJECT
 
  public:
-  enum class Shown { kChannelTree, kFavourites };
+  enum class Shown { kChannelTree, kFavourites, kHistory };
 
   // Takes the channel tree's view into the pane, which goes first into `splitter`.
   SidePane(QWidget& channelTree, QSplitter& splitter);
 
   FavouritesPane& Favourites() const { return *favourites_; }
+  HistoryList& History() const { return *history_; }
   QWidget& ChannelTree() const { return channelTree_; }
   Shown Current() const;
   void Show(Shown shown);
@@ -37,6 +39,7 @@ class SidePane : public QWidget {
   QWidget& channelTree_;
   QStackedWidget* stack_ = nullptr;
   FavouritesPane* favourites_ = nullptr;
+  HistoryList* history_ = nullptr;
   QAction* button_ = nullptr;
 };
 

@@ -26,6 +26,7 @@
 #include "ui/FavouritesPane.h"
 #include "ui/FindBar.h"
 #include "ui/HeadlineListView.h"
+#include "ui/HistoryList.h"
 #include "ui/QtText.h"
 #include "ui/SidePane.h"
 #include "ui/WebTabs.h"
@@ -61,6 +62,7 @@ shell::FocusControl WindowCommandTarget::Classify(const QWidget* widget) const {
   if (QWebEngineView* view = StartedView(); view != nullptr && Within(widget, *view)) return F::kView;
   if (Within(widget, w_.tree)) return F::kChannelTree;
   if (Within(widget, w_.side.Favourites())) return F::kFavouritesTree;
+  if (Within(widget, w_.side.History())) return F::kHistoryList;
   if (Within(widget, w_.list)) return F::kList;
   if (widget == &w_.focusHolder) return F::kFocusHolder;
   if (qobject_cast<const QLineEdit*>(widget) != nullptr || qobject_cast<const QTextEdit*>(widget) != nullptr ||
@@ -79,7 +81,8 @@ void WindowCommandTarget::FocusChanged(QWidget* old, QWidget*) {
   // commands that take the focus away from it.
   const shell::FocusControl control = Classify(old);
   const bool tracked = control == shell::FocusControl::kChannelTree ||
-                       control == shell::FocusControl::kFavouritesTree || control == shell::FocusControl::kList ||
+                       control == shell::FocusControl::kFavouritesTree ||
+                       control == shell::FocusControl::kHistoryList || control == shell::FocusControl::kList ||
                        control == shell::FocusControl::kFocusHolder || control == shell::FocusControl::kEditBox;
   if (!tracked || old->window() != &w_.window) return;
   previous_ = old;
@@ -176,6 +179,8 @@ void WindowCommandTarget::FocusPane(shell::FocusTarget target) {
         w_.focusHolder.setFocus(Qt::ShortcutFocusReason);
       } else if (w_.side.Current() == SidePane::Shown::kFavourites) {
         w_.side.Favourites().setFocus(Qt::ShortcutFocusReason);
+      } else if (w_.side.Current() == SidePane::Shown::kHistory) {
+        w_.side.History().setFocus(Qt::ShortcutFocusReason);
       } else {
         w_.tree.setFocus(Qt::ShortcutFocusReason);
       }
@@ -254,14 +259,30 @@ bool WindowCommandTarget::SidePaneShown() const {
 }
 
 app::SidePanel WindowCommandTarget::ShownPanel() const {
-  return w_.side.Current() == SidePane::Shown::kFavourites ? app::SidePanel::kFavourites : app::SidePanel::kChannelTree;
+  switch (w_.side.Current()) {
+    case SidePane::Shown::kFavourites:
+      return app::SidePanel::kFavourites;
+    case SidePane::Shown::kHistory:
+      return app::SidePanel::kHistory;
+    case SidePane::Shown::kChannelTree:
+      break;
+  }
+  return app::SidePanel::kChannelTree;
 }
 
 void WindowCommandTarget::ShowPanel(app::SidePanel panel) {
-  // There is no history list yet: its command leaves the pane as it is.
-  if (panel == app::SidePanel::kHistory) return;
   w_.side.show();
-  w_.side.Show(panel == app::SidePanel::kFavourites ? SidePane::Shown::kFavourites : SidePane::Shown::kChannelTree);
+  switch (panel) {
+    case app::SidePanel::kFavourites:
+      w_.side.Show(SidePane::Shown::kFavourites);
+      return;
+    case app::SidePanel::kHistory:
+      w_.side.Show(SidePane::Shown::kHistory);
+      return;
+    case app::SidePanel::kChannelTree:
+      w_.side.Show(SidePane::Shown::kChannelTree);
+      return;
+  }
 }
 
 void WindowCommandTarget::HideSidePane() {

@@ -923,7 +923,7 @@ std::vector<KeyEffect> Effects() {
       {.key = "FormViewMode", .observe = OnPages(&PageWorld::ShowChannel), .value = "4"},
       {.key = "RestoreTab", .observe = Tabs, .value = "1"},
       None("BrowserPanel",
-           "the side pane of browser mode shows the favourites; a history list for it is still to come"),
+           "browser mode starts with the side pane hidden, and its two panel commands each name the panel they show"),
       {.key = "ThemeName", .observe = Appearance, .value = "Dark"},
       {.key = "StyleName", .observe = OnPages(&PageWorld::ShowChannel), .value = "Classic"},
       {.key = "GridLineColor", .observe = Appearance},

@@ -2,7 +2,8 @@
 // The window's keys and mouse on real views: a key a page's text field uses stays the
 // page's while the same key elsewhere runs the program's command, F6 cycles the focus,
 // view mode pages with Left and Right, a right-button drag goes back, a plain right click
-// still opens the page's menu, and the favourites panel follows its folder.
+// still opens the page's menu, the favourites panel follows its folder, and the history
+// list opens what the tabs showed.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -20,11 +21,13 @@
 #include "app/ShellCommands.h"
 #include "shell/BrowserTabs.h"
 #include "support/LoopbackServer.h"
+#include "ui/BrowserEngine.h"
 #include "ui/BrowserPane.h"
 #include "ui/ChannelTreeView.h"
 #include "ui/FavouritesPane.h"
 #include "ui/FindBar.h"
 #include "ui/HeadlineListView.h"
+#include "ui/HistoryList.h"
 #include "ui/ShellControls.h"
 #include "ui/SidePane.h"
 #include "ui/WebTabs.h"
@@ -317,6 +320,51 @@ TEST_F(KeysAndGesturesTest, TheFavouritesPanelFollowsAFileAddedFromOutside) {
   QTest::keyClick(&pane, Qt::Key_I, Qt::ControlModifier);
   EXPECT_EQ(window.Side().Current(), SidePane::Shown::kChannelTree);
   EXPECT_TRUE(opened.Close());
+}
+
+TEST_F(KeysAndGesturesTest, CtrlHShowsTheHistoryListWhoseEntryOpensInTheTab) {
+  MakeFolderWithTwoItems(dir, dialogs);
+  WindowOnFolder opened(dir, dialogs);
+  MainWindow& window = opened.window;
+  Activate(window);
+  ASSERT_TRUE(ProcessUntil([&] { return window.Engine().Started(); }));
+  const std::string first = server.Url("/first");
+  const std::string second = server.Url("/second");
+  ASSERT_TRUE(Load(window, first));
+  ASSERT_TRUE(Load(window, second));
+
+  window.TreeView().setFocus();
+  QTest::keyClick(&window.TreeView(), Qt::Key_H, Qt::ControlModifier);
+  HistoryList& list = window.Side().History();
+  EXPECT_EQ(window.Side().Current(), SidePane::Shown::kHistory);
+  // Newest first, each by its title with its address as the tip; the summary is no entry.
+  ASSERT_TRUE(ProcessUntil([&] { return list.isVisible() && list.count() == 2 && list.item(0)->text() == "second"; }));
+  EXPECT_EQ(list.item(1)->text(), QStringLiteral("first"));
+  EXPECT_TRUE(list.item(1)->toolTip().startsWith(QString::fromStdString(first)));
+
+  // Enter on the older entry opens it in the active tab, which makes it the newest.
+  const size_t tabCount = window.Controller().Tabs().TabCount();
+  list.setCurrentRow(1);
+  list.setFocus();
+  ASSERT_TRUE(ProcessUntil([&] { return list.hasFocus(); }));
+  QTest::keyClick(&list, Qt::Key_Return);
+  EXPECT_TRUE(
+      ProcessUntil([&] { return Shows(window, first) && list.count() == 2 && list.item(0)->text() == "first"; }));
+  EXPECT_EQ(window.Controller().Tabs().TabCount(), tabCount);
+
+  // Delete takes the selected entry away.
+  list.setCurrentRow(1);
+  QTest::keyClick(&list, Qt::Key_Delete);
+  ASSERT_EQ(list.count(), 1);
+  EXPECT_EQ(list.item(0)->text(), QStringLiteral("first"));
+
+  // Ctrl+H again goes back to the channel tree.
+  QTest::keyClick(&list, Qt::Key_H, Qt::ControlModifier);
+  EXPECT_EQ(window.Side().Current(), SidePane::Shown::kChannelTree);
+  EXPECT_TRUE(opened.Close());
+  const std::string saved = testsupport::ReadFile(dir / shell::BrowsingHistory::kFileName);
+  EXPECT_NE(saved.find("\t" + first + "\tfirst\n"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find(second), std::string::npos) << saved;
 }
 
 TEST_F(KeysAndGesturesTest, CtrlFFindsInThePageAndItsSourceOpensInATab) {
