@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingOpener.h"
 #include "TabsFixture.h"
 #include "platform/Files.h"
 #include "shell/BrowsingHistory.h"
@@ -16,15 +17,6 @@
 
 namespace shell::testing {
 namespace {
-
-class RecordingOpener : public present::OpenPage {
- public:
-  bool Open(const std::string& address) override {
-    opened.push_back(address);
-    return true;
-  }
-  std::vector<std::string> opened;
-};
 
 std::vector<std::string> Addresses(const BrowsingHistory& history) {
   std::vector<std::string> addresses;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingOpener.h"
 #include "platform/BrowserBookmarks.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -31,15 +32,6 @@ class RecordingFavouritesView : public FavouritesView {
   FavouriteNode* selected = nullptr;
   FavouriteNode* editing = nullptr;
   std::vector<std::string> folders;
-};
-
-class RecordingOpener : public present::OpenPage {
- public:
-  bool Open(const std::string& address) override {
-    opened.push_back(address);
-    return true;
-  }
-  std::vector<std::string> opened;
 };
 
 std::string Shortcut(const std::string& address) {
