@@ -33,6 +33,20 @@ void HistoryList::Attach(shell::BrowsingHistory* history) {
 }
 
 void HistoryList::HistoryChanged() {
+  if (!isVisible()) {
+    stale_ = true;
+    return;
+  }
+  ShowEntries();
+}
+
+void HistoryList::showEvent(QShowEvent* event) {
+  QListWidget::showEvent(event);
+  if (stale_) ShowEntries();
+}
+
+void HistoryList::ShowEntries() {
+  stale_ = false;
   // The row stays on the page it was on, wherever that went.
   const QString current = currentItem() != nullptr ? currentItem()->data(Qt::UserRole).toString() : QString();
   clear();

@@ -24,18 +24,22 @@ class HistoryList : public QListWidget, public shell::BrowsingHistoryView {
   // The controller, once it exists; nullptr lets it go.
   void Attach(shell::BrowsingHistory* history);
 
-  // shell::BrowsingHistoryView
+  // shell::BrowsingHistoryView. Every page a tab loads changes the history: the rows are
+  // made again only while the list is shown, or when it is shown next.
   void HistoryChanged() override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
+  void ShowEntries();
   void BuildContextMenu();
   void RemoveCurrent();
 
   shell::BrowsingHistory* history_ = nullptr;
   std::unique_ptr<QMenu> menu_;
+  bool stale_ = false;  // the history changed while the list was hidden
 };
 
 }  // namespace ui
