@@ -106,6 +106,7 @@ void UpdateRun::BeginRunState(bool background) {
   firstHandled_ = false;
   progress_.ClearSummary();
   view_.LockUserInterface(background_, !background_);
+  if (hooks_.RunStarted) hooks_.RunStarted();
 }
 
 void UpdateRun::StartPass(int pass) {

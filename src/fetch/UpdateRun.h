@@ -35,6 +35,7 @@ struct UpdateRunHooks {
   std::function<void()> StopSearchCount;     // before a run: the search count must stop
   std::function<void()> RestartSearchCount;  // after a run that changed something
   std::function<void(bool)> PeriodicTimer;   // stops (false) and re-enables (true) Timer_Koushin
+  std::function<void()> RunStarted;          // a full or selected run has begun
   std::function<void()> RunEnded;            // the run is over and Running() is false
   std::string ProgramTitle = "Plover";
 };
