@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,6 +60,8 @@ struct UpdateRunHooks {
 class UpdateRun : private store::TreeObserver {
  public:
   static constexpr int64_t kWaitIntervalMs = 30;
+  // The longest the main thread merges fetched documents before the loop has its turn.
+  static constexpr int64_t kMergeSliceMs = 15;
 
   UpdateRun(UpdateRunServices services, UpdateRunView& view, UpdateRunHooks hooks = {});
   UpdateRun(const UpdateRun&) = delete;
@@ -120,6 +123,8 @@ class UpdateRun : private store::TreeObserver {
   void EndCommon();
   size_t ThreadLimit() const;
   void OnFetchFinished(const RunFetches::Job& job, FetchOutcome& outcome);
+  void PostMerge();
+  void MergeSlice();
   void ShowWaiting();
 
   // A selected update (UpdateSelection.cpp).
@@ -139,6 +144,15 @@ class UpdateRun : private store::TreeObserver {
   std::atomic<bool> abortFlag_{false};
   platform::Timer waitTimer_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+  // The fetches that ended and wait for their merge, in the order they ended.
+  struct Finished {
+    RunFetches::Job job;
+    FetchOutcome outcome;
+    bool cancelled;  // the run was being cancelled when the fetch ended
+  };
+  std::deque<Finished> finished_;
+  bool mergePosted_ = false;
 
   // The run state.
   bool running_ = false;

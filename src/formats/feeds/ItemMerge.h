@@ -2,6 +2,7 @@
 #pragma once
 
 #include "formats/feeds/FeedRun.h"
+#include "formats/feeds/ParsedFeed.h"
 #include "store/TSiteList.h"
 #include "store/TSiteRecord.h"
 
@@ -16,8 +17,15 @@ void StartFeedRun(FeedRun& run);
 
 // Decides whether `item` is new, a changed version of a stored item, or known; applies
 // the channel's keyword and age limit; adds it with its read state, keeps the tree's
-// totals, and sets run.Stop when the rest of the document need not be read.
+// totals, and sets run.Stop when the rest of the document need not be read. A run made
+// for reading alone takes the item as it comes.
 void MergeItem(store::TSiteRecord item, FeedRun& run);
+
+// Merges the items of a document read beforehand, in document order, as its reader would
+// have handed them on, until the merge stops. The run's version and header become what
+// the reader left them at that point: the header of the whole document, or of the
+// document read up to the item the merge stopped at.
+void MergeParsedItems(ParsedFeed& parsed, FeedRun& run);
 
 // Orders the channel's items by date, oldest first. Items of equal date keep their order.
 // The records themselves stay where they are in memory, so references to them (the
