@@ -17,11 +17,13 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 
 #include "WindowFixture.h"
+#include "app/Resources.h"
 #include "settings/IniFile.h"
 #include "support/LoopbackServer.h"
 #include "support/ScriptedDialogs.h"
@@ -180,6 +182,35 @@ TEST(MainWindowTest, TheWindowKeepsItsPlaceAcrossTwoRestarts) {
   EXPECT_GT(window.geometry().top(), window.frameGeometry().top());
   EXPECT_EQ(window.geometry().left(), left.left());
   EXPECT_EQ(window.geometry().size(), left.size());
+  EXPECT_TRUE(opened.Close());
+}
+
+// With the built-in toolbar layout, a window of a first start on a 1280-pixel screen (90 %
+// of its width) shows the keyword filter's toggle, not behind a toolbar's extension.
+TEST(MainWindowTest, TheBuiltInLayoutShowsTheKeywordToggleAtTheFirstStartSize) {
+  testsupport::TempDir dir;
+  testsupport::ScriptedDialogs dialogs;
+  MakeFolderWithTwoItems(dir, dialogs);
+  std::filesystem::remove(dir / "plover.ini");
+  ASSERT_TRUE(app::ExtractResources(dir.Path(), dir.Path(), false, dialogs).empty());
+  settings::IniFile ini;
+  ASSERT_TRUE(ini.Load(dir / "plover.ini"));
+  ini.WriteInteger("Ev_Main", "TrayRefreshMode", 0);
+  ini.WriteInteger("Ev_Main", "KidokuTime", -1);
+  testsupport::WriteFile(dir / "plover.ini", ini.Render());
+
+  WindowOnFolder opened(dir, dialogs);
+  MainWindow& window = opened.window;
+  window.resize(1280 * 9 / 10, 800 * 9 / 10);
+  auto* toggle = window.findChild<QAction*>(QStringLiteral("SB_Keyword"));
+  ASSERT_NE(toggle, nullptr);
+  QWidget* button = nullptr;
+  for (const QToolBar* bar : window.findChildren<QToolBar*>()) {
+    if (QWidget* widget = bar->widgetForAction(toggle)) button = widget;
+  }
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(ProcessUntil([&] { return window.width() == 1152 && button->isVisible(); }));
+  EXPECT_TRUE(window.KeywordBox().isVisible());
   EXPECT_TRUE(opened.Close());
 }
 
