@@ -64,6 +64,9 @@ int main(int argc, char** argv) {
   inputs.Arguments.assign(argv + 1, argv + argc);
   inputs.AppDataFolder = app::AppDataFolder(app::ProcessEnvironment());
   inputs.Now = std::time(nullptr);
+  // The end signals are watched from before the data folder's lock is taken: a signal
+  // that comes while the start-up holds it ends the program in order, never by default.
+  platform::InterruptWatch endSignals;
   if (startup.Run(inputs) != app::StartupOutcome::kGoOn) return 0;
 
   // SIGTERM, SIGHUP and the end of the desktop session end the program through its save
@@ -78,7 +81,6 @@ int main(int argc, char** argv) {
     startup.Terminate();
     QCoreApplication::quit();
   };
-  platform::InterruptWatch endSignals;
   QTimer signalCheck;
   QObject::connect(&signalCheck, &QTimer::timeout, [&] {
     if (!endSignals.Interrupted()) return;
