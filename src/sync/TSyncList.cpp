@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "sync/TSyncList.h"
 
-#include "platform/Ascii.h"
+#include "text/CaseFold.h"
 
 namespace syncing {
 
 std::optional<size_t> TSyncList::Find(std::string_view address) const {
   for (size_t index = 0; index < records_.size(); ++index) {
-    if (platform::EqualsAsciiNoCase(records_[index].feedrss, address)) return index;
+    if (text::EqualsAsciiNoCaseJ(records_[index].feedrss, address)) return index;
   }
   return std::nullopt;
 }
