@@ -42,12 +42,13 @@ const char* ControlName(FocusControl control) {
   }
 }
 
-// Text of the page as HTML: the markup characters escaped, `code` spans marked.
+// Text of the page as HTML: the markup characters escaped, `code` spans marked. The
+// reference is the program's own English text, never code page 932.
 std::string InlineHtml(std::string_view markdown) {
   std::string out;
   bool inCode = false;
   while (true) {
-    const size_t tick = markdown.find('`');
+    const size_t tick = markdown.find('`');  // not Shift_JIS: English
     out += text::HtmlEscape(markdown.substr(0, tick), false);
     if (tick == std::string_view::npos) break;
     out += inCode ? "</code>" : "<code>";
@@ -62,9 +63,9 @@ std::string InlineHtml(std::string_view markdown) {
 std::vector<std::string_view> Cells(std::string_view line) {
   std::vector<std::string_view> cells;
   if (line.starts_with('|')) line.remove_prefix(1);
-  if (line.ends_with('|')) line.remove_suffix(1);
+  if (line.ends_with('|')) line.remove_suffix(1);  // not Shift_JIS: English
   while (true) {
-    const size_t bar = line.find('|');
+    const size_t bar = line.find('|');  // not Shift_JIS: English
     std::string_view cell = line.substr(0, bar);
     while (cell.starts_with(' ')) cell.remove_prefix(1);
     while (cell.ends_with(' ')) cell.remove_suffix(1);
