@@ -55,8 +55,8 @@ std::string ClipboardPrefill(std::string_view clipboard) {
   for (std::string_view page : {".htm", ".html", ".shtm", ".shtml"}) {
     if (EndsWith(lower, page)) return std::string(kEmptyAddress);
   }
-  if (lower.starts_with("http:") && lower.find("http:", 5) == std::string::npos) return text;
-  if (lower.starts_with("feed:") && (lower.size() <= 10 || lower.find("http:", 10) == std::string::npos)) {
+  if (lower.starts_with("http:") && text::FindJ(lower, "http:", 5) == std::string::npos) return text;
+  if (lower.starts_with("feed:") && (lower.size() <= 10 || text::FindJ(lower, "http:", 10) == std::string::npos)) {
     return text.substr(5);
   }
   return std::string(kEmptyAddress);

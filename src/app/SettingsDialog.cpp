@@ -69,12 +69,13 @@ std::optional<ProxyAddress> ProxyFromEnvironment(const Environment& environment)
   std::string_view rest = value;
   if (const size_t scheme = rest.find("://"); scheme != std::string_view::npos) rest.remove_prefix(scheme + 3);
   rest = rest.substr(0, rest.find('/'));
+  // not Shift_JIS: an address from the environment
   if (const size_t account = rest.rfind('@'); account != std::string_view::npos) rest.remove_prefix(account + 1);
   ProxyAddress address;
   // A bracketed IPv6 address keeps its colons; the port follows the bracket.
   size_t colon = rest.find(':');
   if (!rest.empty() && rest.front() == '[') {
-    const size_t close = rest.find(']');
+    const size_t close = rest.find(']');  // not Shift_JIS: an address from the environment
     colon = close == std::string_view::npos ? std::string_view::npos : rest.find(':', close);
   }
   address.Server = std::string(rest.substr(0, colon));

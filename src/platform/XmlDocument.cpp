@@ -315,7 +315,7 @@ bool DeclaresEncoding(std::string_view bytes) {
   if (bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0')) return true;
   if (!StartsWith(bytes, "<?xml")) return false;
   const std::string_view declaration = bytes.substr(0, bytes.find("?>"));
-  return declaration.find("encoding") != std::string_view::npos;
+  return declaration.find("encoding") != std::string_view::npos;  // not Shift_JIS: ASCII declaration
 }
 
 bool IsEucByte(unsigned char c) {

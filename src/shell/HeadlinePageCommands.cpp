@@ -7,6 +7,7 @@
 #include "platform/Ascii.h"
 #include "present/PageFill.h"
 #include "store/TSiteList.h"
+#include "text/CaseFold.h"
 #include "text/Cut.h"
 #include "text/Literal.h"
 
@@ -45,7 +46,7 @@ bool HeadlinePageCommands::HandleInternalLink(const std::string& address, ViewId
   if (host.AltHeld() && host.CtrlHeld() && MediaKeys(address)) return true;
   if (!host.ShiftHeld() && services_.settings.AutoPopup) {
     for (const std::string& feed : host.DiscoveredFeeds(view)) {
-      if (platform::EqualsAsciiNoCase(feed, address)) {
+      if (text::EqualsAsciiNoCaseJ(feed, address)) {
         host.OpenAddChannel(feed);
         return true;
       }
@@ -146,7 +147,7 @@ void HeadlinePageCommands::LinkOpened(const std::string& address) {
     const size_t last = std::min(page.PageStart + seekMax + 1, page.PageList.size() - 1);
     for (size_t index = page.PageStart; index <= last; ++index) {
       const store::TSiteRecord* item = page.PageList[index];
-      if (item == nullptr || !platform::EqualsAsciiNoCase(item->link, address)) continue;
+      if (item == nullptr || !text::EqualsAsciiNoCaseJ(item->link, address)) continue;
       services_.host.SetPageImage("rec" + std::to_string(index), "flag_u.gif", services_.systemUrl + "flag_r.gif");
     }
     return;
@@ -154,8 +155,8 @@ void HeadlinePageCommands::LinkOpened(const std::string& address) {
   const int row = list.FocusedRow();
   store::TSiteRecord* item = row >= 0 ? list.Item(static_cast<size_t>(row)) : nullptr;
   if (item == nullptr || item->read != store::kStateUnread) return;
-  if (!platform::EqualsAsciiNoCase(item->link, address) &&
-      !platform::EqualsAsciiNoCase(present::HeadlineList::ItemAddress(*item), address)) {
+  if (!text::EqualsAsciiNoCaseJ(item->link, address) &&
+      !text::EqualsAsciiNoCaseJ(present::HeadlineList::ItemAddress(*item), address)) {
     return;
   }
   list.SetRowState(static_cast<size_t>(row), store::kStateRead, store::Protection::kOverride);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "platform/Ascii.h"
+#include "text/CaseFold.h"
 
 namespace syncing {
 namespace {
@@ -13,18 +13,14 @@ namespace {
 // millisecond, so a date read back from it may lie a little after the one written.
 constexpr double kOneSecondInDays = 1.0 / 86400;
 
-// A feed address as Find compares it: the letters of ASCII in one case.
-std::string IdentityOf(std::string_view address) {
-  std::string key(address);
-  for (char& c : key) c = platform::AsciiLower(c);
-  return key;
-}
+// A feed address as Find compares it: the letters of ASCII in one case, whole characters.
+std::string IdentityOf(std::string_view address) { return text::AsciiLowerJ(address); }
 
 }  // namespace
 
 std::optional<size_t> TSyncList::Find(std::string_view address) const {
   for (size_t index = 0; index < records_.size(); ++index) {
-    if (platform::EqualsAsciiNoCase(records_[index].feedrss, address)) return index;
+    if (text::EqualsAsciiNoCaseJ(records_[index].feedrss, address)) return index;
   }
   return std::nullopt;
 }

@@ -13,22 +13,22 @@ constexpr bool CanBeTrailByte(char c) {
   return IsTrailByte(static_cast<unsigned char>(c));
 }
 
-// The next character boundary after the boundary `pos`, taking a lead byte and the
-// trail byte after it as one character. Character references are made of bytes below
-// 0x40 and need no care here: a delimiter from 0x40 up never stands inside one.
-size_t NextBoundary(std::string_view text, size_t pos) {
-  if (platform::IsLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() &&
-      IsTrailByte(static_cast<unsigned char>(text[pos + 1]))) {
-    return pos + 2;
-  }
-  return pos + 1;
-}
-
-// Whether the byte at `hit` begins a character, walking from the boundary `pos` (which
-// is moved on to the first boundary at or past `hit`).
+// Whether the byte at `hit` begins a character, knowing that `pos` (at or before `hit`) is
+// a character boundary; `pos` is moved on to the first boundary at or past `hit`.
+//
+// A byte that cannot be a lead byte always ends a character: it is a character of its own
+// or the trail byte of the one before it. So the boundary nearest before `hit` is found
+// going back over the bytes that can be lead bytes only, and every such byte is also a
+// valid trail byte, as is the byte at `hit`: from that boundary on they pair up, and `hit`
+// begins a character exactly when an even number of them stand before it. Character
+// references are made of bytes below 0x40 and need no care here: a byte from 0x40 up
+// never stands inside one.
 bool StartsCharacter(std::string_view text, size_t& pos, size_t hit) {
-  while (pos < hit) pos = NextBoundary(text, pos);
-  return pos == hit;
+  size_t boundary = hit;
+  while (boundary > pos && platform::IsLeadByte(static_cast<unsigned char>(text[boundary - 1]))) --boundary;
+  const bool starts = (hit - boundary) % 2 == 0;
+  pos = starts ? hit : hit + 1;
+  return starts;
 }
 
 }  // namespace
@@ -36,8 +36,8 @@ bool StartsCharacter(std::string_view text, size_t& pos, size_t hit) {
 size_t FindByteJ(std::string_view text, char c, size_t from) {
   if (!CanBeTrailByte(c)) return text.find(c, from);
   size_t pos = from;
-  // The plain search proposes a candidate and the walk from the last boundary confirms
-  // it; a candidate that was a trail byte leaves the walk just past its character.
+  // The plain search proposes a candidate and the bytes just before it confirm it; after
+  // a candidate that was a trail byte the search goes on just past its character.
   for (size_t hit = text.find(c, pos); hit != std::string_view::npos; hit = text.find(c, pos)) {
     if (StartsCharacter(text, pos, hit)) return hit;
   }
@@ -46,10 +46,12 @@ size_t FindByteJ(std::string_view text, char c, size_t from) {
 
 size_t FindLastByteJ(std::string_view text, char c) {
   if (!CanBeTrailByte(c)) return text.rfind(c);
-  // Which bytes begin characters is known only walking forward from the start.
-  size_t last = std::string_view::npos;
-  for (size_t at = FindByteJ(text, c); at != std::string_view::npos; at = FindByteJ(text, c, at + 1)) last = at;
-  return last;
+  for (size_t hit = text.rfind(c); hit != std::string_view::npos;
+       hit = hit == 0 ? std::string_view::npos : text.rfind(c, hit - 1)) {
+    size_t start = 0;
+    if (StartsCharacter(text, start, hit)) return hit;
+  }
+  return std::string_view::npos;
 }
 
 size_t FindFirstOfJ(std::string_view text, std::string_view set, size_t from) {
@@ -61,11 +63,12 @@ size_t FindFirstOfJ(std::string_view text, std::string_view set, size_t from) {
 }
 
 size_t FindLastOfJ(std::string_view text, std::string_view set) {
-  size_t last = std::string_view::npos;
-  for (size_t at = FindFirstOfJ(text, set); at != std::string_view::npos; at = FindFirstOfJ(text, set, at + 1)) {
-    last = at;
+  for (size_t hit = text.find_last_of(set); hit != std::string_view::npos;
+       hit = hit == 0 ? std::string_view::npos : text.find_last_of(set, hit - 1)) {
+    size_t start = 0;
+    if (!CanBeTrailByte(text[hit]) || StartsCharacter(text, start, hit)) return hit;
   }
-  return last;
+  return std::string_view::npos;
 }
 
 std::vector<std::string_view> SplitJ(std::string_view text, char delimiter) {

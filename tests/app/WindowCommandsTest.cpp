@@ -201,6 +201,9 @@ TEST(SearchEngineResetTest, OnlyTheEngineListAndItsChoiceGoBack) {
   // A file without the chosen entry gets one that points at the first.
   EXPECT_EQ(WithBuiltInSearchEngines(J("[環境]\r\n[検索エンジン]\r\n*\r\nName=a\r\n*\r\n")),
             J("[環境]\r\nインデックス=0\r\n[検索エンジン]\r\n*\r\n\r\n"));
+  // "ゾ" is 0x83 0x5D: a line "[ゾ" lost its bracket and starts no section of its own.
+  EXPECT_EQ(WithBuiltInSearchEngines(J("[検索エンジン]\r\n[ゾ\r\n*\r\nName=a\r\n*\r\n")),
+            J("[検索エンジン]\r\n*\r\n\r\n"));
 }
 
 TEST(SearchEngineResetTest, TheFileIsRewrittenOnlyWhenThereIsOne) {

@@ -228,6 +228,11 @@ TEST_F(JsonFeedItems, TheFeedFillsTheChannelHeader) {
   EXPECT_EQ(ChannelOf(old).Site.creator, J("一人"));
   // Without a home page the channel points at the folder of its address, as any feed does.
   EXPECT_EQ(ChannelOf(old).Site.link, "http://host/dir/");
+  // A feed named in Japanese keeps its folder whole: "表" ends in the byte of "\\".
+  store::TTreeNodeExt* japanese = AddChannel(J("http://host/ソ/表"));
+  EXPECT_EQ(Update(japanese, R"({"version": "https://jsonfeed.org/version/1", "author": {"name": "x"}})"),
+            kFeedUnchanged);
+  EXPECT_EQ(ChannelOf(japanese).Site.link, J("http://host/ソ/"));
 }
 
 // A JSON Feed and an RSS 2.0 document that carry the same things give the same records,

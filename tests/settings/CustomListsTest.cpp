@@ -185,6 +185,18 @@ TEST_P(CustomListsCharacterTest, TheSearchHistoryTellsCharactersApartThatDifferO
   EXPECT_EQ(history[2], J("ヂ"));
 }
 
+TEST_P(CustomListsCharacterTest, AQueryOverrideReplacesTheEngineItNames) {
+  testsupport::TempDir folder;
+  const std::string engine = Char() + J("検索") + "||http://127.0.0.1/" + Char() + "?q=$TOOL_KEYWORD$|SHIFT-JIS";
+  const std::string replacement = Char() + J("翻訳") + Char() + "||http://127.0.0.1/?q=$TOOL_KEYWORD$|UTF-8";
+  testsupport::WriteFile(folder.Path() + "plover.query", engine + "\t" + replacement + "\r\n" + Char() + "\t\r\n");
+  CustomLists lists;
+  lists.SearchEngines = {Char(), engine, "-"};
+  LoadSearchEngines(lists, folder.Path() + "plover.query");
+  EXPECT_EQ(lists.SearchEngines, (std::vector<std::string>{replacement, "-"}));
+  EXPECT_EQ(ToolRecord::Parse(lists.SearchEngines[0]).Name(), Char() + J("翻訳") + Char());
+}
+
 INSTANTIATE_TEST_SUITE_P(Characters, CustomListsCharacterTest, ::testing::ValuesIn(testsupport::kTrailChars),
                          [](const auto& info) { return std::string(info.param.name); });
 

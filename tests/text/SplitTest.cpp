@@ -128,8 +128,8 @@ TEST(EqualsAsciiNoCaseJ, DiffersInLengthOrInDoubleByteCharacters) {
 // Every routine agrees with a walk over the characters, whatever the bytes.
 TEST(SplitProperty, AgreesWithACharacterWalkOnRandomShiftJis) {
   std::mt19937 random(930);
-  const std::string pieces[] = {J("ポ"), J("表"), J("ソ"), J("ー"), J("ア"), "|",         "\\", "[",   "]",
-                                "A",     "a",     "=",     "\x83",  "\x7F",  "&#128512;", " ",  "\xFD"};
+  const std::string pieces[] = {J("ポ"), J("表"), J("ソ"), J("ー"), J("ア"), "|",    "\\",   "[",         "]", "A",
+                                "a",     "=",     "\x83",  "\x7F",  "\xE0",  "\xFC", "\xA0", "&#128512;", " ", "\xFD"};
   std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
   std::uniform_int_distribution<int> length(0, 14);
   const char delimiters[] = {'|', '\\', '[', ']', 'A', '='};
@@ -157,6 +157,9 @@ TEST(SplitProperty, AgreesWithACharacterWalkOnRandomShiftJis) {
       }
       ASSERT_EQ(found, expected) << "round " << round << " delimiter " << d;
       EXPECT_EQ(FindLastByteJ(text, d), expected.empty() ? std::string::npos : expected.back());
+      EXPECT_EQ(FindFirstOfJ(text, std::string(1, d)), expected.empty() ? std::string::npos : expected.front());
+      EXPECT_EQ(FindLastOfJ(text, std::string(1, d)), expected.empty() ? std::string::npos : expected.back());
+      EXPECT_EQ(EndsWithJ(text, std::string(1, d)), !expected.empty() && expected.back() + 1 == text.size());
       const std::vector<std::string_view> split = SplitJ(text, d);
       ASSERT_EQ(split.size(), expected.size() + 1);
       std::string joined;

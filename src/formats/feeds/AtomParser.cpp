@@ -7,6 +7,7 @@
 #include "formats/feeds/ItemMerge.h"
 #include "text/Cut.h"
 #include "text/Html.h"
+#include "text/Split.h"
 
 namespace formats {
 namespace {
@@ -244,7 +245,7 @@ std::optional<std::string_view> SchemeAndHost(std::string_view base) {
 // bare host ("http://host") is its own folder.
 std::string_view BaseFolder(std::string_view base) {
   if (const auto host = SchemeAndHost(base); host && host->size() == base.size()) return base;
-  const size_t separator = base.find_last_of("/\\");
+  const size_t separator = text::FindLastOfJ(base, "/\\");
   return separator == std::string_view::npos ? std::string_view() : base.substr(0, separator);
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/Files.h"
 #include "text/Convert.h"
+#include "text/Split.h"
 
 namespace formats {
 namespace {
@@ -108,7 +109,7 @@ AddressCredentials SplitAddressCredentials(std::string_view address) {
   // The user part ends at the last "@" before the path, the query or the fragment.
   const size_t authorityEnd = address.find_first_of("/?#", hostStart);
   const std::string_view authority = address.substr(hostStart, authorityEnd - hostStart);
-  const size_t at = authority.rfind('@');
+  const size_t at = text::FindLastByteJ(authority, '@');
   if (at == std::string_view::npos) return split;
   const std::string_view userPart = authority.substr(0, at);
   const size_t colon = userPart.find(':');

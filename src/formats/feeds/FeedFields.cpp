@@ -5,6 +5,7 @@
 
 #include "text/Cut.h"
 #include "text/Html.h"
+#include "text/Split.h"
 
 namespace formats {
 namespace {
@@ -23,7 +24,7 @@ std::string_view FileExtension(std::string_view address) {
   const size_t dot = address.rfind('.');
   if (dot == std::string_view::npos) return {};
   const std::string_view extension = address.substr(dot);
-  if (extension.find_first_of("\\:") != std::string_view::npos) return {};
+  if (text::FindFirstOfJ(extension, "\\:") != std::string_view::npos) return {};
   return extension;
 }
 

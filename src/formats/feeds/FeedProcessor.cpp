@@ -18,6 +18,7 @@
 #include "store/BloglinesAddress.h"
 #include "store/LocalClock.h"
 #include "text/Literal.h"
+#include "text/Split.h"
 #include "text/XmlText.h"
 
 namespace formats {
@@ -70,7 +71,7 @@ TParseError JsonParseReport(const platform::JsonParseError& error) {
 
 // A feed without a link of its own points at the folder of its address.
 std::string FolderLink(const std::string& rdfurl) {
-  const size_t separator = rdfurl.find_last_of("/\\");
+  const size_t separator = text::FindLastOfJ(rdfurl, "/\\");
   return (separator == std::string::npos ? std::string() : rdfurl.substr(0, separator)) + "/";
 }
 

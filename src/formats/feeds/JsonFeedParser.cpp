@@ -148,9 +148,11 @@ std::optional<int64_t> JsonFeedVersion(const JsonValue& document) {
 bool MeantAsJsonFeed(std::string_view bytes) {
   if (!platform::StartsLikeJsonObject(bytes)) return false;
   // The address may be written with its slashes escaped ("https:\/\/jsonfeed.org\/"), as
-  // some writers of JSON do.
-  return bytes.find("jsonfeed.org/version/") != std::string_view::npos ||
-         bytes.find("jsonfeed.org\\/version\\/") != std::string_view::npos;
+  // some writers of JSON do. The bytes are those of a JSON document, which is UTF-8.
+  for (std::string_view spelling : {"jsonfeed.org/version/", "jsonfeed.org\\/version\\/"}) {
+    if (bytes.find(spelling) != std::string_view::npos) return true;
+  }
+  return false;
 }
 
 void ParseJsonFeedDocument(const JsonValue& document, FeedRun& run) {
