@@ -295,6 +295,48 @@ std::vector<std::string> ReadBackControls(const SettingsFormValues& values, S& s
   return pairs.exceptions;
 }
 
+std::optional<std::string> RefusedControlValue(const SettingsFormValues& values) {
+  const std::span<const SettingsControl> controls = SettingsControls();
+  settings::Credential proxy, ftp, bloglines;
+  for (size_t i = 0; i < controls.size() && i < values.size(); ++i) {
+    const std::string& text = values[i].text;
+    if (const auto* member = std::get_if<std::string S::*>(&controls[i].Binding)) {
+      if (auto refused = settings::TextValueRefusal(settings::KeyOfTextMember(*member), text)) return refused;
+      continue;
+    }
+    const auto* special = std::get_if<SpecialBinding>(&controls[i].Binding);
+    if (special == nullptr) continue;
+    switch (*special) {
+      case B::kProxyUser:
+        proxy.User = text;
+        break;
+      case B::kProxyPassword:
+        proxy.Password = text;
+        break;
+      case B::kFtpUser:
+        ftp.User = text;
+        break;
+      case B::kFtpPassword:
+        ftp.Password = text;
+        break;
+      case B::kBloglinesUser:
+        bloglines.User = text;
+        break;
+      case B::kBloglinesPassword:
+        bloglines.Password = text;
+        break;
+      case B::kFtpSyncExt:
+        if (auto refused = settings::TextValueRefusal("FTPSyncExt", text)) return refused;
+        break;
+      default:
+        break;
+    }
+  }
+  if (auto refused = settings::CredentialRefusal("ProxySetting", proxy)) return refused;
+  if (auto refused = settings::CredentialRefusal("FTPUserName", ftp)) return refused;
+  return settings::CredentialRefusal("BloglinesUser", bloglines);
+}
+
 std::vector<bool> ControlEnabling(const SettingsFormValues& values) {
   const std::span<const SettingsControl> controls = SettingsControls();
   std::vector<bool> enabled(controls.size(), true);

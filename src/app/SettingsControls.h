@@ -174,6 +174,13 @@ SettingsFormValues FillControls(const settings::Settings& settings, const std::v
 // Returns the lines of the exception memo.
 std::vector<std::string> ReadBackControls(const SettingsFormValues& values, settings::Settings& settings);
 
+// Why the dialog cannot store the values shown: the message of the first text field that
+// holds a control character, or of an account whose user name and password cannot be
+// stored whole, naming its key of plover.ini (the rules of settings::TextValueRefusal and
+// settings::CredentialRefusal, which plover-cli config applies too). Nothing when every
+// value can be stored.
+std::optional<std::string> RefusedControlValue(const SettingsFormValues& values);
+
 // Which controls are enabled for the values shown (in table order): each control by its
 // own rule and by its group's.
 std::vector<bool> ControlEnabling(const SettingsFormValues& values);

@@ -157,6 +157,11 @@ bool SettingsDialog::Mn_EnvClick() {
 }
 
 bool SettingsDialog::OkClicked(const SettingsFormValues& values) {
+  // A value that cannot be stored keeps the dialog open, and nothing is written.
+  if (const std::optional<std::string> refused = RefusedControlValue(values)) {
+    services_.Dialogs.ShowMessageBox(*refused, platform::MessageType::kWarning);
+    return false;
+  }
   if (ValueOf(values, "CB_KidokuTime").checked || ValueOf(values, "CB_LinkOpen").index == 0) return true;
   return services_.Dialogs.AskYesCancel(text::J(kKidokuQuestion), platform::MessageType::kConfirmation,
                                         platform::DefaultAnswer::kYes);

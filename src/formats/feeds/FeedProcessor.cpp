@@ -323,7 +323,7 @@ uint8_t FeedProcessor::ReadFeed(Call& call, int64_t feedVersion, const std::func
 
   StartFeedRun(run);
   parse(run);
-  if (run.Changed) SortItemsByDate(channel);
+  EndFeedRun(run);
   if (run.FeedVersion < 0) return kFeedNotAFeed;
 
   store::TSiteRecord& header = run.Header;

@@ -106,10 +106,12 @@ void MarkCrossChannelDuplicate(TSiteRecord& added, FeedRun& run) {
   run.Store.AdjustCountsForStateChange(added, store::kStateUnread, store::kStateRead);
 }
 
+// The new items of a document belong after the stored ones in the reverse order of the
+// document. Putting each one in front of those added before it would move all of them
+// every time, and a first fetch of many items would take time with the square of their
+// number; so they are appended as they come and turned around once when the run ends.
 TSiteRecord* Insert(const TSiteRecord& item, FeedRun& run) {
-  TSiteRecord* added = run.Channel.Count() == run.PreviousCount
-                           ? run.Store.AddItemToChannel(run.Channel, item)
-                           : run.Store.InsertItemToChannel(run.Channel, run.PreviousCount, item);
+  TSiteRecord* added = run.Store.AddItemToChannel(run.Channel, item);
   if (added != nullptr) run.Index.Added(added);
   return added;
 }
@@ -168,6 +170,12 @@ void MergeItem(TSiteRecord item, FeedRun& run) {
   }
   ++run.AddedCount;
   if (run.ItemLimit > 0 && run.AddedCount >= static_cast<size_t>(run.ItemLimit)) run.Stop = true;
+}
+
+void EndFeedRun(FeedRun& run) {
+  // Everything after the stored items came from this document, in document order.
+  run.Channel.ReverseItemsFrom(run.PreviousCount);
+  if (run.Changed) SortItemsByDate(run.Channel);
 }
 
 void SortItemsByDate(store::TSiteList& channel) {

@@ -16,8 +16,14 @@ void StartFeedRun(FeedRun& run);
 
 // Decides whether `item` is new, a changed version of a stored item, or known; applies
 // the channel's keyword and age limit; adds it with its read state, keeps the tree's
-// totals, and sets run.Stop when the rest of the document need not be read.
+// totals, and sets run.Stop when the rest of the document need not be read. Until the run
+// ends, the new items stand after the stored ones in the order they came.
 void MergeItem(store::TSiteRecord item, FeedRun& run);
+
+// Ends the run of a document: its new items take their place after the stored ones, the
+// first item of the document last, and when the list changed the items are ordered by
+// date (SortItemsByDate).
+void EndFeedRun(FeedRun& run);
 
 // Orders the channel's items by date, oldest first. Items of equal date keep their order.
 // The records themselves stay where they are in memory, so references to them (the
