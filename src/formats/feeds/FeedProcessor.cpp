@@ -228,7 +228,7 @@ uint8_t FeedProcessor::LoadAndRead(Call& call) {
   XmlContext& xml = services_.Xml;
   const settings::Settings& settings = services_.Settings;
   std::string& bytes = *call.document;
-  XmlLoad load = LoadXmlDocumentRepaired(xml, bytes);
+  XmlLoad load = LoadXmlDocumentRepaired(xml, bytes, XmlRepairs::kControlBytesAndMarkup);
   if (!load && store::IsBloglinesAddress(call.address, settings) &&
       RepairBloglinesDocument(bytes, call.address, settings)) {
     load = LoadXmlDocument(xml, bytes);
