@@ -65,13 +65,14 @@ const Vocabulary* KnownVocabulary(std::string_view uri) {
 // written with a prefix of its own.
 struct RootNamespace {
   std::string_view uri;
+  const Vocabulary* vocabulary = nullptr;  // none: no vocabulary the readers know
   bool bare = false;
 };
 
 RootNamespace RootNamespaceOf(const XmlNode& root) {
   RootNamespace out{root.NamespaceUri()};
-  out.bare =
-      !out.uri.empty() && KnownVocabulary(out.uri) == nullptr && platform::EqualsAsciiNoCase(root.LocalName(), "rss");
+  out.vocabulary = KnownVocabulary(out.uri);
+  out.bare = !out.uri.empty() && out.vocabulary == nullptr && platform::EqualsAsciiNoCase(root.LocalName(), "rss");
   return out;
 }
 
@@ -80,11 +81,9 @@ RootNamespace RootNamespaceOf(const XmlNode& root) {
 std::string NamespacedName(std::string_view uri, std::string_view localName, const RootNamespace& root) {
   const Vocabulary* vocabulary = KnownVocabulary(uri);
   if (vocabulary == nullptr) return root.bare && uri == root.uri ? NameText(localName) : std::string();
-  const std::string_view rootUri = root.uri;
-  const Vocabulary* rootVocabulary = KnownVocabulary(rootUri);
   const bool bare =
-      vocabulary->naming == Naming::kBare || (vocabulary->naming == Naming::kBareAtRoot && rootVocabulary != nullptr &&
-                                              rootVocabulary->prefix == vocabulary->prefix);
+      vocabulary->naming == Naming::kBare || (vocabulary->naming == Naming::kBareAtRoot && root.vocabulary != nullptr &&
+                                              root.vocabulary->prefix == vocabulary->prefix);
   if (bare) return NameText(localName);
   std::string name(vocabulary->prefix);
   name.push_back(':');

@@ -18,10 +18,10 @@ using RawMarkupTest = std::function<bool(const TXMLItemType&)>;
 // written. An element of a vocabulary feeds commonly mix in is named with that
 // vocabulary's usual prefix, whatever prefix the document chose ("dc:date" for Dublin
 // Core written as <x:date>, "atom:link" for an Atom link inside RSS, even one written
-// without a prefix); the elements of RSS 1.0 and 0.90 have no prefix, and neither have
-// those of the vocabulary the root element is in (an Atom feed's own elements, every
-// element of <r:rss xmlns:r="…">), except RDF's. Any other element keeps its name as
-// written. `root` is the document's root element.
+// without a prefix); the elements of RSS 1.0 and 0.90 have no prefix, and neither have an
+// Atom feed's own elements, nor those in the namespace of an RSS root written with a
+// prefix of its own (every element of <r:rss xmlns:r="…">). Any other element keeps its
+// name as written. `root` is the document's root element.
 std::string ElementName(const platform::XmlNode& element, const platform::XmlNode& root);
 
 // The records of a loaded document's top-level elements. Elements are named as
