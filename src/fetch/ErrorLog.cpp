@@ -67,6 +67,17 @@ store::TSiteRecord* LogRetryLater(store::TChannelTree& tree, store::TSiteList* c
   return AddEntry(tree, std::move(entry), channel);
 }
 
+store::TSiteRecord* LogDocumentRepaired(store::TChannelTree& tree, store::TSiteList* channel,
+                                        const formats::TParseError& report, double now, const std::string& detail) {
+  store::TSiteRecord entry;
+  entry.title = RepairedDocumentTitle() + " - " + ChannelName(channel);
+  entry.link =
+      channel != nullptr && !channel->Site.link.empty() ? channel->Site.link : formats::WithoutCredentials(detail);
+  entry.desc = ParseErrorDetail(report);
+  entry.modified = now;
+  return AddEntry(tree, std::move(entry), channel);
+}
+
 store::TSiteRecord* LogCredentialsWithheld(store::TChannelTree& tree, store::TSiteList& channel,
                                            const std::string& oldAddress, const std::string& newAddress, double now) {
   store::TSiteRecord entry;

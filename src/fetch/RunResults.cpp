@@ -87,9 +87,15 @@ void RunResults::ProcessDocument(TTreeNodeExt* node, FetchOutcome& outcome, cons
   }
   const size_t countBefore = channel.Count();
   TTreeNodeExt* outNode = nullptr;
+  services_.Xml.Repaired = false;
   const formats::FeedResult code =
       processor_.ProcessFeedDocument(node, outNode, std::move(outcome.Document), outcome.Url, formats::kFeedUpdate,
                                      !forceReload, formats::TDefParamType{});
+  const bool read = code == formats::kFeedUnchanged || code == formats::kFeedChanged || code == formats::kFeedNewItems;
+  if (read && services_.Xml.Repaired) {
+    LogDocumentRepaired(services_.Store.Tree(), node->Data(), services_.Xml.RepairReport, services_.CurrentTime(),
+                        outcome.Url);
+  }
   switch (code) {
     case formats::kFeedUnchanged:
     case formats::kFeedNoDocument:

@@ -432,6 +432,18 @@ std::string XmlNode::Name() const {
   return QualifiedName(node->ns, node->name);
 }
 
+std::string_view XmlNode::LocalName() const {
+  const xmlNode* node = AsNode(node_);
+  if (node->type != XML_ELEMENT_NODE || node->name == nullptr) return {};
+  return reinterpret_cast<const char*>(node->name);
+}
+
+std::string_view XmlNode::NamespaceUri() const {
+  const xmlNode* node = AsNode(node_);
+  if (node->type != XML_ELEMENT_NODE || node->ns == nullptr || node->ns->href == nullptr) return {};
+  return reinterpret_cast<const char*>(node->ns->href);
+}
+
 std::string_view XmlNode::Content() const {
   const xmlNode* node = AsNode(node_);
   if ((node->type != XML_TEXT_NODE && node->type != XML_CDATA_SECTION_NODE) || node->content == nullptr) return {};

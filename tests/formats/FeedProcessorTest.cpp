@@ -99,7 +99,8 @@ TEST_P(UnreadableDocument, LeavesTheChannelAsItWasAndAsksInFullNextTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Processing, UnreadableDocument,
-    ::testing::Values(UnreadableCase{"BadXml", "<rss><channel></rss>", kFeedBadXml},
+    ::testing::Values(UnreadableCase{"BadXml", "<rss version=\"2.0\" version=\"2\"><channel></channel></rss>",
+                                     kFeedBadXml},
                       UnreadableCase{"Empty", "", kFeedBadXml},
                       UnreadableCase{"HtmlRoot", "<html><body><rss/></body></html>", kFeedNotAFeed},
                       UnreadableCase{"NegativeVersion", "<rss version=\"-2\"><channel><title>x</title></channel></rss>",
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Processing, BadXmlReportsTheFirstLoadError) {
   store::TTreeNodeExt* node = AddChannel();
-  EXPECT_EQ(Update(node, std::string("<rss><channel>\x01</rss>")), kFeedBadXml);
+  EXPECT_EQ(Update(node, std::string("<rss a=\"1\" a=\"1\"><channel>\x01</rss>")), kFeedBadXml);
   EXPECT_NE(xml.ParseError.ErrorCode, 0);
   EXPECT_EQ(xml.ParseError.Line, 1);
 }

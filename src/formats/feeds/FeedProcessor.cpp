@@ -229,7 +229,7 @@ uint8_t FeedProcessor::LoadAndRead(Call& call) {
   XmlContext& xml = services_.Xml;
   const settings::Settings& settings = services_.Settings;
   std::string& bytes = *call.document;
-  XmlLoad load = LoadXmlDocumentRepaired(xml, bytes);
+  XmlLoad load = LoadXmlDocumentRepaired(xml, bytes, XmlRepairs::kControlBytesAndMarkup);
   if (!load && store::IsBloglinesAddress(call.address, settings) &&
       RepairBloglinesDocument(bytes, call.address, settings)) {
     load = LoadXmlDocument(xml, bytes);
@@ -238,15 +238,9 @@ uint8_t FeedProcessor::LoadAndRead(Call& call) {
   const platform::XmlNode root = load.Document->Root();
   if (!root) return kFeedBadXml;
 
-  int64_t feedVersion = kNoFeedVersion;
-  TXMLList list;
-  if (LowerEquals(root.Name(), "feed")) {
-    feedVersion = DeclaredAtomVersion(root);
-    list = BuildXmlList(*load.Document,
-                        [feedVersion](const TXMLItemType& element) { return AtomRawMarkupTest(element, feedVersion); });
-  } else {
-    list = BuildXmlList(*load.Document);
-  }
+  const bool atomRoot = LowerEquals(ElementName(root, root), "feed");
+  const int64_t feedVersion = atomRoot ? DeclaredAtomVersion(root) : kNoFeedVersion;
+  TXMLList list = BuildXmlList(*load.Document, FeedRawMarkupTest(atomRoot, feedVersion), FeedTextHoldsMarkup);
   // The records hold everything from here on; the parser's tree and the bytes can go.
   load.Document.reset();
   call.document.reset();

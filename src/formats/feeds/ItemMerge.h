@@ -14,11 +14,24 @@ namespace formats {
 // taken from the channel as it is now (a limit of 0 in the channel means the setting).
 void StartFeedRun(FeedRun& run);
 
+// The title and link by which the items a channel already holds may know an item: what
+// the readers made of it before they read the other vocabularies, the guid as a link and
+// xml:base in RSS. An empty title means the item's own title and link.
+struct EarlierIdentity {
+  std::string title;
+  std::string link;
+};
+
 // Decides whether `item` is new, a changed version of a stored item, or known; applies
 // the channel's keyword and age limit; adds it with its read state, keeps the tree's
 // totals, and sets run.Stop when the rest of the document need not be read. Until the run
 // ends, the new items stand after the stored ones in the order they came.
-void MergeItem(store::TSiteRecord item, FeedRun& run);
+//
+// A stored item is the same item when its title and link are the item's, or else its
+// `earlier` title and link. Titles and texts stored while an em dash was kept as "－" and
+// an en dash as "-" are the same as the item's "―" and "&#8211;": the stored bytes stay
+// as they are and the item does not come back as new.
+void MergeItem(store::TSiteRecord item, FeedRun& run, const EarlierIdentity& earlier = {});
 
 // Ends the run of a document: its new items take their place after the stored ones, the
 // first item of the document last, and when the list changed the items are ordered by
