@@ -290,6 +290,7 @@ LifecycleHooks MainController::MakeLifecycleHooks() {
     history_.Flush();
   };
   hooks.FtpSyncSave = [this] { sync_.Ftp().FtpSyncSave(); };
+  hooks.EndSyncTransfers = [this] { sync_.Ftp().EndTransfers(); };
   hooks.MarkListClosing = [this] {
     autoSave_.Disarm();
     list_.SetShuttingDown(true);
