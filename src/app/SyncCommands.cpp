@@ -10,12 +10,14 @@ namespace app {
 
 namespace {
 
-// The window's synchronisation: the panel hears of a reset, and the transfers before a
-// run and at the save run in the background.
+// The window's synchronisation: the panel hears of a reset, the transfers before a run and
+// at the save run in the background, and the whole tree is published when
+// synchronisation is turned on.
 syncing::FtpSyncServices WindowServices(platform::EventLoop& loop, DataSession& session, syncing::SyncPanel& panel) {
   syncing::FtpSyncServices services = FtpSyncServicesFor(session, session.Dialogs());
   services.ListReset = [&panel] { panel.FtpListReset(); };
   services.Loop = &loop;
+  services.Subscriptions = [&session] { return session.Tree().RootNode(); };
   return services;
 }
 

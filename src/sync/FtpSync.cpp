@@ -5,6 +5,7 @@
 
 #include "platform/FileTransfer.h"
 #include "store/LocalClock.h"
+#include "sync/SubscriptionRecords.h"
 #include "sync/SyncPlace.h"
 #include "text/Literal.h"
 
@@ -95,6 +96,10 @@ bool FtpSync::TakeDownload(SyncTransferResult& result, bool tell) {
   list_.Clear();
   for (TSyncRecord& record : result.content.records) list_.Add(std::move(record));
   if (result.content.pruned) changed_ = true;
+  if (publishPending_ && services_.Subscriptions) {
+    publishPending_ = false;
+    PublishSubscriptions(services_.Subscriptions());
+  }
   return true;
 }
 
@@ -271,6 +276,23 @@ std::optional<formats::SyncFeedRecord> FtpSync::FindFeed(std::string_view addres
   const std::optional<size_t> index = list_.Find(address);
   if (!index) return std::nullopt;
   return list_.Record(*index);
+}
+
+size_t FtpSync::PublishSubscriptions(const store::TTreeNodeExt* root) {
+  const size_t added = list_.AddMissing(SubscriptionRecords(root, Now()));
+  if (added > 0) {
+    changed_ = true;
+    ++changes_;
+  }
+  return added;
+}
+
+void FtpSync::PublishAtNextLoad() {
+  publishPending_ = true;
+  if (loaded_ && services_.Subscriptions) {
+    publishPending_ = false;
+    PublishSubscriptions(services_.Subscriptions());
+  }
 }
 
 void FtpSync::StoreFeed(std::string_view address, const formats::SyncFeedRecord& record) {

@@ -17,6 +17,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventLoop.h"
 #include "settings/Settings.h"
+#include "store/TTreeNodeExt.h"
 #include "sync/SyncTransfer.h"
 #include "sync/TSyncList.h"
 
@@ -36,6 +37,9 @@ struct FtpSyncServices {
   // save run on a thread of their own and report back through it (the window); without
   // one, every transfer runs on the caller's thread (plover-cli).
   platform::EventLoop* Loop = nullptr;
+  // The channels to publish once synchronisation was turned on (PublishAtNextLoad); empty:
+  // nothing is published that way.
+  std::function<const store::TTreeNodeExt*()> Subscriptions;
 };
 
 // The synchronisation list of one program run and the states of that run: the list is
@@ -74,6 +78,15 @@ class FtpSync : public formats::SyncMarks, public fetch::FtpPreRunStep {
   void FtpSyncSave();
   // "&FTPSync更新管理データのリセット": empties the list here and on the server.
   void ResetSyncList();
+
+  // Adds a record for every subscribed channel below `root` whose feed the list does not
+  // hold yet, from what the data folder holds (its two newest items), so that the whole
+  // subscription list travels with the next upload: only feeds that answered with a new
+  // document would otherwise. The number of records added.
+  size_t PublishSubscriptions(const store::TTreeNodeExt* root);
+  // Synchronisation was just turned on: the subscriptions are published as soon as the
+  // list is read (at once when it is read already).
+  void PublishAtNextLoad();
 
   // Whether a transfer runs in the background now.
   bool TransferRunning() const { return background_ != nullptr; }
@@ -150,6 +163,7 @@ class FtpSync : public formats::SyncMarks, public fetch::FtpPreRunStep {
   uint64_t changes_ = 0;       // StoreFeed calls, to tell whether a background upload saw all
   bool saveAgain_ = false;     // a save came while a transfer ran
   bool answering_ = false;     // a download's message or question is open
+  bool publishPending_ = false;
   std::string lastCause_;
   std::shared_ptr<Background> background_;
   std::thread worker_;
