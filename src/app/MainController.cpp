@@ -208,7 +208,12 @@ bool MainController::OpenSettings() {
   SettingsDialogServices services{
       session_.Settings(),  session_.SettingsState(), session_.Store(), session_.Dialogs(), views_.Lock,
       update_.Exceptions(), session_.DataFolder(),    settingsBridge_,  &startup,           ProcessEnvironment()};
-  return SettingsDialog(services).Mn_EnvClick();
+  const bool syncBefore = sync_.Ftp().IsFtpSyncConfigured();
+  const bool applied = SettingsDialog(services).Mn_EnvClick();
+  // Synchronisation turned on: every subscription travels, not only the feeds that
+  // answer with something new.
+  if (!syncBefore && sync_.Ftp().IsFtpSyncConfigured()) sync_.Ftp().PublishAtNextLoad();
+  return applied;
 }
 
 void MainController::ToggleStartup() {
@@ -294,6 +299,7 @@ LifecycleHooks MainController::MakeLifecycleHooks() {
     history_.Flush();
   };
   hooks.FtpSyncSave = [this] { sync_.Ftp().FtpSyncSave(); };
+  hooks.EndSyncTransfers = [this] { sync_.Ftp().EndTransfers(); };
   hooks.MarkListClosing = [this] {
     autoSave_.Disarm();
     list_.SetShuttingDown(true);

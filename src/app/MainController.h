@@ -317,7 +317,7 @@ class MainController {
   present::KeywordListQuery query_;
   CurrentSettingsWeb web_;
   // The synchronisation list of this run and the panel beside the tree.
-  SyncCommands sync_{session_, web_};
+  SyncCommands sync_{loop_, session_, web_};
   present::Styles styles_;
   shell::SummaryDisplay display_;
   present::SummaryPages pages_;

@@ -195,17 +195,20 @@ const std::array kCommands{
             "何もしません。",
             kNoOptions, 3, RunConfig},
     Command{"sync", "FTPSyncリストやアカウントの購読リストを表示します",
-            "使い方: plover-cli sync download|reset|account [--yes] [--data フォルダ]\n"
+            "使い方: plover-cli sync download|reset|account|publish [--yes] [--data フォルダ]\n"
             "\n"
             "  download              FTPSyncリストを取得し、このデータフォルダで購読していないチャンネルを\n"
             "                        1行に1件ずつ表示します: サイト名、更新日、URL、フィード、その他を\n"
             "                        タブで区切ります (同期パネルの一覧と同じです)\n"
             "  reset                 FTPSyncリストを空にしてサーバーに保存します (確認します)\n"
+            "  publish               購読中のチャンネルのうちFTPSyncリストにないものを、このデータ\n"
+            "                        フォルダの最新の2件の項目とともにリストに加えてサーバーに保存します\n"
             "  account               アカウントの購読リストを取得し、ツリーのチャンネルと照らして\n"
             "                        表示します: 先頭に「未登録」「登録済み」「アカウントにない」\n"
             "\n"
             "どこに保存するかは plover.ini の [Ev_FTP] (FTPSync、FTPSyncPlace、FTPServerName など)、\n"
-            "アカウントは [Ev_Bloglines] の設定に従います。download と account はデータを変更しません。",
+            "アカウントは [Ev_Bloglines] の設定に従います。download、account、publish はデータフォルダを\n"
+            "変更しません。",
             kNoOptions, 1, RunSync},
     Command{"offline", "チャンネルの記事のページをオフライン用に保存します",
             "使い方: plover-cli offline ノードのパス [--unread] [--data フォルダ]\n"

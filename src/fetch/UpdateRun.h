@@ -83,6 +83,8 @@ class UpdateRun : private store::TreeObserver {
   void CancelWorkers();
 
   bool Running() const { return running_; }
+  // A run waits for the synchronisation list's download before it starts.
+  bool WaitingForList() const { return waitingForList_; }
   bool CancelRequested() const { return cancelRequested_; }
   bool ForceReload() const { return forceReload_; }
   bool KeepList() const { return keepList_; }
@@ -105,7 +107,14 @@ class UpdateRun : private store::TreeObserver {
  private:
   enum class Phase { kIdle, kVisiting, kWaiting };
 
+  // Runs `go` once the synchronisation's step before a run let the run go ahead (at once
+  // or later, on the main thread), `declined` when it did not or the run was given up
+  // while it waited. False when the step declined before this returned.
+  bool AfterPreRun(std::function<void()> go, std::function<void()> declined);
+  void GiveUpWaiting();
+
   // A full run (UpdateRun.cpp).
+  void StartFullRun(RunSender sender, bool background);
   void BeginRunState(bool background);
   void StartPass(int pass);
   void OnWaitTick();
@@ -124,6 +133,7 @@ class UpdateRun : private store::TreeObserver {
   void ShowWaiting();
 
   // A selected update (UpdateSelection.cpp).
+  void StartSelection(SelectionMode mode, bool background, bool shift, const std::string& title);
   void StopSubscriptions(store::TTreeNodeExt* node);
   void VisitSelection();
   void EndSelection();
@@ -155,6 +165,12 @@ class UpdateRun : private store::TreeObserver {
   bool continuePosted_ = false;
   SelectionMode selectionMode_ = SelectionMode::kUpdate;
   store::TTreeNodeExt* selectionNode_ = nullptr;
+  // While the list is downloaded before a run: what a give-up undoes, and which request
+  // an answer belongs to.
+  bool waitingForList_ = false;
+  bool preRunDeclined_ = false;
+  uint64_t preRunRequests_ = 0;
+  std::function<void()> declined_;
   Phase phase_ = Phase::kIdle;
   double runStart_ = 0;
   // Last, so that it goes first: the workers' threads are joined before anything they

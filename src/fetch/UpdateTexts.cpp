@@ -152,6 +152,10 @@ std::string UpdatingTitle() {
   return text::J("更新中･･･");
 }
 
+std::string ListDownloadText() {
+  return text::J("FTPSyncリストを取得しています...");
+}
+
 std::string StopCaption() {
   return text::J("停止");
 }

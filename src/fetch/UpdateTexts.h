@@ -73,6 +73,8 @@ std::string HeldText(const std::string& caption, double until);
 // The title of the application while a run fetches ("更新中･･･"), the update button's
 // captions, and the question asked when the system is offline.
 std::string UpdatingTitle();
+// The status line while a run waits for the synchronisation list.
+std::string ListDownloadText();
 std::string StopCaption();
 std::string UpdateCaption();
 std::string OfflineQuestion();

@@ -144,7 +144,7 @@ enum class Check { kNone, kUnchanged };
 TransferResult Replace(const TransferPlace& place, const std::string& name, const ReplacementMaker& make, Check check) {
   const std::unique_ptr<PlaceFiles> files = Open(place);
   if (std::string problem = files->Problem(); !problem.empty()) return Failed(std::move(problem));
-  if (std::string locked = files->Lock(); !locked.empty()) return Failed(std::move(locked));
+  if (std::string locked = files->Lock(name); !locked.empty()) return Failed(std::move(locked));
   RemoveStaleTemporaries(*files, place, name);
   for (int round = 0; round < kReplaceRounds; ++round) {
     FileStamp seen;

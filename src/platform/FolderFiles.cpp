@@ -112,8 +112,9 @@ class FolderFiles : public PlaceFiles {
   }
 
   // The lock is the folder's own (flock(2) on it), so the shared folder gets no file of
-  // it and a program that ends, however it ends, leaves no lock behind.
-  std::string Lock() override {
+  // it and a program that ends, however it ends, leaves no lock behind. It keeps out the
+  // programs of this computer; a file-sync tool has its own ways with the others.
+  std::string Lock(const std::string&) override {
     lock_ = std::make_unique<FileDescriptor>(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!lock_->Valid()) return SystemError("cannot open " + folder_);
     for (;;) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "platform/Files.h"
 #include "platform/private/PlaceFiles.h"
@@ -17,6 +18,10 @@ namespace platform {
 namespace {
 
 constexpr int kPollMs = 100;
+// How often a wait for another upload's lock looks again, and how long it waits for a
+// lock without a deadline before it takes it away.
+constexpr int64_t kLockPollMs = 200;
+constexpr int64_t kLockPatienceMs = 30000;
 
 bool InitializeLibrary() {
   static const bool initialized = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -243,6 +248,14 @@ class Request {
 class RemoteFiles : public PlaceFiles {
  public:
   explicit RemoteFiles(const TransferPlace& place) : place_(place), multi_(curl_multi_init()) {}
+  RemoteFiles(const RemoteFiles&) = delete;
+  RemoteFiles& operator=(const RemoteFiles&) = delete;
+  ~RemoteFiles() override {
+    if (lockName_.empty()) return;
+    // The lock goes even after the deadline or a give-up: others wait for it.
+    rescue_ = true;
+    RemoveFolder(lockName_);
+  }
 
   std::string Problem() const override {
     return multi_ && InitializeLibrary() ? std::string() : "the network library could not be set up";
@@ -349,6 +362,37 @@ class RemoteFiles : public PlaceFiles {
 
   void SetRescue(bool rescue) override { rescue_ = rescue; }
 
+  // The lock is a folder beside the file, since making a folder is the one step every
+  // server does for one client only. A lock that stays longer than half the transfer's
+  // time (a program killed while it held it) is taken away.
+  std::string Lock(const std::string& name) override {
+    const std::string lock = name + ".lock";
+    const TransferClock::time_point firstSeen = TransferClock::now();
+    const int64_t patienceMs =
+        place_.deadline == TransferClock::time_point::max() ? kLockPatienceMs : place_.totalTimeoutMs / 2;
+    bool takenAway = false;
+    for (;;) {
+      const std::string refused = MakeFolder(lock);
+      if (refused.empty()) {
+        lockName_ = lock;
+        return {};
+      }
+      const std::optional<std::vector<std::string>> entries = List();
+      if (!entries) return refused;
+      // No lock there, and none can be made: the server does not let this account make
+      // folders, and the upload goes on without.
+      if (std::find(entries->begin(), entries->end(), lock) == entries->end()) return {};
+      if (!takenAway && TransferClock::now() - firstSeen >= std::chrono::milliseconds(patienceMs)) {
+        takenAway = true;
+        if (std::string stuck = RemoveFolder(lock); !stuck.empty()) return stuck;
+        continue;
+      }
+      if (Aborted()) return "transfer given up";
+      if (DeadlinePassed(place_)) return DeadlineCause(place_.totalTimeoutMs);
+      std::this_thread::sleep_for(std::chrono::milliseconds(kLockPollMs));
+    }
+  }
+
  private:
   // Runs the request to its end, the deadline or the abort; an empty text for success,
   // else what went wrong.
@@ -404,6 +448,14 @@ class RemoteFiles : public PlaceFiles {
     return CURLE_FAILED_INIT;
   }
 
+  std::string MakeFolder(const std::string& name) {
+    return Command({place_.kind == PlaceKind::kSftp ? "mkdir " + SftpPath(place_, name) : "MKD " + name});
+  }
+
+  std::string RemoveFolder(const std::string& name) {
+    return Command({place_.kind == PlaceKind::kSftp ? "rmdir " + SftpPath(place_, name) : "RMD " + name});
+  }
+
   // Runs `lines` in the place's folder without a transfer.
   std::string Command(const std::vector<std::string>& lines) {
     Request request(place_, FileUrl(place_, ""));
@@ -432,6 +484,7 @@ class RemoteFiles : public PlaceFiles {
   const TransferPlace& place_;
   Multi multi_;
   bool rescue_ = false;
+  std::string lockName_;  // the lock this operation holds
 };
 
 }  // namespace

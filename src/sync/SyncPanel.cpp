@@ -68,6 +68,8 @@ void SyncPanel::Show(SyncListKind kind) {
 
 void SyncPanel::ShowFtpList() {
   FtpSync& ftp = services_.Ftp;
+  // A download before a run that is under way brings the list this one would fetch.
+  ftp.FinishTransfers();
   if (ftp.IsFtpSyncConfigured() && !ftp.SyncLoaded() && !ftp.SyncOff()) {
     if (ftp.DownloadSyncList()) {
       ftp.SetSyncLoaded(true);

@@ -2,7 +2,9 @@
 #include "sync/TSyncList.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "text/CaseFold.h"
 
@@ -45,6 +47,18 @@ void TSyncList::MergeNewer(std::vector<TSyncRecord> others) {
   }
   std::stable_sort(records_.begin(), records_.end(),
                    [](const TSyncRecord& a, const TSyncRecord& b) { return a.modified > b.modified; });
+}
+
+size_t TSyncList::AddMissing(std::vector<TSyncRecord> records) {
+  std::unordered_set<std::string> known;
+  known.reserve(records_.size() + records.size());
+  for (const TSyncRecord& record : records_) known.insert(IdentityOf(record.feedrss));
+  std::vector<TSyncRecord> added;
+  for (TSyncRecord& record : records) {
+    if (known.insert(IdentityOf(record.feedrss)).second) added.push_back(std::move(record));
+  }
+  records_.insert(records_.begin(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+  return added.size();
 }
 
 }  // namespace syncing

@@ -39,6 +39,11 @@ class TSyncList {
   // list's before the others').
   void MergeNewer(std::vector<TSyncRecord> others);
 
+  // Adds the records of the feeds the list does not hold, at its front in their order (a
+  // feed met twice counts once), and leaves the records it holds as they are. The number
+  // of records added.
+  size_t AddMissing(std::vector<TSyncRecord> records);
+
  private:
   std::vector<TSyncRecord> records_;
 };

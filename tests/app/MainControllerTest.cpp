@@ -100,7 +100,8 @@ class MainControllerTest : public testing::Test, protected ControllerViews {
   // run ends when its fetches' results arrive from the workers, never on a time-out of
   // the fake clock, however slow the machine.
   void RunUntilIdle(MainController& controller) {
-    loop.RunUntil([&] { return !controller.Run().Running(); });
+    // A run waits for the synchronisation list's download (in the background) first.
+    loop.RunUntil([&] { return !controller.Run().Running() && !controller.Run().WaitingForList(); });
   }
 
   testsupport::TempDir dir;

@@ -2,6 +2,7 @@
 // The rules of update runs that the clock drives, on the deterministic event loop.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,7 @@ class Scheduling : public ::testing::Test {
   };
   class DecliningFtp : public FtpPreRunStep {
    public:
-    bool PreRun() override { return !decline; }
+    void PreRun(std::function<void(bool go)> done) override { done(!decline); }
     bool decline = false;
   };
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <thread>
 
+#include "AppendAtOnce.h"
 #include "platform/FileTransfer.h"
 #include "platform/Files.h"
 #include "support/ServerProcess.h"
@@ -220,11 +221,6 @@ TEST(ReplaceFileTest, TwoProgramsReplacingOneLocalFolderTakeTurns) {
   TransferPlace place;
   place.kind = PlaceKind::kFolder;
   place.folder = root.Path();
-  const auto append = [&place](const std::string& line) {
-    return platform::ReplaceFile(place, "plover.syn", [line](const TransferResult& current) {
-      return Replacement{true, current.bytes + line, {}};
-    });
-  };
   // While one replacement is between its read and its rename, another cannot start: it
   // waits for the folder until its deadline.
   TransferResult blocked;
@@ -244,16 +240,56 @@ TEST(ReplaceFileTest, TwoProgramsReplacingOneLocalFolderTakeTurns) {
   EXPECT_EQ(blocked.cause, "time limit 0.3 s exceeded");
 
   // Two at once: whichever comes second reads what the first wrote.
-  TransferResult second;
-  TransferResult third;
-  std::thread a([&] { second = append("a\n"); });
-  std::thread b([&] { third = append("b\n"); });
-  a.join();
-  b.join();
+  const auto [second, third] = platform::AppendAtOnce(place, "plover.syn", "a\n", "b\n");
   EXPECT_EQ(second.outcome, TransferOutcome::kDone) << second.cause;
   EXPECT_EQ(third.outcome, TransferOutcome::kDone) << third.cause;
   const std::string list = ReadFile(root / "plover.syn");
   EXPECT_TRUE(list == "start\nfirst\na\nb\n" || list == "start\nfirst\nb\na\n") << list;
+  EXPECT_EQ(NamesIn(root.Path()), kListOnly);
+}
+
+// Uploads through one FTP server take turns: a lock folder beside the file keeps the
+// others waiting until the one that holds it has renamed its new file into place.
+TEST(ReplaceFileTest, TwoUploadsToOneServerAtOnceTakeTurns) {
+  TempDir root;
+  WriteFile(root / "plover.syn", "start\n");
+  Place place(PlaceKind::kFtp, root.Path());
+  for (int round = 0; round < 4; ++round) {
+    const std::string number = std::to_string(round);
+    const auto [left, right] =
+        platform::AppendAtOnce(place.place, "plover.syn", "left " + number + "\n", "right " + number + "\n");
+    EXPECT_EQ(left.outcome, TransferOutcome::kDone) << left.cause;
+    EXPECT_EQ(right.outcome, TransferOutcome::kDone) << right.cause;
+  }
+  const std::string list = ReadFile(root / "plover.syn");
+  for (int round = 0; round < 4; ++round) {
+    for (const char* side : {"left ", "right "}) {
+      EXPECT_NE(list.find(side + std::to_string(round) + "\n"), std::string::npos) << list;
+    }
+  }
+  EXPECT_EQ(NamesIn(root.Path()), kListOnly);
+  EXPECT_FALSE(platform::FolderExists(root / "plover.syn.lock"));
+}
+
+TEST(ReplaceFileTest, ALockLeftByAKilledUploadIsTakenAwayAfterHalfTheTime) {
+  TempDir root;
+  WriteFile(root / "plover.syn", "old");
+  ASSERT_TRUE(platform::CreateFolders(root / "plover.syn.lock"));
+  Place place(PlaceKind::kFtp, root.Path());
+  platform::StartDeadline(place.place, 3000);
+  const TransferResult uploaded = platform::UploadFile(place.place, "plover.syn", "new");
+  ASSERT_EQ(uploaded.outcome, TransferOutcome::kDone) << uploaded.cause;
+  EXPECT_EQ(ReadFile(root / "plover.syn"), "new");
+  EXPECT_FALSE(platform::FolderExists(root / "plover.syn.lock"));
+}
+
+TEST(ReplaceFileTest, AnAccountThatMayNotMakeFoldersUploadsWithoutALock) {
+  TempDir root;
+  WriteFile(root / "plover.syn", "old");
+  Place place(PlaceKind::kFtp, root.Path(), {"--no-folders"});
+  const TransferResult uploaded = platform::UploadFile(place.place, "plover.syn", "new");
+  ASSERT_EQ(uploaded.outcome, TransferOutcome::kDone) << uploaded.cause;
+  EXPECT_EQ(ReadFile(root / "plover.syn"), "new");
   EXPECT_EQ(NamesIn(root.Path()), kListOnly);
 }
 

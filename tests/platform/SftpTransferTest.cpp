@@ -14,7 +14,9 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <thread>
 
+#include "AppendAtOnce.h"
 #include "platform/FileTransfer.h"
 #include "platform/Files.h"
 #include "support/ProgramRun.h"
@@ -162,6 +164,26 @@ TEST_F(SftpTest, AListLeftAsideIsReadAndStaleTemporaryFilesGo) {
   EXPECT_EQ(ReadFile(shared + "plover.syn"), "newer");
   EXPECT_EQ(Sorted(platform::ListFiles(shared)),
             (std::vector<std::string>{"plover.syn", "plover.syn.aaaaaaaaaaaa.tmp"}));
+}
+
+TEST_F(SftpTest, TwoUploadsAtOnceTakeTurns) {
+  const std::string shared = root + "shared/";
+  WriteFile(shared + "plover.syn", "start\n");
+  for (int round = 0; round < 3; ++round) {
+    const std::string number = std::to_string(round);
+    const auto [left, right] =
+        platform::AppendAtOnce(place, "plover.syn", "left " + number + "\n", "right " + number + "\n");
+    EXPECT_EQ(left.outcome, TransferOutcome::kDone) << left.cause;
+    EXPECT_EQ(right.outcome, TransferOutcome::kDone) << right.cause;
+  }
+  const std::string list = ReadFile(shared + "plover.syn");
+  for (int round = 0; round < 3; ++round) {
+    for (const char* side : {"left ", "right "}) {
+      EXPECT_NE(list.find(side + std::to_string(round) + "\n"), std::string::npos) << list;
+    }
+  }
+  EXPECT_EQ(platform::ListFiles(shared), std::vector<std::string>{"plover.syn"});
+  EXPECT_FALSE(platform::FolderExists(shared + "plover.syn.lock"));
 }
 
 TEST_F(SftpTest, AServerWhoseKeyIsNotKnownIsRefused) {

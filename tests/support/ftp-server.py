@@ -11,6 +11,7 @@ prints "PORT <n>" on standard output once it listens. Options for the tests:
                    that goes away in the middle of a transfer
   --no-replace     refuses a rename onto an existing file, as some servers do
   --refuse-rename  refuses every rename (RNTO), as servers without the right to rename do
+  --no-folders     refuses to make folders (MKD), as accounts without that right get
   --throttle N     sends and receives at most about N bytes a second on data connections
   --swap-after-upload FILE
                    once the first upload has arrived, the root's plover.syn takes the
@@ -62,6 +63,7 @@ def main():
     parser.add_argument("--die-after", type=int, default=0)
     parser.add_argument("--no-replace", action="store_true")
     parser.add_argument("--refuse-rename", action="store_true")
+    parser.add_argument("--no-folders", action="store_true")
     parser.add_argument("--throttle", type=int, default=0)
     parser.add_argument("--swap-after-upload")
     parser.add_argument("--log")
@@ -119,6 +121,12 @@ def main():
                 self.respond("550 Not allowed.")
                 return
             return super().ftp_RNTO(path)
+
+        def ftp_MKD(self, path):
+            if args.no_folders:
+                self.respond("550 Not allowed.")
+                return
+            return super().ftp_MKD(path)
 
         def on_file_received(self, file):
             if args.swap_after_upload and not swapped:

@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "SyncTestLists.h"
 #include "settings/Credentials.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ServerProcess.h"
@@ -19,25 +20,15 @@
 namespace syncing {
 namespace {
 
+using testlists::kNow;
+using testlists::Record;
 using testsupport::FtpServer;
 using testsupport::ReadFile;
 using testsupport::ScriptedDialogs;
 using testsupport::TempDir;
 using testsupport::WriteFile;
 
-constexpr double kNow = 45005.5;
 constexpr double kSecond = 1.0 / 86400;
-
-TSyncRecord Record(double modified, const std::string& feed, const std::string& newest = "newest") {
-  TSyncRecord record;
-  record.modified = modified;
-  record.feedtitle = "title of " + feed;
-  record.feedurl = "http://site/";
-  record.feedrss = feed;
-  record.items[0] = {newest, feed + "/" + newest};
-  record.items[1] = {"older", feed + "/1"};
-  return record;
-}
 
 std::vector<std::string> Feeds(const TSyncList& list) {
   std::vector<std::string> feeds;
@@ -143,8 +134,8 @@ TEST_P(SharedListTest, TwoOverlappingRunsKeepBothComputersRecords) {
   Computer office(settings);
   Computer home(settings);
   // Both read the list before either has written it.
-  ASSERT_TRUE(office.sync.PreRun());
-  ASSERT_TRUE(home.sync.PreRun());
+  ASSERT_TRUE(office.sync.PreRunNow());
+  ASSERT_TRUE(home.sync.PreRunNow());
   for (int index = 0; index < 4; ++index) {
     const std::string number = std::to_string(index);
     office.sync.StoreFeed("http://office/" + number, Record(kNow - 0.1, "http://office/" + number));
@@ -168,7 +159,7 @@ TEST_P(SharedListTest, TwoOverlappingRunsKeepBothComputersRecords) {
 
 TEST_P(SharedListTest, AListThatIsNoLongerAListWhenItIsWrittenIsLeftAlone) {
   Computer computer(settings);
-  ASSERT_TRUE(computer.sync.PreRun());
+  ASSERT_TRUE(computer.sync.PreRunNow());
   computer.sync.StoreFeed("http://a/", Record(kNow, "http://a/"));
   const std::string damaged = "[1.00]\r\nmodified:45000\r\nfeedtitle:cut";
   WriteFile(root / "plover.syn", damaged);
@@ -193,8 +184,8 @@ TEST_P(SimultaneousUploadTest, TwoProgramsUploadingAtTheSameMomentKeepBothRecord
   for (int round = 0; round < 5; ++round) {
     Computer left(settings);
     Computer right(settings);
-    ASSERT_TRUE(left.sync.PreRun());
-    ASSERT_TRUE(right.sync.PreRun());
+    ASSERT_TRUE(left.sync.PreRunNow());
+    ASSERT_TRUE(right.sync.PreRunNow());
     const std::string number = std::to_string(round);
     left.sync.StoreFeed("http://left/" + number, Record(kNow, "http://left/" + number));
     right.sync.StoreFeed("http://right/" + number, Record(kNow, "http://right/" + number));
@@ -210,7 +201,8 @@ TEST_P(SimultaneousUploadTest, TwoProgramsUploadingAtTheSameMomentKeepBothRecord
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, SimultaneousUploadTest,
-                         ::testing::Values(PlaceCase{"Folder", settings::SyncPlace::kFolder}),
+                         ::testing::Values(PlaceCase{"Ftp", settings::SyncPlace::kFtp},
+                                           PlaceCase{"Folder", settings::SyncPlace::kFolder}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SyncDeadlineTest, ASlowServerEndsTheTransferAfterSixTimesTheTimeOutWithoutMoreAttempts) {
@@ -228,7 +220,7 @@ TEST(SyncDeadlineTest, ASlowServerEndsTheTransferAfterSixTimesTheTimeOutWithoutM
   std::vector<int64_t> pauses;
   FtpSync sync(FtpSyncServices{settings, dialogs, [&](int64_t ms) { pauses.push_back(ms); }});
   dialogs.Answer(false);
-  EXPECT_FALSE(sync.PreRun());
+  EXPECT_FALSE(sync.PreRunNow());
   EXPECT_TRUE(pauses.empty());
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].text, "FTPSyncリストの取得に失敗しました 更新を強行しますか？\r\ntime limit 6 s exceeded");

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -17,7 +18,9 @@
 #include "settings/Credentials.h"
 #include "store/LocalClock.h"
 #include "support/ServerProcess.h"
+#include "support/SilentPort.h"
 #include "sync/SyncFile.h"
+#include "ui/ChannelTreeView.h"
 #include "ui/HeadlineListView.h"
 #include "ui/QtText.h"
 #include "ui/SetForm.h"
@@ -91,6 +94,50 @@ TEST(SyncDockTest, TheSharedListBesideTheTree) {
   EXPECT_EQ(rows->topLevelItemCount(), 0);
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_TRUE(started.Close());
+}
+
+// The list is fetched from a server that never answers before a run: the window goes on
+// answering (a timer fires, a click on the tree is handled) while the run waits, and
+// closing the window gives the download up without a question.
+TEST(SyncDockTest, TheWindowAnswersWhileTheListComesFromASilentServer) {
+  testsupport::SilentPort silent;
+  ASSERT_NE(silent.Port(), 0);
+  testsupport::TempDir dir;
+  testsupport::ScriptedDialogs dialogs;
+  MakeFolderWithTwoItems(dir, dialogs,
+                         "[Ev_FTP]\r\nFTPSync=1\r\nFTPServerName=127.0.0.1\r\nFTPSecure=0\r\nFTPTimeOut=60\r\n"
+                         "FTPPort=" +
+                             std::to_string(silent.Port()) + "\r\n");
+  WindowOnFolder started(dir, dialogs);
+  app::MainController& controller = started.window.Controller();
+  controller.UpdateAll(fetch::RunSender::kMenu);
+  ASSERT_TRUE(controller.Run().WaitingForList());
+  ASSERT_TRUE(controller.Sync().Ftp().TransferRunning());
+
+  bool fired = false;
+  bool transferWhenFired = false;
+  QTimer::singleShot(20, &started.window, [&] {
+    fired = true;
+    transferWhenFired = controller.Sync().Ftp().TransferRunning();
+  });
+  ASSERT_TRUE(ProcessUntil([&] { return fired; }));
+  EXPECT_TRUE(transferWhenFired);
+  // A click on the tree selects the channel while the transfer runs.
+  QTreeView& tree = started.window.TreeView();
+  const QModelIndex root = tree.model()->index(0, 0);
+  const QModelIndex channel = tree.model()->index(0, 0, root);
+  ASSERT_TRUE(channel.isValid());
+  tree.expand(root);
+  tree.scrollTo(channel);
+  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(channel).center());
+  EXPECT_TRUE(ProcessUntil([&] { return controller.Headlines().RowCount() == 2; }));
+  EXPECT_TRUE(controller.Sync().Ftp().TransferRunning());
+  EXPECT_TRUE(controller.Run().WaitingForList());
+  EXPECT_FALSE(controller.Run().Running());
+
+  EXPECT_TRUE(started.Close());
+  EXPECT_FALSE(controller.Sync().Ftp().TransferRunning());
+  EXPECT_TRUE(dialogs.shown.empty());
 }
 
 // Whether a toolbar of the window shows a button for `action`.

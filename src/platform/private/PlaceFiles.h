@@ -49,9 +49,10 @@ class PlaceFiles {
   // The names of the folder's files; nothing when it cannot be listed.
   virtual std::optional<std::vector<std::string>> List() = 0;
 
-  // Keeps the other programs of this computer from replacing files of the folder until
-  // the object goes (a local folder; elsewhere nothing happens).
-  virtual std::string Lock() { return {}; }
+  // Keeps other uploads from replacing `name` until the object goes. A lock that cannot
+  // be had within the deadline fails the operation; a place that cannot be locked at all
+  // goes without.
+  virtual std::string Lock(const std::string& name) = 0;
 
   // The steps that put an old file back run even after the deadline passed or the
   // operation was given up, each with the place's own time-out.
