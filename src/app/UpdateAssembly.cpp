@@ -14,6 +14,7 @@ UpdateAssembly::UpdateAssembly(platform::EventLoop& loop, DataSession& session, 
       launcher_(platform::MakeProcessLauncher()),
       handOver_(formats::MediaHandOver::kProgramFilesFolder, AppDataFolder(ProcessEnvironment()), *launcher_),
       alerts_(session.Store().Tree(), session.Settings()),
+      report_(UpdateReport::FromEnvironment(loop)),
       run_(MakeServices(loop, frontEnd), frontEnd.View, MakeHooks(std::move(frontEnd.Hooks))) {}
 
 void UpdateAssembly::LoadExceptionList() {
@@ -36,10 +37,11 @@ fetch::UpdateRunServices UpdateAssembly::MakeServices(platform::EventLoop& loop,
   return services;
 }
 
-fetch::UpdateRunHooks UpdateAssembly::MakeHooks(fetch::UpdateRunHooks hooks) const {
+fetch::UpdateRunHooks UpdateAssembly::MakeHooks(fetch::UpdateRunHooks hooks) {
   // The title as the settings hold it when the run is made: the window's default one, for
   // a window made before its settings are read.
   hooks.ProgramTitle = session_.Settings().ProgramTitle;
+  if (report_) report_->Attach(hooks);
   return hooks;
 }
 

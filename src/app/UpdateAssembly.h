@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/DataSession.h"
+#include "app/UpdateReport.h"
 #include "fetch/FtpPreRunStep.h"
 #include "fetch/ModifierKeys.h"
 #include "fetch/UpdateRun.h"
@@ -65,7 +66,7 @@ class UpdateAssembly {
 
  private:
   fetch::UpdateRunServices MakeServices(platform::EventLoop& loop, const UpdateFrontEnd& frontEnd);
-  fetch::UpdateRunHooks MakeHooks(fetch::UpdateRunHooks hooks) const;
+  fetch::UpdateRunHooks MakeHooks(fetch::UpdateRunHooks hooks);
 
   DataSession& session_;
   formats::HtmlExceptionList exceptions_;
@@ -74,6 +75,7 @@ class UpdateAssembly {
   std::unique_ptr<platform::ProcessLauncher> launcher_;
   formats::MediaHandOver handOver_;
   search::KeywordAlerts alerts_;
+  std::unique_ptr<UpdateReport> report_;  // only while the benchmark asks for one
   fetch::UpdateRun run_;
 };
 

@@ -5,8 +5,10 @@
 #include <chrono>
 #include <ctime>
 #include <exception>
+#include <memory>
 #include <utility>
 
+#include "fetch/HostSlots.h"
 #include "fetch/ResponseHeaders.h"
 #include "fetch/private/HttpExchange.h"
 #include "fetch/private/HttpRules.h"
@@ -158,16 +160,22 @@ bool Attempt(const FetchJob& job, platform::HttpTransport& transport, const std:
 
 void FetchOverHttp(const FetchJob& job, const std::atomic<bool>& abort, const std::function<void()>& requestStarted,
                    FetchOutcome& outcome) {
-  platform::HttpTransport transport(job.Http.UserAgent, TransportProxy(job.Http.Proxy));
+  const platform::HttpProxy proxy = TransportProxy(job.Http.Proxy);
+  std::unique_ptr<platform::HttpTransport> transport =
+      job.Sessions ? job.Sessions->Take(HostKey(job.Url), job.Http.UserAgent, proxy)
+                   : std::make_unique<platform::HttpTransport>(job.Http.UserAgent, proxy);
   // Without a session the worker ends with nothing, and without a failure.
-  if (!transport.Ready()) return;
+  if (!transport->Ready()) return;
   Chain chain;
   chain.url = job.Url;
   // The whole fetch, every redirect included, has one deadline.
   if (job.Http.TotalTimeoutMs > 0) chain.deadline = Clock::now() + std::chrono::milliseconds(job.Http.TotalTimeoutMs);
-  while (Attempt(job, transport, abort, requestStarted, chain, outcome)) {
+  while (Attempt(job, *transport, abort, requestStarted, chain, outcome)) {
     outcome.Url = chain.url;
   }
+  // The session now holds the connection to the host it talked to last.
+  if (job.Sessions && !abort.load())
+    job.Sessions->Give(HostKey(chain.url), job.Http.UserAgent, proxy, std::move(transport));
 }
 
 }  // namespace
@@ -191,9 +199,17 @@ FetchOutcome ExecuteFetch(const FetchJob& job, const std::atomic<bool>& abort,
     } else {
       FetchOverHttp(job, abort, requestStarted, outcome);
     }
+    // The document is read here, off the main thread, unless the fetch was given up.
+    if (job.Reading && outcome.GotDocument && outcome.Document && !abort.load()) {
+      formats::FeedReading reading = *job.Reading;
+      reading.Address = outcome.Url;
+      outcome.Parsed = formats::ReadFeedDocument(std::move(*outcome.Document), reading);
+      outcome.Document.reset();
+    }
   } catch (const std::exception&) {
     // Running out of memory on a huge page is a failed fetch like any other.
     MarkFailed(outcome);
+    outcome.Parsed.reset();
   }
   return outcome;
 }

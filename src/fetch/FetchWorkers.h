@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "fetch/HttpSettings.h"
+#include "fetch/TransportPool.h"
+#include "formats/feeds/ParsedFeed.h"
 #include "platform/EventLoop.h"
 
 // The fetch workers of an update run. Each worker fetches one document for one channel on
@@ -38,6 +40,13 @@ struct FetchJob {
   // transport from then on.
   bool HasChannel = true;
   bool Resubscribe = false;  // handed back unchanged
+  // The run's sessions, kept between its fetches so that connections are reused; none: the
+  // worker has a session of its own.
+  std::shared_ptr<TransportPool> Sessions;
+  // How a fetched document is read, on the worker's thread, before it goes back; none: the
+  // bytes go back as they came (the page of an HTML channel, whose feed is built from it
+  // on the main thread). The worker fills in the address it fetched last.
+  std::optional<formats::FeedReading> Reading;
 };
 
 // What a worker that ended by itself hands back.
@@ -47,6 +56,8 @@ struct FetchOutcome {
   // The fetched bytes; for link extraction with links found, an empty document (a marker
   // for the completion, which builds the feed from the link lists).
   std::optional<std::string> Document;
+  // The fetched document read, in place of its bytes, for a job that asked for it.
+  std::optional<formats::ParsedFeed> Parsed;
   std::string Url;           // the address last fetched (after followed 301/302/307)
   std::string LastModified;  // of a 200 answer
   std::string ETag;          // of a 200 answer

@@ -24,6 +24,10 @@ std::string BasicCredentials(const std::string& stored) {
 RunFetches::RunFetches(platform::EventLoop& loop, const std::atomic<bool>& cancel, Finished finished)
     : loop_(loop), finished_(std::move(finished)), workers_(loop, cancel) {}
 
+void RunFetches::OpenSessions(size_t idleLimit) {
+  sessions_ = std::make_shared<TransportPool>(idleLimit);
+}
+
 std::string RunFetches::FetchAddress(const store::TSiteList& channel, const settings::Settings& settings) {
   if (settings.BloglinesClone && store::IsBloglinesAddress(channel.Site.rdfurl, settings) && !channel.clone.empty()) {
     return channel.clone;
@@ -35,7 +39,8 @@ std::string RunFetches::HostOf(const store::TSiteList& channel, const settings::
   return HostKey(FetchAddress(channel, settings));
 }
 
-void RunFetches::Start(TTreeNodeExt* node, bool resubscribe, const settings::Settings& settings, bool forceReload) {
+void RunFetches::Start(TTreeNodeExt* node, bool resubscribe, const settings::Settings& settings, bool forceReload,
+                       formats::FeedReading reading) {
   const store::TSiteList& channel = *node->Data();
   FetchJob job;
   job.Http = HttpSettings::FromSettings(settings, AgentKind::kWorker);
@@ -57,6 +62,8 @@ void RunFetches::Start(TTreeNodeExt* node, bool resubscribe, const settings::Set
     job.IfNoneMatch = channel.etag;
   }
   job.Resubscribe = resubscribe;
+  if (!job.HtmlRss) job.Reading = std::move(reading);
+  job.Sessions = sessions_;
   const bool linkMode = job.HtmlRss && job.RegExpr.empty();
   // The workers go with this object, and with them every completion still to come.
   hosts_.Started(host);

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "fetch/FetchWorkers.h"
 #include "fetch/HostSlots.h"
+#include "fetch/TransportPool.h"
 #include "platform/EventLoop.h"
 #include "settings/Settings.h"
 #include "store/TTreeNodeExt.h"
@@ -36,8 +38,17 @@ class RunFetches {
   RunFetches(platform::EventLoop& loop, const std::atomic<bool>& cancel, Finished finished);
 
   // Starts the fetch of the node's channel; `forceReload` leaves out the conditional date
-  // and entity tag.
-  void Start(store::TTreeNodeExt* node, bool resubscribe, const settings::Settings& settings, bool forceReload);
+  // and entity tag. The worker reads the document it fetched as `reading` says, unless the
+  // channel is an HTML channel, whose page becomes a feed on the main thread.
+  void Start(store::TTreeNodeExt* node, bool resubscribe, const settings::Settings& settings, bool forceReload,
+             formats::FeedReading reading);
+
+  // The sessions the run's fetches share, from a run's start to its end: a fetch takes the
+  // session an earlier one left with its host, and with it the open connection.
+  // `idleLimit` is the most idle sessions kept at once. Closing lets the sessions go once
+  // the last fetch that holds one has ended.
+  void OpenSessions(size_t idleLimit);
+  void CloseSessions() { sessions_.reset(); }
 
   // The address a fetch of the channel asks for first (the feed's own address for a
   // channel read through Bloglines, when the settings say so), and its host.
@@ -69,6 +80,7 @@ class RunFetches {
   platform::EventLoop& loop_;
   Finished finished_;
   std::map<FetchWorkers::WorkerId, Job> jobs_;
+  std::shared_ptr<TransportPool> sessions_;
   HostSlots hosts_;
   // Last, so that it goes first: its threads are joined before the jobs they belong to.
   FetchWorkers workers_;

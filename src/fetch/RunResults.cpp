@@ -80,7 +80,7 @@ void RunResults::Complete(const RunFetches::Job& job, FetchOutcome& outcome, boo
 void RunResults::ProcessDocument(TTreeNodeExt* node, FetchOutcome& outcome, const RunFetches::Job& job,
                                  bool forceReload, bool cancelled, int& newState) {
   store::TSiteList& channel = *node->Data();
-  if (outcome.Document) {
+  if (outcome.Document || outcome.Parsed) {
     channel.server = outcome.LastModified;
     // A server that stopped sending an entity tag has none to compare with any longer.
     channel.etag = outcome.ETag;
@@ -89,8 +89,9 @@ void RunResults::ProcessDocument(TTreeNodeExt* node, FetchOutcome& outcome, cons
   TTreeNodeExt* outNode = nullptr;
   services_.Xml.Repaired = false;
   const formats::FeedResult code =
-      processor_.ProcessFeedDocument(node, outNode, std::move(outcome.Document), outcome.Url, formats::kFeedUpdate,
-                                     !forceReload, formats::TDefParamType{});
+      outcome.Parsed ? processor_.ProcessFeedDocument(node, outNode, std::move(*outcome.Parsed), outcome.Url)
+                     : processor_.ProcessFeedDocument(node, outNode, std::move(outcome.Document), outcome.Url,
+                                                      formats::kFeedUpdate, !forceReload, formats::TDefParamType{});
   const bool read = code == formats::kFeedUnchanged || code == formats::kFeedChanged || code == formats::kFeedNewItems;
   if (read && services_.Xml.Repaired) {
     LogDocumentRepaired(services_.Store.Tree(), node->Data(), services_.Xml.RepairReport, services_.CurrentTime(),

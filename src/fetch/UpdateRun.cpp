@@ -6,6 +6,7 @@
 
 #include "fetch/UpdateTexts.h"
 #include "fetch/private/StaleMemoFiles.h"
+#include "formats/feeds/ParsedFeed.h"
 #include "text/Literal.h"
 
 namespace fetch {
@@ -154,6 +155,9 @@ void UpdateRun::BeginRunState(bool background) {
   firstHandled_ = false;
   progress_.ClearSummary();
   view_.LockUserInterface(background_, !background_);
+  // Each fetch that ends leaves its session for the next one to its host.
+  fetches_.OpenSessions(ThreadLimit() * 2);
+  if (hooks_.RunStarted) hooks_.RunStarted();
 }
 
 void UpdateRun::StartPass(int pass) {
@@ -188,7 +192,39 @@ void UpdateRun::OnWaitTick() {
 }
 
 void UpdateRun::OnFetchFinished(const RunFetches::Job& job, FetchOutcome& outcome) {
-  results_.Complete(job, outcome, forceReload_, cancelRequested_);
+  // A fetch given up by a cancel is the cancel's, one that ended before it the channel's.
+  finished_.push_back(Finished{job, std::move(outcome), cancelRequested_});
+  PostMerge();
+  // Its place goes to the next channel at once; the merge follows.
+  PostContinue();
+}
+
+void UpdateRun::PostMerge() {
+  if (mergePosted_) return;
+  mergePosted_ = true;
+  std::weak_ptr<bool> alive = alive_;
+  services_.Loop.Post([this, alive] {
+    if (alive.expired()) return;
+    mergePosted_ = false;
+    MergeSlice();
+  });
+}
+
+void UpdateRun::MergeSlice() {
+  // The documents arrive read: what is left is their merge, done a slice at a time with the
+  // loop in between, so the window answers however many documents wait. The tree's
+  // observers hear of the counts once a slice.
+  store::TChannelTree& tree = services_.Store.Tree();
+  const int64_t started = services_.Loop.TickMs();
+  tree.BeginCountBatch();
+  while (!finished_.empty()) {
+    Finished next = std::move(finished_.front());
+    finished_.pop_front();
+    results_.Complete(next.job, next.outcome, forceReload_, next.cancelled);
+    if (services_.Loop.TickMs() - started >= kMergeSliceMs) break;
+  }
+  tree.EndCountBatch();
+  if (!finished_.empty()) PostMerge();
   PostContinue();
 }
 
@@ -207,7 +243,7 @@ void UpdateRun::Continue() {
       VisitPass();
     }
   }
-  if (phase_ == Phase::kWaiting && RunningWorkerCount() == 0) {
+  if (phase_ == Phase::kWaiting && RunningWorkerCount() == 0 && finished_.empty()) {
     if (selection_) {
       EndSelection();
     } else {
@@ -298,7 +334,8 @@ void UpdateRun::StartFetch(TTreeNodeExt* node, bool resubscribe) {
   }
   services_.Store.Tree().SetNodeKind(node, store::kKindUpdating);
   view_.RepaintTree();
-  fetches_.Start(node, resubscribe, services_.Settings, forceReload_);
+  formats::FeedReading reading{services_.Settings, std::string(), services_.CurrentTime(), services_.LocalZone};
+  fetches_.Start(node, resubscribe, services_.Settings, forceReload_, std::move(reading));
   if (!selection_) WatchTimeouts();
 }
 
@@ -344,6 +381,7 @@ void UpdateRun::EndFullRun() {
 
 void UpdateRun::EndCommon() {
   const settings::Settings& settings = services_.Settings;
+  fetches_.CloseSessions();
   if (services_.HandOver != nullptr && services_.Media != nullptr) {
     services_.HandOver->HandOver(*services_.Media, settings);
   }
@@ -364,6 +402,9 @@ void UpdateRun::EndCommon() {
 }
 
 void UpdateRun::NodeRemoving(TTreeNodeExt* node) {
+  for (Finished& waiting : finished_) {
+    if (waiting.job.node == node) waiting.job.node = nullptr;
+  }
   visits_.Forget(node);
   fetches_.Forget(node);
   fetches_.Hosts().Forget(node);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,7 @@ struct UpdateRunHooks {
   std::function<void()> StopSearchCount;     // before a run: the search count must stop
   std::function<void()> RestartSearchCount;  // after a run that changed something
   std::function<void(bool)> PeriodicTimer;   // stops (false) and re-enables (true) Timer_Koushin
+  std::function<void()> RunStarted;          // a full or selected run has begun
   std::function<void()> RunEnded;            // the run is over and Running() is false
   std::string ProgramTitle = "Plover";
 };
@@ -60,6 +62,8 @@ class UpdateRun : private store::TreeObserver {
   static constexpr int64_t kWaitIntervalMs = 30;
   // How long the filled progress bar stays in the status bar after a run before it goes.
   static constexpr int64_t kProgressLingerMs = 2000;
+  // The longest the main thread merges fetched documents before the loop has its turn.
+  static constexpr int64_t kMergeSliceMs = 15;
 
   UpdateRun(UpdateRunServices services, UpdateRunView& view, UpdateRunHooks hooks = {});
   UpdateRun(const UpdateRun&) = delete;
@@ -130,6 +134,8 @@ class UpdateRun : private store::TreeObserver {
   void EndCommon();
   size_t ThreadLimit() const;
   void OnFetchFinished(const RunFetches::Job& job, FetchOutcome& outcome);
+  void PostMerge();
+  void MergeSlice();
   void ShowWaiting();
 
   // A selected update (UpdateSelection.cpp).
@@ -151,6 +157,15 @@ class UpdateRun : private store::TreeObserver {
   platform::Timer waitTimer_;
   platform::Timer progressTimer_;  // puts the filled progress bar away after a run
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+  // The fetches that ended and wait for their merge, in the order they ended.
+  struct Finished {
+    RunFetches::Job job;
+    FetchOutcome outcome;
+    bool cancelled;  // the run was being cancelled when the fetch ended
+  };
+  std::deque<Finished> finished_;
+  bool mergePosted_ = false;
 
   // The run state.
   bool running_ = false;

@@ -156,6 +156,7 @@ bool TChannelTree::DeleteNode(TTreeNodeExt* node) {
   ForEachNode(node, [this](TTreeNodeExt* n) {
     if (n->kind_ == kKindSearch) --searchItemCount_;
     if (n->data_) ForgetErrorLogOwners(n->data_.get());
+    if (n->countsPending_) std::erase(pendingCounts_, n);
   });
   TTreeNodeExt* parent = node->parent_;
   auto& siblings = parent != nullptr ? parent->children_ : topLevel_;
@@ -200,7 +201,7 @@ void TChannelTree::ExpandIfMarked(TTreeNodeExt* parent) {
 void TChannelTree::AddItemCount(TTreeNodeExt* node, int32_t delta) {
   for (TTreeNodeExt* n = node; n != nullptr; n = n->parent_) {
     n->itemTotal_ = AddTotal(n->itemTotal_, delta);
-    if (paintLock_ == 0) Notify([n](TreeObserver& o) { o.CountsChanged(n); });
+    CountsChangedAt(n);
   }
 }
 
@@ -208,8 +209,28 @@ void TChannelTree::AddUnreadCount(TTreeNodeExt* node, int32_t delta) {
   for (TTreeNodeExt* n = node; n != nullptr; n = n->parent_) {
     n->unreadTotal_ = AddTotal(n->unreadTotal_, delta);
     SetNodeBold(n, UnreadBold(n));
-    if (paintLock_ == 0) Notify([n](TreeObserver& o) { o.CountsChanged(n); });
+    CountsChangedAt(n);
   }
+}
+
+void TChannelTree::CountsChangedAt(TTreeNodeExt* node) {
+  if (paintLock_ > 0) return;
+  if (countBatch_ == 0) {
+    Notify([node](TreeObserver& o) { o.CountsChanged(node); });
+  } else if (!node->countsPending_) {
+    node->countsPending_ = true;
+    pendingCounts_.push_back(node);
+  }
+}
+
+void TChannelTree::EndCountBatch() {
+  if (countBatch_ == 0 || --countBatch_ > 0) return;
+  // Taken first: an observer may change counts again while it is told.
+  std::vector<TTreeNodeExt*> changed;
+  changed.swap(pendingCounts_);
+  for (TTreeNodeExt* node : changed) node->countsPending_ = false;
+  if (paintLock_ > 0) return;
+  for (TTreeNodeExt* node : changed) Notify([node](TreeObserver& o) { o.CountsChanged(node); });
 }
 
 void TChannelTree::SetNodeBold(TTreeNodeExt* node, bool bold) {

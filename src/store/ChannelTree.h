@@ -129,6 +129,14 @@ class TChannelTree {
   void LockTreePaint(bool lock);
   int PaintLockCount() const { return paintLock_; }
 
+  // A batch of count changes (the merge of many documents): while one is open the totals
+  // change as ever, but the observers hear nothing of it; ending the last one tells them
+  // of every node whose totals changed, each once, ancestors included, in the order they
+  // first changed. Under the paint lock nothing is told (BulkUpdateEnded repaints all).
+  // Ending more often than begun does nothing.
+  void BeginCountBatch() { ++countBatch_; }
+  void EndCountBatch();
+
   // Appends every item of every channel at or below `node` (search items and the error
   // log contribute nothing) to `list`, unsorted.
   void CollectAllItems(const TTreeNodeExt* node, TSortList& list) const;
@@ -166,12 +174,16 @@ class TChannelTree {
   void ForgetErrorLogOwners(const TSiteList* list);
   template <typename Call>
   void Notify(Call call);
+  // The observers hear that the node's totals changed, now or at the end of the batch.
+  void CountsChangedAt(TTreeNodeExt* node);
 
   const settings::Settings& settings_;
   std::vector<std::unique_ptr<TTreeNodeExt>> topLevel_;
   TTreeNodeExt* errorLog_ = nullptr;
   std::vector<TreeObserver*> observers_;
   int paintLock_ = 0;
+  int countBatch_ = 0;
+  std::vector<TTreeNodeExt*> pendingCounts_;  // the batch's changed nodes, each marked CountsPending
   int searchItemCount_ = 0;
   bool captionEditing_ = false;
 };

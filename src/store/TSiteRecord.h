@@ -43,6 +43,8 @@ struct TSiteRecord {
   // the failing channel's list while it lives in the error log's own list.
   TSiteList* Owner = nullptr;
   uint8_t StatusEntry = 0;  // 1 only for error log entries
+
+  bool operator==(const TSiteRecord&) const = default;
 };
 
 }  // namespace store

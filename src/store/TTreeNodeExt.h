@@ -107,6 +107,7 @@ class TTreeNodeExt {
   int32_t itemTotal_ = 0;
   int32_t unreadTotal_ = 0;
   bool deleting_ = false;
+  bool countsPending_ = false;  // in the tree's batch of count changes
 };
 
 }  // namespace store

@@ -5,12 +5,15 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "fetch/FetchWorkers.h"
 #include "fetch/HttpSettings.h"
+#include "fetch/TransportPool.h"
+#include "formats/feeds/FeedResult.h"
 #include "support/LoopbackServer.h"
 #include "support/ManualEventLoop.h"
 #include "support/TempDir.h"
@@ -20,6 +23,7 @@ namespace fetch {
 namespace {
 
 using testsupport::LoopbackServer;
+using text::J;
 
 constexpr char kDate[] = "Sat, 01 Jan 2000 00:00:00 GMT";
 
@@ -104,6 +108,83 @@ TEST_F(FetchWorkersTest, ConditionalFetchWithAuthorization) {
   EXPECT_FALSE(unchanged.Document.has_value());
   EXPECT_EQ(unchanged.LastModified, "");
   EXPECT_EQ(unchanged.StatusCode, 304);
+}
+
+// A job that asks for it gets its document back read, by the worker on its own thread,
+// after the redirects it followed; a failed or unchanged fetch has nothing to read.
+TEST_F(FetchWorkersTest, ReadsTheDocumentOnItsOwnThreadWhenAsked) {
+  server.Routes().Get("/moved", [](const httplib::Request&, httplib::Response& response) {
+    response.status = 302;
+    response.set_header("Location", "/feed");
+  });
+  server.Routes().Get("/feed", [](const httplib::Request& request, httplib::Response& response) {
+    if (request.get_header_value("If-Modified-Since") == kDate) {
+      response.status = 304;
+      return;
+    }
+    response.set_content(
+        "<rss version=\"2.0\"><channel><title>\xe3\x83\x9d\xe8\xa1\xa8</title>"
+        "<item><title>a</title><pubDate>Sat, 01 Jan 2000 09:00:00 +0900</pubDate></item>"
+        "<item><title>b</title></item></channel></rss>",
+        "application/xml");
+  });
+  server.Routes().Get("/broken", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content("<rss><channel>", "application/xml");
+  });
+  server.Start();
+  formats::FeedReading reading;
+  reading.Now = 40000.5;
+  reading.LocalZone = formats::ZoneRules::Fixed(9 * 60);
+
+  FetchJob job = Job(server.Url("/moved"));
+  job.Reading = reading;
+  const FetchOutcome read = Fetch(job);
+  EXPECT_TRUE(read.GotDocument);
+  EXPECT_FALSE(read.Document.has_value()) << "the bytes went into the records";
+  ASSERT_TRUE(read.Parsed.has_value());
+  EXPECT_EQ(read.Url, server.Url("/feed"));
+  EXPECT_EQ(read.Parsed->DocumentKind, formats::ParsedFeed::Kind::kFeed);
+  EXPECT_EQ(read.Parsed->Header.title, J("ポ表"));
+  ASSERT_EQ(read.Parsed->Items.size(), 2u);
+  EXPECT_EQ(read.Parsed->Items[0].modified, 36526.375);  // 2000-01-01 09:00 in the zone of the job
+  // The undated item is dated just before the moment the job gave.
+  EXPECT_LT(read.Parsed->Items[1].modified, reading.Now);
+  EXPECT_GT(read.Parsed->Items[1].modified, reading.Now - 1e-6);
+
+  job.Url = server.Url("/broken");
+  const FetchOutcome broken = Fetch(job);
+  ASSERT_TRUE(broken.Parsed.has_value());
+  EXPECT_EQ(broken.Parsed->Failure, formats::kFeedBadXml);
+
+  job.Url = server.Url("/feed");
+  job.IfModifiedSince = kDate;
+  const FetchOutcome unchanged = Fetch(job);
+  EXPECT_FALSE(unchanged.Parsed.has_value());
+  EXPECT_EQ(unchanged.StatusCode, 304);
+}
+
+// The fetches of a run share their sessions: one after another to one server, they go out
+// on one connection; workers without the run's sessions open one each.
+TEST_F(FetchWorkersTest, FetchesOfARunReuseTheirConnections) {
+  server.Routes().Get("/feed", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content("<rss/>", "application/xml");
+  });
+  server.Start();
+  auto sessions = std::make_shared<TransportPool>(4);
+  for (int i = 0; i < 3; ++i) {
+    FetchJob job = Job(server.Url("/feed"));
+    job.Sessions = sessions;
+    EXPECT_TRUE(Fetch(job).GotDocument);
+  }
+  EXPECT_EQ(sessions->IdleCount(), 1u);
+  for (int i = 0; i < 2; ++i) EXPECT_TRUE(Fetch(Job(server.Url("/feed"))).GotDocument);
+
+  const std::vector<testsupport::SeenRequest> seen = server.Requests();
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(seen[1].remotePort, seen[0].remotePort);
+  EXPECT_EQ(seen[2].remotePort, seen[0].remotePort);
+  EXPECT_NE(seen[3].remotePort, seen[0].remotePort);
+  EXPECT_NE(seen[4].remotePort, seen[3].remotePort);
 }
 
 struct RedirectCase {

@@ -218,6 +218,73 @@ TEST_F(ChannelTreeTest, PaintLockHoldsBackCountRepaints) {
   EXPECT_EQ(observer.CountOf("Counts"), 4u);  // feed, inner, outer, root
 }
 
+TEST_F(ChannelTreeTest, CountBatchTellsEachChangedNodeOnceAtItsEnd) {
+  TTreeNodeExt* other = Tree().AddChild(outer, "Other", kKindChannel, std::make_unique<TSiteList>());
+  Tree().AddChild(Tree().RootNode(), "Untouched", kKindGroup);
+  observer.events.clear();
+
+  Tree().BeginCountBatch();
+  Tree().BeginCountBatch();  // batches nest: only the outer end tells
+  Tree().AddItemCount(feed, 3);
+  Tree().AddUnreadCount(feed, 3);
+  Tree().AddItemCount(other, 2);
+  Tree().AddUnreadCount(other, -1);
+  Tree().EndCountBatch();
+  EXPECT_EQ(observer.CountOf("Counts"), 0u);
+  // The totals themselves change at once, only the telling waits.
+  EXPECT_EQ(Tree().RootNode()->ItemTotal(), 5);
+  EXPECT_EQ(outer->UnreadTotal(), 2);
+  Tree().EndCountBatch();
+
+  std::vector<std::string> counts;
+  for (const std::string& event : observer.events) {
+    if (event.rfind("Counts", 0) == 0) counts.push_back(event);
+  }
+  EXPECT_EQ(counts, (std::vector<std::string>{"Counts:Feed", "Counts:Inner", "Counts:Outer",
+                                              "Counts:" + text::J("ヘッドライン"), "Counts:Other"}));
+  EXPECT_EQ(observer.CountOf("Counts:Untouched"), 0u);
+
+  // After the batch, a change is told at once again, and a new batch starts empty.
+  observer.events.clear();
+  Tree().AddItemCount(other, 1);
+  EXPECT_EQ(observer.CountOf("Counts"), 3u);  // other, outer, root
+  Tree().EndCountBatch();                     // an end too many changes nothing
+  observer.events.clear();
+  Tree().BeginCountBatch();
+  Tree().EndCountBatch();
+  EXPECT_TRUE(observer.events.empty());
+}
+
+TEST_F(ChannelTreeTest, CountBatchForgetsDeletedNodesAndDefersToThePaintLock) {
+  TTreeNodeExt* other = Tree().AddChild(outer, "Other", kKindChannel, std::make_unique<TSiteList>());
+  observer.events.clear();
+  Tree().BeginCountBatch();
+  Tree().AddItemCount(feed, 1);
+  Tree().AddItemCount(other, 1);
+  // The deleted subtree's nodes must not be told of after they are gone.
+  store.DeleteNode(inner);
+  observer.events.clear();
+  Tree().EndCountBatch();
+  EXPECT_EQ(observer.CountOf("Counts:Feed"), 0u);
+  EXPECT_EQ(observer.CountOf("Counts:Inner"), 0u);
+  EXPECT_EQ(observer.CountOf("Counts:Other"), 1u);
+  EXPECT_EQ(observer.CountOf("Counts:Outer"), 1u);
+
+  // Under the paint lock the whole tree is repainted once at its end: the batch tells
+  // nothing, nor does it keep its nodes for a later batch.
+  observer.events.clear();
+  Tree().LockTreePaint(true);
+  Tree().BeginCountBatch();
+  Tree().AddItemCount(other, 1);
+  Tree().EndCountBatch();
+  Tree().LockTreePaint(false);
+  EXPECT_EQ(observer.CountOf("Counts"), 0u);
+  EXPECT_EQ(observer.CountOf("BulkEnded"), 1u);
+  Tree().BeginCountBatch();
+  Tree().EndCountBatch();
+  EXPECT_EQ(observer.CountOf("Counts"), 0u);
+}
+
 TEST_F(ChannelTreeTest, DeletingASubtreeReportsEveryNodeAndFreesItsData) {
   TTreeNodeExt* search = Tree().AddChild(inner, "query", kKindSearch);
   TTreeNodeExt* sibling = Tree().AddChild(outer, "Sibling", kKindGroup);

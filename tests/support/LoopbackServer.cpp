@@ -104,6 +104,7 @@ void LoopbackServer::ServeTrickle(const std::string& path) {
 void LoopbackServer::Record(const httplib::Request& request) {
   SeenRequest seen;
   seen.target = request.target;
+  seen.remotePort = request.remote_port;
   for (const auto& [name, value] : request.headers) {
     if (!IsServerAddedHeader(name)) seen.headers.emplace(name, value);
   }

@@ -18,6 +18,7 @@ namespace testsupport {
 struct SeenRequest {
   std::string target;                               // the request line's target: a path, or a whole address for a proxy
   std::multimap<std::string, std::string> headers;  // as sent by the client, names as written
+  int remotePort = 0;  // the client's end of the connection: requests on one connection share it
 
   // The value of a header, or "<none>".
   std::string Header(const std::string& name) const;

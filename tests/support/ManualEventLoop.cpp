@@ -43,6 +43,11 @@ void ManualEventLoop::RunUntil(const std::function<bool()>& done) {
   }
 }
 
+void ManualEventLoop::WaitForPosted(size_t count) {
+  std::unique_lock lock(mutex_);
+  postedOne_.wait(lock, [this, count] { return posted_.size() >= count; });
+}
+
 void ManualEventLoop::Advance(int64_t ms) {
   const int64_t end = now_ + ms;
   RunPending();

@@ -28,6 +28,10 @@ class ManualEventLoop : public platform::EventLoop {
   // condition that never comes true is a hang, which the test's time-out reports.
   void RunUntil(const std::function<bool()>& done);
 
+  // Waits, running nothing, until at least `count` tasks wait in the queue: a test that
+  // wants the results of worker threads to pile up before the loop takes them.
+  void WaitForPosted(size_t count);
+
   // Moves the clock forward by `ms`, firing every timer that falls due on the way, each at
   // its own time, with posted tasks run after each one.
   void Advance(int64_t ms);

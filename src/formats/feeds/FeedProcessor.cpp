@@ -3,17 +3,9 @@
 
 #include <ctime>
 
-#include "formats/DocumentText.h"
 #include "formats/Opml.h"
-#include "formats/feeds/AtomParser.h"
-#include "formats/feeds/BloglinesRepair.h"
 #include "formats/feeds/FeedFields.h"
 #include "formats/feeds/ItemMerge.h"
-#include "formats/feeds/JsonFeedParser.h"
-#include "formats/feeds/private/RssParser.h"
-#include "formats/xml/XmlListBuilder.h"
-#include "formats/xml/XmlLoader.h"
-#include "platform/JsonDocument.h"
 #include "settings/Credentials.h"
 #include "store/BloglinesAddress.h"
 #include "store/LocalClock.h"
@@ -30,24 +22,6 @@ using store::TTreeNodeExt;
 // The page fetch of an HTML channel waits this long when no time-out is set.
 constexpr int kDefaultPageTimeoutSeconds = 60;
 
-enum class DocumentKind { kRss, kAtom, kOpml, kUnknown };
-
-DocumentKind KindOf(const TXMLItemType& root) {
-  if (NameIs(root, "rss") || NameIs(root, "rdf:rdf")) return DocumentKind::kRss;
-  if (NameIs(root, "feed")) return DocumentKind::kAtom;
-  if (NameIs(root, "opml")) return DocumentKind::kOpml;
-  return DocumentKind::kUnknown;
-}
-
-// The version an Atom root declares before its records are built, so that the raw-markup
-// test knows an Atom 0.2 document; 0 without the attribute.
-int64_t DeclaredAtomVersion(const platform::XmlNode& root) {
-  for (const platform::XmlAttribute& attribute : root.Attributes()) {
-    if (LowerEquals(attribute.name, "version")) return ParseFeedVersion(attribute.value);
-  }
-  return 0;
-}
-
 // The stand-in document of a channel being registered from the Bloglines service whose
 // item list could not be fetched: the channel at least gets the title and link the user
 // chose.
@@ -55,18 +29,6 @@ std::string PlaceholderFeed(const TDefParamType& defaults) {
   return "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><rss version=\"2.0\"><channel><title>" +
          text::XmlEscape(defaults.title, false) + "</title><link>" + text::XmlEscape(defaults.link, false) +
          "</link></channel></rss>";
-}
-
-// The report of a JSON document that did not load, in the form the error log shows.
-TParseError JsonParseReport(const platform::JsonParseError& error) {
-  TParseError report;
-  report.ErrorCode = error.code;
-  report.Line = error.line;
-  report.LinePos = error.column;
-  report.FilePos = error.filePos;
-  report.Reason = DocumentText(error.reason);
-  report.SrcText = DocumentText(error.srcText);
-  return report;
 }
 
 // A feed without a link of its own points at the folder of its address.
@@ -100,15 +62,29 @@ struct FeedProcessor::Call {
 FeedResult FeedProcessor::ProcessFeedDocument(TTreeNodeExt* node, TTreeNodeExt*& outNode,
                                               std::optional<std::string> document, const std::string& address,
                                               FeedMode mode, bool conditional, const TDefParamType& defaults) {
-  outNode = nullptr;
+  Call call{node, outNode, mode, conditional, defaults, address, std::move(document)};
+  return Process(call, [this, &call] { return Run(call); });
+}
+
+FeedResult FeedProcessor::ProcessFeedDocument(TTreeNodeExt* node, TTreeNodeExt*& outNode, ParsedFeed parsed,
+                                              const std::string& address) {
+  const TDefParamType defaults{};
+  Call call{node, outNode, kFeedUpdate, false, defaults, address, std::nullopt};
+  return Process(call, [this, &call, &parsed] {
+    const uint8_t result = TakeChannel(call);
+    return result != kFeedNothingDone ? result : TakeParsed(call, parsed);
+  });
+}
+
+FeedResult FeedProcessor::Process(Call& call, const std::function<uint8_t()>& steps) {
+  call.outNode = nullptr;
   createdNode_ = nullptr;
   fetchError_.clear();
   fetchCause_.clear();
-  if (node == nullptr) return kFeedNothingDone;
-  Call call{node, outNode, mode, conditional, defaults, address, std::move(document)};
+  if (call.node == nullptr) return kFeedNothingDone;
   uint8_t result = kFeedInternalError;
   try {
-    result = Run(call);
+    result = steps();
   } catch (...) {
     // Whatever went wrong inside, the tree must not keep a half-registered channel.
     result = kFeedInternalError;
@@ -117,15 +93,20 @@ FeedResult FeedProcessor::ProcessFeedDocument(TTreeNodeExt* node, TTreeNodeExt*&
   return static_cast<FeedResult>(result);
 }
 
+uint8_t FeedProcessor::TakeChannel(Call& call) {
+  TSiteList* channel = call.node->Data();
+  if (channel == nullptr || !store::IsChannelKind(call.node->Kind())) return kFeedInternalError;
+  call.channelNode = call.node;
+  if (call.address.empty()) call.address = channel->Site.rdfurl;
+  call.htmlrss = channel->htmlrss;
+  call.regexpr = channel->regexpr;
+  if (store::CredentialsGoTo(*channel, channel->Site.rdfurl)) call.authorize = channel->authorize;
+  return kFeedNothingDone;
+}
+
 uint8_t FeedProcessor::Run(Call& call) {
   if (call.mode == kFeedUpdate) {
-    TSiteList* channel = call.node->Data();
-    if (channel == nullptr || !store::IsChannelKind(call.node->Kind())) return kFeedInternalError;
-    call.channelNode = call.node;
-    if (call.address.empty()) call.address = channel->Site.rdfurl;
-    call.htmlrss = channel->htmlrss;
-    call.regexpr = channel->regexpr;
-    if (store::CredentialsGoTo(*channel, channel->Site.rdfurl)) call.authorize = channel->authorize;
+    if (const uint8_t result = TakeChannel(call); result != kFeedNothingDone) return result;
   } else if (call.mode != kFeedRegisterFirst && call.mode != kFeedRegisterBefore) {
     return kFeedInternalError;
   } else if (call.defaults.Present) {
@@ -221,71 +202,26 @@ uint8_t FeedProcessor::TakeFetch(Call& call, FetchResult result) {
 }
 
 uint8_t FeedProcessor::LoadAndRead(Call& call) {
-  // A JSON Feed is told by its first byte; an XML document can never begin like a JSON
-  // object, so the XML path only pays for a look at its first bytes.
-  if (platform::StartsLikeJsonObject(*call.document)) {
-    if (const std::optional<uint8_t> result = ReadJsonFeed(call)) return *result;
-  }
-  XmlContext& xml = services_.Xml;
-  const settings::Settings& settings = services_.Settings;
-  std::string& bytes = *call.document;
-  XmlLoad load = LoadXmlDocumentRepaired(xml, bytes, XmlRepairs::kControlBytesAndMarkup);
-  if (!load && store::IsBloglinesAddress(call.address, settings) &&
-      RepairBloglinesDocument(bytes, call.address, settings)) {
-    load = LoadXmlDocument(xml, bytes);
-  }
-  if (!load) return kFeedBadXml;
-  const platform::XmlNode root = load.Document->Root();
-  if (!root) return kFeedBadXml;
-
-  const bool atomRoot = LowerEquals(ElementName(root, root), "feed");
-  const int64_t feedVersion = atomRoot ? DeclaredAtomVersion(root) : kNoFeedVersion;
-  TXMLList list = BuildXmlList(*load.Document, FeedRawMarkupTest(atomRoot, feedVersion), FeedTextHoldsMarkup);
-  // The records hold everything from here on; the parser's tree and the bytes can go.
-  load.Document.reset();
+  FeedReading reading{services_.Settings, call.address, Now(), services_.LocalZone};
+  ParsedFeed parsed = ReadFeedDocument(std::move(*call.document), reading);
   call.document.reset();
-  if (list.empty()) return kFeedBadXml;
-
-  const DocumentKind kind = KindOf(*list.front());
-  if (kind == DocumentKind::kUnknown) return kFeedNotAFeed;
-  if (const uint8_t result = CreateChannel(call); result != kFeedNothingDone) return result;
-  if (kind == DocumentKind::kOpml) return ReadOpml(call, list);
-  const bool atom = kind == DocumentKind::kAtom;
-  return ReadFeed(call, feedVersion, [&list, atom](FeedRun& run) {
-    if (atom) {
-      ParseAtomDocument(list, run);
-    } else {
-      ParseRssDocument(list, run);
-    }
-  });
+  return TakeParsed(call, parsed);
 }
 
-std::optional<uint8_t> FeedProcessor::ReadJsonFeed(Call& call) {
-  const std::string& bytes = *call.document;
-  platform::JsonLoadResult load = platform::ParseJson(bytes);
-  if (!load.document) {
-    // As with XML, control bytes that no document may hold are blanked and the document
-    // read once more; a failure reports the first attempt, where the document went wrong.
-    std::string repaired = bytes;
-    if (RepairControlBytes(repaired)) {
-      platform::JsonLoadResult second = platform::ParseJson(repaired);
-      if (second.document) load.document = std::move(second.document);
-    }
+uint8_t FeedProcessor::TakeParsed(Call& call, ParsedFeed& parsed) {
+  // The latest load's report, as if the document had been loaded here; a load that went
+  // well only clears its code, as the loader does.
+  if (parsed.Failure == kFeedBadXml || parsed.ParseError.ErrorCode != 0) {
+    services_.Xml.ParseError = parsed.ParseError;
+  } else {
+    services_.Xml.ParseError.ErrorCode = 0;
   }
-  if (!load.document) {
-    // Bytes that are no JSON Feed at all go on to the XML reader and fail there as any
-    // other document does; a broken JSON Feed is reported by the JSON reader.
-    if (!MeantAsJsonFeed(bytes)) return std::nullopt;
-    services_.Xml.ParseError = JsonParseReport(load.error);
-    return kFeedBadXml;
-  }
-  const std::optional<int64_t> version = JsonFeedVersion(*load.document);
-  if (!version) return std::nullopt;
-  services_.Xml.ParseError.ErrorCode = 0;
-  call.document.reset();
+  services_.Xml.Repaired = parsed.Repaired;
+  services_.Xml.RepairReport = parsed.RepairReport;
+  if (parsed.DocumentKind == ParsedFeed::Kind::kFailed) return parsed.Failure;
   if (const uint8_t result = CreateChannel(call); result != kFeedNothingDone) return result;
-  const platform::JsonValue& document = *load.document;
-  return ReadFeed(call, *version, [&document](FeedRun& run) { ParseJsonFeedDocument(document, run); });
+  if (parsed.DocumentKind == ParsedFeed::Kind::kOpml) return ReadOpml(call, *parsed.Opml);
+  return ReadFeed(call, parsed);
 }
 
 uint8_t FeedProcessor::CreateChannel(Call& call) {
@@ -301,7 +237,7 @@ uint8_t FeedProcessor::CreateChannel(Call& call) {
   return kFeedNothingDone;
 }
 
-uint8_t FeedProcessor::ReadFeed(Call& call, int64_t feedVersion, const std::function<void(FeedRun&)>& parse) {
+uint8_t FeedProcessor::ReadFeed(Call& call, ParsedFeed& parsed) {
   TSiteList& channel = *call.Channel();
   store::ChannelStore& store = services_.Store;
   FeedRun run(store, services_.Settings, channel);
@@ -311,12 +247,11 @@ uint8_t FeedProcessor::ReadFeed(Call& call, int64_t feedVersion, const std::func
   run.Totals = services_.Totals;
   run.LocalZone = services_.LocalZone;
   run.Now = Now();
-  run.FeedVersion = feedVersion;
   if (run.SyncActive()) run.SyncRecord = run.Sync->FindFeed(call.address);
   if (call.defaults.Present) channel.Options() = call.defaults.Options();
 
   StartFeedRun(run);
-  parse(run);
+  MergeParsedItems(parsed, run);
   EndFeedRun(run);
   if (run.FeedVersion < 0) return kFeedNotAFeed;
 

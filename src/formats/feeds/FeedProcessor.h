@@ -7,7 +7,9 @@
 #include <string>
 
 #include "formats/feeds/DocumentSource.h"
+#include "formats/feeds/FeedResult.h"
 #include "formats/feeds/FeedRun.h"
+#include "formats/feeds/ParsedFeed.h"
 #include "formats/feeds/SyncMarks.h"
 #include "formats/feeds/TDefParamType.h"
 #include "formats/html/HtmlFeedBuilder.h"
@@ -19,21 +21,6 @@
 #include "store/journal/ItemStateReplay.h"
 
 namespace formats {
-
-// The answers of ProcessFeedDocument, which the update run turns into states, error log
-// entries and counts.
-enum FeedResult : uint8_t {
-  kFeedNothingDone = 0,    // no node was given
-  kFeedUnchanged = 1,      // processed; nothing changed
-  kFeedNoDocument = 2,     // nothing new to read (not modified, or an HTML page without links)
-  kFeedChanged = 3,        // the item list changed, without a new unread item
-  kFeedNewItems = 4,       // at least one new unread item
-  kFeedTreeChanged = 5,    // an OPML document was imported below the node
-  kFeedInternalError = 6,  // no channel node, or an unexpected error
-  kFeedFetchFailed = 7,    // the fetch failed
-  kFeedBadXml = 8,         // the document did not load as XML, or holds no element
-  kFeedNotAFeed = 9,       // not a feed (or an HTML pattern without fields, or an OPML list that added nothing)
-};
 
 // What a call does with its node.
 enum FeedMode : int {
@@ -76,6 +63,12 @@ class FeedProcessor {
                                  std::optional<std::string> document, const std::string& address, FeedMode mode,
                                  bool conditional, const TDefParamType& defaults);
 
+  // The update of a channel with a document its fetch worker read already (ParsedFeed):
+  // the same as the call above with the document's bytes, in mode kFeedUpdate, but for the
+  // reading. `address` is the final address of the fetch.
+  FeedResult ProcessFeedDocument(store::TTreeNodeExt* node, store::TTreeNodeExt*& outNode, ParsedFeed parsed,
+                                 const std::string& address);
+
   // The channel node the latest call created (none when it created none, or deleted it).
   store::TTreeNodeExt* CreatedNode() const { return createdNode_; }
 
@@ -87,18 +80,23 @@ class FeedProcessor {
  private:
   struct Call;
 
+  // The frame of every call: the call's state reset, its steps, and the clean-up of a
+  // failure whatever went wrong.
+  FeedResult Process(Call& call, const std::function<uint8_t()>& steps);
   uint8_t Run(Call& call);
+  // In an update, the channel's own settings for the call.
+  uint8_t TakeChannel(Call& call);
   uint8_t ObtainDocument(Call& call);
   FetchResult Fetch(const FetchRequest& request);
   uint8_t TakeFetch(Call& call, FetchResult result);
   uint8_t LoadAndRead(Call& call);
-  // Reads a JSON Feed; none when the document is no JSON Feed and goes on to the XML reader.
-  std::optional<uint8_t> ReadJsonFeed(Call& call);
+  // What the document read gives: a failure, an OPML import, or a feed for the channel.
+  uint8_t TakeParsed(Call& call, ParsedFeed& parsed);
   // In registration, the new channel node the document is read into.
   uint8_t CreateChannel(Call& call);
-  // Reads a feed into the channel through `parse`, one of the format readers, and writes
-  // the channel header back.
-  uint8_t ReadFeed(Call& call, int64_t feedVersion, const std::function<void(FeedRun&)>& parse);
+  // Merges a feed read by one of the format readers into the channel, and writes the
+  // channel header back.
+  uint8_t ReadFeed(Call& call, ParsedFeed& parsed);
   uint8_t ReadOpml(Call& call, const TXMLList& list);
   uint8_t Fail(Call& call, uint8_t result);
   void ConvertToGroup(store::TTreeNodeExt* node);

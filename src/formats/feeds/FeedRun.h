@@ -33,21 +33,30 @@ struct MediaHandOff {
   MediaQueue* Queue = nullptr;  // none: nothing is queued
 };
 
+class ParsedFeed;
+
 // The state of reading one document into one channel: the parsers fill the header and
 // hand items to MergeItem, which decides against the channel's stored items and tells the
 // parsers when the rest of the document can be skipped. Lives for one call of feed
 // processing.
+//
+// A run made for reading alone (on a fetch worker, away from the channels) has no store
+// and no channel: MergeItem hands every item to `Reading` instead, the whole document is
+// read, and the merge follows later on the main thread. So a reader must read nothing
+// more once it sees Stop, whatever it has read so far: the merge stops there as well.
 class FeedRun {
  public:
   FeedRun(store::ChannelStore& store, const settings::Settings& settings, store::TSiteList& channel)
-      : Store(store), Settings(settings), Channel(channel) {}
+      : Store(&store), Settings(settings), Channel(&channel) {}
+  FeedRun(const settings::Settings& settings, ParsedFeed& reading) : Settings(settings), Reading(&reading) {}
   FeedRun(const FeedRun&) = delete;
   FeedRun& operator=(const FeedRun&) = delete;
 
-  // Collaborators.
-  store::ChannelStore& Store;
+  // Collaborators. A reading run has neither store nor channel.
+  store::ChannelStore* const Store = nullptr;
   const settings::Settings& Settings;
-  store::TSiteList& Channel;
+  store::TSiteList* const Channel = nullptr;
+  ParsedFeed* const Reading = nullptr;
   store::ItemStateReplay* Journal = nullptr;  // none: no replay
   SyncMarks* Sync = nullptr;                  // none: synchronisation not configured
   MediaHandOff Media;

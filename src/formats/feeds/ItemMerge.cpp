@@ -100,8 +100,8 @@ void RecordSyncMarks(const TSiteRecord& item, FeedRun& run) {
 // An HTML channel has no stable identity for its items but their titles (and, for a
 // pattern, their links); every item it holds counts, also those of this document.
 bool KnownInHtmlChannel(const TSiteRecord& item, FeedRun& run) {
-  const bool byLink = !run.Channel.regexpr.empty();
-  for (const TSiteRecord* stored : run.Index.TitleCandidates(item, run.Channel)) {
+  const bool byLink = !run.Channel->regexpr.empty();
+  for (const TSiteRecord* stored : run.Index.TitleCandidates(item, *run.Channel)) {
     if (text::SameTextJ(stored->title, item.title) && (!byLink || SameLink(stored->link, item.link))) return true;
   }
   return false;
@@ -119,7 +119,7 @@ enum class Verdict { kAdd, kDrop };
 // `replaced`, in that order.
 Verdict CompareWithStored(const TSiteRecord& item, const TSiteRecord& identity, FeedRun& run,
                           std::vector<TSiteRecord*>& replaced) {
-  const store::TSiteList& channel = run.Channel;
+  const store::TSiteList& channel = *run.Channel;
   const bool knownByText = identity.link.empty() && TitleMadeFromText(identity);
   for (TSiteRecord* candidate : run.Index.StoredCandidates(identity, channel, run.PreviousCount)) {
     const TSiteRecord& stored = *candidate;
@@ -146,10 +146,10 @@ bool TooOld(const TSiteRecord& item, const FeedRun& run) {
 // Highest position first, as the list holds them.
 void RemoveReplaced(const std::vector<TSiteRecord*>& replaced, FeedRun& run) {
   for (auto item = replaced.rbegin(); item != replaced.rend(); ++item) {
-    const long index = run.Channel.IndexOf(*item);
+    const long index = run.Channel->IndexOf(*item);
     if (index < 0) continue;
     run.Index.Removed(*item);
-    if (run.Store.DeleteItemFromChannel(run.Channel, static_cast<size_t>(index))) --run.PreviousCount;
+    if (run.Store->DeleteItemFromChannel(*run.Channel, static_cast<size_t>(index))) --run.PreviousCount;
   }
 }
 
@@ -157,8 +157,8 @@ void HandOverEnclosure(const TSiteRecord& item, FeedRun& run) {
   const std::string enclosure = text::TrimJ(item.enclose);
   if (enclosure.empty() || !run.Media.PodhallInstalled) return;
   if (run.Totals != nullptr) run.Totals->EnclosurePending = true;
-  if (!run.Channel.encflag || run.Media.Queue == nullptr) return;
-  const std::string& label = run.Channel.Site.title.empty() ? run.Header.title : run.Channel.Site.title;
+  if (!run.Channel->encflag || run.Media.Queue == nullptr) return;
+  const std::string& label = run.Channel->Site.title.empty() ? run.Header.title : run.Channel->Site.title;
   run.Media.Queue->QueueMedia(enclosure + "\t" + text::TrimJ(label));
 }
 
@@ -166,10 +166,10 @@ void HandOverEnclosure(const TSiteRecord& item, FeedRun& run) {
 // see every change of its items. Only an unread item is changed: a state the journal gave
 // back (protected) stays.
 void MarkCrossChannelDuplicate(TSiteRecord& added, FeedRun& run) {
-  if (run.Settings.DupAction == 0 || run.Store.DupList() == nullptr) return;
-  if (!run.Store.CheckDuplicate(&added) || run.Channel.datecomp || added.read != store::kStateUnread) return;
+  if (run.Settings.DupAction == 0 || run.Store->DupList() == nullptr) return;
+  if (!run.Store->CheckDuplicate(&added) || run.Channel->datecomp || added.read != store::kStateUnread) return;
   added.read = store::kStateRead;
-  run.Store.AdjustCountsForStateChange(added, store::kStateUnread, store::kStateRead);
+  run.Store->AdjustCountsForStateChange(added, store::kStateUnread, store::kStateRead);
 }
 
 // The new items of a document belong after the stored ones in the reverse order of the
@@ -177,7 +177,7 @@ void MarkCrossChannelDuplicate(TSiteRecord& added, FeedRun& run) {
 // every time, and a first fetch of many items would take time with the square of their
 // number; so they are appended as they come and turned around once when the run ends.
 TSiteRecord* Insert(const TSiteRecord& item, FeedRun& run) {
-  TSiteRecord* added = run.Store.AddItemToChannel(run.Channel, item);
+  TSiteRecord* added = run.Store->AddItemToChannel(*run.Channel, item);
   if (added != nullptr) run.Index.Added(added);
   return added;
 }
@@ -185,7 +185,7 @@ TSiteRecord* Insert(const TSiteRecord& item, FeedRun& run) {
 }  // namespace
 
 void StartFeedRun(FeedRun& run) {
-  const store::TSiteList& channel = run.Channel;
+  const store::TSiteList& channel = *run.Channel;
   run.Undated.Reset(run.Now);
   run.Header = TSiteRecord();
   run.Header.modified = run.NextUndatedDate();
@@ -207,11 +207,15 @@ void StartFeedRun(FeedRun& run) {
 }
 
 void MergeItem(TSiteRecord item, FeedRun& run, const EarlierIdentity& earlier) {
+  if (run.Reading != nullptr) {
+    run.Reading->Take(std::move(item), run.Header, earlier);
+    return;
+  }
   ++run.TitledCount;
   RecordSyncMarks(item, run);
   const std::optional<TSiteRecord> earlierProbe = EarlierProbe(item, earlier);
   std::vector<TSiteRecord*> replaced;
-  if (run.Channel.htmlrss) {
+  if (run.Channel->htmlrss) {
     if (KnownInHtmlChannel(item, earlierProbe, run)) return;
   } else if (CompareWithStored(item, item, run, replaced) == Verdict::kDrop) {
     return;
@@ -222,10 +226,10 @@ void MergeItem(TSiteRecord item, FeedRun& run, const EarlierIdentity& earlier) {
   if (!run.Filter.Passes(item, run.Settings)) return;
   if (TooOld(item, run)) return;
 
-  item.read = (run.SeenBySync || run.Channel.noread) ? store::kStateRead : store::kStateUnread;
-  item.Owner = &run.Channel;
+  item.read = (run.SeenBySync || run.Channel->noread) ? store::kStateRead : store::kStateUnread;
+  item.Owner = run.Channel;
   RemoveReplaced(replaced, run);
-  if (run.Journal != nullptr && run.Journal->ReplayItemState(item)) run.Store.SetModified();
+  if (run.Journal != nullptr && run.Journal->ReplayItemState(item)) run.Store->SetModified();
 
   TSiteRecord* added = Insert(item, run);
   // Without memory for the item nothing was added, and nothing else changes.
@@ -244,8 +248,26 @@ void MergeItem(TSiteRecord item, FeedRun& run, const EarlierIdentity& earlier) {
 
 void EndFeedRun(FeedRun& run) {
   // Everything after the stored items came from this document, in document order.
-  run.Channel.ReverseItemsFrom(run.PreviousCount);
-  if (run.Changed) SortItemsByDate(run.Channel);
+  run.Channel->ReverseItemsFrom(run.PreviousCount);
+  if (run.Changed) SortItemsByDate(*run.Channel);
+}
+
+void MergeParsedItems(ParsedFeed& parsed, FeedRun& run) {
+  run.FeedVersion = parsed.FeedVersion;
+  const TSiteRecord* header = nullptr;
+  for (size_t i = 0; i < parsed.Items.size(); ++i) {
+    // The merge may read the header (the label of a queued enclosure), so it is the one
+    // the reader had built when it handed this item on.
+    const TSiteRecord& handedOver = parsed.HeaderAt(i);
+    if (&handedOver != header) {
+      header = &handedOver;
+      run.Header = handedOver;
+    }
+    run.Header.modified = parsed.HeaderDateAt(i);
+    MergeItem(std::move(parsed.Items[i]), run, parsed.EarlierAt(i));
+    if (run.Stop) return;
+  }
+  run.Header = std::move(parsed.Header);
 }
 
 void SortItemsByDate(store::TSiteList& channel) {
@@ -265,8 +287,8 @@ void StoreSyncRecord(FeedRun& run) {
   record.feedrss = run.Header.rdfurl;
   record.feedurl = run.Header.link;
   record.feedtitle = run.Header.title;
-  record.htmlrss = run.Channel.htmlrss;
-  record.regexpr = run.Channel.regexpr;
+  record.htmlrss = run.Channel->htmlrss;
+  record.regexpr = run.Channel->regexpr;
   run.Sync->StoreFeed(run.SyncRecord ? run.SyncRecord->feedrss : run.Header.rdfurl, record);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "formats/feeds/FeedRun.h"
+#include "formats/feeds/ParsedFeed.h"
 #include "store/TSiteList.h"
 #include "store/TSiteRecord.h"
 
@@ -14,18 +15,10 @@ namespace formats {
 // taken from the channel as it is now (a limit of 0 in the channel means the setting).
 void StartFeedRun(FeedRun& run);
 
-// The title and link by which the items a channel already holds may know an item: what
-// the readers made of it before they read the other vocabularies, the guid as a link and
-// xml:base in RSS. An empty title means the item's own title and link.
-struct EarlierIdentity {
-  std::string title;
-  std::string link;
-};
-
 // Decides whether `item` is new, a changed version of a stored item, or known; applies
 // the channel's keyword and age limit; adds it with its read state, keeps the tree's
-// totals, and sets run.Stop when the rest of the document need not be read. Until the run
-// ends, the new items stand after the stored ones in the order they came.
+// totals, and sets run.Stop when the rest of the document need not be read. A run made for
+// reading alone takes the item as it comes. Until the run ends, the new items stand after the stored ones in the order they came.
 //
 // A stored item is the same item when its title and link are the item's, or else its
 // `earlier` title and link. Titles and texts stored while an em dash was kept as "－" and
@@ -37,6 +30,12 @@ void MergeItem(store::TSiteRecord item, FeedRun& run, const EarlierIdentity& ear
 // first item of the document last, and when the list changed the items are ordered by
 // date (SortItemsByDate).
 void EndFeedRun(FeedRun& run);
+
+// Merges the items of a document read beforehand, in document order, as its reader would
+// have handed them on, until the merge stops. The run's version and header become what
+// the reader left them at that point: the header of the whole document, or of the
+// document read up to the item the merge stopped at.
+void MergeParsedItems(ParsedFeed& parsed, FeedRun& run);
 
 // Orders the channel's items by date, oldest first. Items of equal date keep their order.
 // The records themselves stay where they are in memory, so references to them (the
