@@ -73,8 +73,13 @@ std::string AddressHost(std::string_view address) {
   std::string_view rest = address.substr(start);
   rest = rest.substr(0, rest.find_first_of("/?#"));
   if (const size_t at = rest.rfind('@'); at != std::string_view::npos) rest.remove_prefix(at + 1);
-  // An address in brackets keeps its colons; otherwise the port goes.
-  if (!rest.starts_with('[')) rest = rest.substr(0, rest.find(':'));
+  // An address in brackets keeps its colons; the port goes.
+  if (rest.starts_with('[')) {
+    const size_t close = rest.find(']');
+    if (close != std::string_view::npos) rest = rest.substr(0, close + 1);
+  } else {
+    rest = rest.substr(0, rest.find(':'));
+  }
   std::string host(rest);
   for (char& c : host) c = platform::AsciiLower(c);
   return host;

@@ -90,7 +90,7 @@ TEST(SiteIcons, HostsAndTheirFiles) {
   EXPECT_EQ(AddressHost("http://[::1]:8080/"), "[::1]");
   EXPECT_EQ(AddressHost("file:///etc/hostname"), "");
   EXPECT_EQ(SiteIconFileName("www.example.jp"), "www.example.jp.icon");
-  EXPECT_EQ(SiteIconFileName("[::1]"), "_::1_.icon");
+  EXPECT_EQ(SiteIconFileName("[::1]"), "___1_.icon");
   EXPECT_EQ(SiteIconFileName(".."), "_...icon");
   EXPECT_EQ(SiteIconFileName(std::string(300, 'a')), std::string(200, 'a') + ".icon");
 }

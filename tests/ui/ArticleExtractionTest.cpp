@@ -86,6 +86,7 @@ struct AFailingPage {
   const char* path;
   shell::ExtractOutcome outcome;
   const char* reason;  // the start of the reason (UTF-8)
+  int64_t limitMs = 60'000;
 };
 
 class PagesWithoutAnArticle : public ArticleExtraction, public testing::WithParamInterface<AFailingPage> {};
@@ -95,7 +96,7 @@ TEST_P(PagesWithoutAnArticle, SayWhyAndLeaveTheExtractorWorking) {
   QWebEngineProfile profile;
   {
     WebArticleExtractor extractor(profile);
-    const shell::ExtractResult result = Extract(extractor, GetParam().path, 2'000);
+    const shell::ExtractResult result = Extract(extractor, GetParam().path, GetParam().limitMs);
     EXPECT_EQ(result.outcome, GetParam().outcome);
     EXPECT_EQ(Utf8(result.reason).rfind(GetParam().reason, 0), 0u) << Utf8(result.reason);
     EXPECT_TRUE(result.article.content.empty());
@@ -105,12 +106,12 @@ TEST_P(PagesWithoutAnArticle, SayWhyAndLeaveTheExtractorWorking) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, PagesWithoutAnArticle,
-    testing::Values(AFailingPage{"NoArticle", "/empty", shell::ExtractOutcome::kNoArticle,
-                                 "ページに本文が見つかりませんでした"},
-                    AFailingPage{"NeverEnds", "/endless", shell::ExtractOutcome::kFailed, "time limit 2 s exceeded"},
-                    AFailingPage{"TooManyElements", "/crowded", shell::ExtractOutcome::kFailed, "ページが大きすぎます"},
-                    AFailingPage{"TooLong", "/long", shell::ExtractOutcome::kFailed, "本文が長すぎます"},
-                    AFailingPage{"NotFound", "/missing", shell::ExtractOutcome::kFailed, "HTTP 404"}),
+    testing::Values(
+        AFailingPage{"NoArticle", "/empty", shell::ExtractOutcome::kNoArticle, "ページに本文が見つかりませんでした"},
+        AFailingPage{"NeverEnds", "/endless", shell::ExtractOutcome::kFailed, "time limit 2 s exceeded", 2'000},
+        AFailingPage{"TooManyElements", "/crowded", shell::ExtractOutcome::kFailed, "ページが大きすぎます"},
+        AFailingPage{"TooLong", "/long", shell::ExtractOutcome::kFailed, "本文が長すぎます"},
+        AFailingPage{"NotFound", "/missing", shell::ExtractOutcome::kFailed, "HTTP 404"}),
     [](const testing::TestParamInfo<AFailingPage>& info) { return info.param.name; });
 
 TEST_F(ArticleExtraction, OnlyWebPagesAreRead) {

@@ -85,8 +85,10 @@ void Serve(testsupport::LoopbackServer& server) {
   });
   routes.Get("/long", [](const httplib::Request&, httplib::Response& response) {
     std::string page = "<html><head><title>長すぎる</title></head><body><article>";
-    const std::string paragraph =
-        "<p>" + std::string(kArticleSentences[1]) + std::string(kArticleSentences[2]) + "</p>";
+    // Few, long paragraphs: the length counts here, not the number of elements.
+    std::string paragraph = "<p>";
+    for (int i = 0; i < 100; ++i) paragraph += std::string(kArticleSentences[1]) + kArticleSentences[2];
+    paragraph += "</p>";
     while (page.size() < 3'000'000) page += paragraph;
     response.set_content(page + "</article></body></html>", "text/html; charset=utf-8");
   });
