@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/Ascii.h"
 #include "shell/ProgramSearch.h"
 #include "store/TSiteList.h"
 #include "store/TTreeNodeExt.h"
+#include "text/CaseFold.h"
 #include "text/Convert.h"
 #include "text/Cut.h"
 #include "text/Literal.h"
@@ -23,12 +23,6 @@ constexpr int kErrorNotStarted = 8;
 // The page size when it cannot be had.
 constexpr int kDefaultClientWidth = 600;
 constexpr int kDefaultClientHeight = 400;
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = platform::AsciiLower(c);
-  return lower;
-}
 
 const std::string& DescriptionOf(const store::TSiteRecord& record) {
   return text::TrimJ(record.desc).empty() ? record.de_cd : record.desc;
@@ -123,13 +117,7 @@ std::vector<std::string> ToolArguments(std::string_view param) {
 }
 
 bool LinkButtonEnabled(std::string_view param, const LinkButtonFacts& facts) {
-  const std::string upper = [param] {
-    std::string text(param);
-    for (char& c : text) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-  }();
+  const std::string upper = text::AsciiUpperJ(param);
   const auto has = [&upper](std::string_view placeholder) { return upper.find(placeholder) != std::string::npos; };
   bool enabled = has("$TOOL_ADDRESS$") ? facts.hasAddress : true;
   if (enabled && has("$TOOL_RSSAUTO$")) enabled = facts.hasAddress && facts.hasFeed;
@@ -158,7 +146,8 @@ std::string ToolRunner::PlaceholderValue(ToolPlaceholder placeholder, const stor
     case P::kAutoTitle: {
       const std::string address = text::TrimJ(host_.AddressBoxText());
       const std::string link = item != nullptr ? text::TrimJ(item->link) : std::string();
-      if (address.empty() || Lower(address) == Lower(link)) return item != nullptr ? item->title : std::string();
+      if (address.empty() || text::EqualsAsciiNoCaseJ(address, link))
+        return item != nullptr ? item->title : std::string();
       const std::string title = host_.ActivePageTitle();
       const size_t colon = title.find(':');
       return colon == std::string::npos ? title : title.substr(colon + 1);

@@ -67,26 +67,46 @@ std::string FtpSync::WithCause(const std::string& text) const {
   return cause.empty() ? text : text + std::string(kCrLf) + cause;
 }
 
+platform::TransferPlace FtpSync::PlaceForOneTransfer() const {
+  platform::TransferPlace place = SyncPlaceOf(services_.Settings, services_.ExtraCaFile);
+  platform::StartDeadline(place, SyncTransferLimitMs(services_.Settings));
+  return place;
+}
+
+bool FtpSync::Attempts(const platform::TransferPlace& place, const std::function<bool()>& attempt) {
+  for (int index = 0; index < kAttempts; ++index) {
+    PauseBeforeRetry(index);
+    if (attempt()) return true;
+    // A transfer that ran out of time is not tried again: the time is the whole transfer's.
+    if (platform::DeadlinePassed(place) || lastCause_ == platform::DeadlineCause(place.totalTimeoutMs)) break;
+  }
+  return false;
+}
+
 FtpSync::Download FtpSync::TryDownload() {
-  const platform::TransferPlace place = SyncPlaceOf(services_.Settings, services_.ExtraCaFile);
+  const platform::TransferPlace place = PlaceForOneTransfer();
   const std::string name = SyncFileName(services_.Settings);
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    PauseBeforeRetry(attempt);
+  Download download = Download::kFailed;
+  Attempts(place, [&] {
     platform::TransferResult result = platform::DownloadFile(place, name);
     if (result.outcome == platform::TransferOutcome::kFailed) {
       lastCause_ = std::move(result.cause);
-      continue;
+      return false;
     }
     lastCause_.clear();
     // No file yet reads as an empty list: the first computer to use the place.
     SyncFileContent content = ReadSyncFile(result.bytes, Now());
-    if (content.damaged) return Download::kDamaged;
+    if (content.damaged) {
+      download = Download::kDamaged;
+      return true;
+    }
     list_.Clear();
     for (TSyncRecord& record : content.records) list_.Add(std::move(record));
     if (content.pruned) changed_ = true;
-    return Download::kDone;
-  }
-  return Download::kFailed;
+    download = Download::kDone;
+    return true;
+  });
+  return download;
 }
 
 bool FtpSync::DownloadSyncList() {
@@ -98,21 +118,33 @@ bool FtpSync::DownloadSyncList() {
   return download == Download::kDone;
 }
 
+platform::TransferResult FtpSync::MergeAndUpload(const platform::TransferPlace& place, const std::string& name) {
+  const double now = Now();
+  // A reset empties the shared list: what the server holds is not taken in then.
+  if (resetPending_) return platform::UploadFile(place, name, WriteSyncFile(list_, now));
+  return platform::ReplaceFile(place, name, [&](const platform::TransferResult& current) {
+    SyncFileContent server = ReadSyncFile(current.bytes, now);
+    if (server.damaged) return platform::Replacement{false, {}, "the file on the server is not a synchronisation list"};
+    merged_ = list_;
+    merged_.MergeNewer(std::move(server.records));
+    return platform::Replacement{true, WriteSyncFile(merged_, now), {}};
+  });
+}
+
 bool FtpSync::UploadSyncList() {
   GoOnline();
-  const platform::TransferPlace place = SyncPlaceOf(services_.Settings, services_.ExtraCaFile);
+  const platform::TransferPlace place = PlaceForOneTransfer();
   const std::string name = SyncFileName(services_.Settings);
-  const std::string bytes = WriteSyncFile(list_, Now());
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    PauseBeforeRetry(attempt);
-    platform::TransferResult result = platform::UploadFile(place, name, bytes);
-    if (result.outcome == platform::TransferOutcome::kDone) {
-      lastCause_.clear();
-      return true;
-    }
+  const bool uploaded = Attempts(place, [&] {
+    platform::TransferResult result = MergeAndUpload(place, name);
     lastCause_ = std::move(result.cause);
-  }
-  return false;
+    return result.outcome == platform::TransferOutcome::kDone;
+  });
+  // The list now holds what the other computers shared since it was read as well.
+  if (uploaded && !resetPending_) list_ = std::move(merged_);
+  if (uploaded) resetPending_ = false;
+  merged_.Clear();
+  return uploaded;
 }
 
 bool FtpSync::FtpSyncBeforeRun() {
@@ -146,6 +178,7 @@ void FtpSync::ResetSyncList() {
   }
   list_.Clear();
   if (services_.ListReset) services_.ListReset();
+  resetPending_ = true;
   const bool uploaded = UploadSyncList();
   loaded_ = true;
   changed_ = !uploaded;

@@ -11,6 +11,7 @@
 #include "fetch/OfflineSwitch.h"
 #include "formats/feeds/SyncMarks.h"
 #include "platform/Dialogs.h"
+#include "platform/FileTransfer.h"
 #include "settings/Settings.h"
 #include "sync/TSyncList.h"
 
@@ -47,7 +48,9 @@ class FtpSync : public formats::SyncMarks, public fetch::FtpPreRunStep {
   // limit are dropped and mark the list changed). A damaged file is refused with a
   // message and leaves the list as it was. False when the file could not be had.
   bool DownloadSyncList();
-  // Writes the list to the shared file. False when it could not be written.
+  // Writes the list to the shared file, after taking in what the file holds now (another
+  // computer may have written it since it was read): a feed's newer record wins. After a
+  // reset the list replaces the file as it is. False when it could not be written.
   bool UploadSyncList();
   // The step before every update run, selected update and registration: downloads the
   // list once per run; when that fails, asks whether to update without synchronisation.
@@ -86,7 +89,14 @@ class FtpSync : public formats::SyncMarks, public fetch::FtpPreRunStep {
 
  private:
   enum class Download { kDone, kFailed, kDamaged };
+  // The place of the settings with the time one transfer may take, from now.
+  platform::TransferPlace PlaceForOneTransfer() const;
+  // Runs `attempt` until it says it is done, at most kAttempts times with a pause between
+  // two, and not after the transfer's time is over. `attempt` leaves its failure's cause
+  // in lastCause_.
+  bool Attempts(const platform::TransferPlace& place, const std::function<bool()>& attempt);
   Download TryDownload();
+  platform::TransferResult MergeAndUpload(const platform::TransferPlace& place, const std::string& name);
   double Now() const;
   void GoOnline();
   void PauseBeforeRetry(int attempt);
@@ -95,7 +105,9 @@ class FtpSync : public formats::SyncMarks, public fetch::FtpPreRunStep {
 
   FtpSyncServices services_;
   TSyncList list_;
+  TSyncList merged_;  // the list with the server's records, while an upload makes it
   bool loaded_ = false;
+  bool resetPending_ = false;  // the next upload replaces the file without taking it in
   bool changed_ = false;
   bool off_ = false;
   std::string lastCause_;

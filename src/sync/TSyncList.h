@@ -33,6 +33,12 @@ class TSyncList {
   // Removes the record of `address` (when there is one) and puts `record` at the front.
   void Store(std::string_view address, TSyncRecord record);
 
+  // Takes in the records another computer wrote: a feed's record stays this list's unless
+  // the other one is newer (its `modified` is later by more than a second), feeds this list lacks are added, and
+  // the list is ordered newest change first (records of one date keep their order, this
+  // list's before the others').
+  void MergeNewer(std::vector<TSyncRecord> others);
+
  private:
   std::vector<TSyncRecord> records_;
 };

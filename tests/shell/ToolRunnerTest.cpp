@@ -18,6 +18,7 @@
 
 #include "platform/Files.h"
 #include "platform/Process.h"
+#include "settings/CustomLists.h"
 #include "settings/Settings.h"
 #include "shell/KeywordMarks.h"
 #include "shell/ToolRunner.h"
@@ -26,6 +27,7 @@
 #include "store/TSiteList.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "support/TrailChars.h"
 #include "text/Convert.h"
 #include "text/Literal.h"
 
@@ -240,6 +242,63 @@ TEST_F(ToolRunnerFixture, TheAutomaticTitleFollowsTheAddressBox) {
   EXPECT_EQ(host.Targets(), (std::vector<std::string>{"view:item title HTTP://ITEM.example/a",
                                                       "view:" + J("記事: 題") + " http://other.example/",
                                                       "view:item title http://item.example/a"}));
+}
+
+TEST_F(ToolRunnerFixture, AnAddressThatDiffersInTheSecondByteOfACharacterIsAnotherPage) {
+  // "ア" is 0x83 0x41 and "ヂ" 0x83 0x61: letter case aside they are still two pages.
+  const ToolRecord record = Record({"n", "", "$AUTO_TITLE$"});
+  host.pageTitle = J("頁: 題");
+  data.item->link = J("http://example.jp/ア");
+  host.address = J("http://example.jp/ヂ");
+  runner.RunTool(record, data.item, true);
+  host.address = J("HTTP://EXAMPLE.JP/ア");
+  runner.RunTool(record, data.item, true);
+  EXPECT_EQ(host.Targets(), (std::vector<std::string>{"view:" + J("題"), "view:item title"}));
+}
+
+// --- Records whose texts hold characters ending in "|", "\\", "[" … --------------------
+
+class ToolCharacterTest : public ToolRunnerFixture, public ::testing::WithParamInterface<testsupport::TrailChar> {
+ protected:
+  std::string Char() const { return J(GetParam().utf8); }
+};
+
+TEST_P(ToolCharacterTest, ALinkButtonStartsItsProgramWithTheWholeText) {
+  // A button named "ポスト" whose parameter and hint hold the character as well.
+  const std::string text =
+      Char() + J("スト|/usr/bin/tool|") + Char() + "$ITEM_TITLE$" + Char() + "||||" + Char() + J("翻訳します");
+  const ToolRecord record = ToolRecord::Parse(text);
+  EXPECT_EQ(record.Name(), Char() + J("スト"));
+  EXPECT_EQ(record.Hint(), Char() + J("翻訳します"));
+  data.item->title = J("題") + Char();
+  ASSERT_TRUE(runner.RunTool(record, data.item, false));
+  EXPECT_TRUE(dialogs.shown.empty());
+  ASSERT_EQ(launcher.starts.size(), 1u);
+  EXPECT_EQ(launcher.starts[0].first, "/usr/bin/tool");
+  EXPECT_EQ(launcher.starts[0].second,
+            (std::vector<std::string>{text::SjisToUtf8(Char() + data.item->title + Char())}));
+}
+
+TEST_P(ToolCharacterTest, AnEngineOpensItsAddressWithTheSearchTextEncoded) {
+  const ToolRecord record =
+      ToolRecord::Parse(Char() + J("ータル検索(ローカル)||http://127.0.0.1/s?q=$TOOL_KEYWORD$|SHIFT-JIS|NEW"));
+  EXPECT_EQ(record.Name(), Char() + J("ータル検索(ローカル)"));
+  host.search = Char() + "|";
+  ASSERT_TRUE(runner.RunTool(record, nullptr, false));
+  EXPECT_EQ(host.Targets(), (std::vector<std::string>{"tab:http://127.0.0.1/s?q=" + text::UrlEncode(Char()) + "%7C"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, ToolCharacterTest, ::testing::ValuesIn(testsupport::kTrailChars),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ToolRunnerFixture, TheBuiltInLinkButtonsOpenTheirPagesInANewTab) {
+  host.address = "http://example.jp/a";
+  for (const std::string& text : settings::BuiltInLinkButtons())
+    runner.RunTool(ToolRecord::Parse(text), nullptr, false);
+  EXPECT_EQ(host.Targets(),
+            (std::vector<std::string>{
+                "tab:http://www.excite.co.jp/world/english/web/?wb_lp=ENJA&wb_url=http%3A%2F%2Fexample.jp%2Fa",
+                "tab:http://www.excite.co.jp/world/english/web/?wb_lp=JAEN&wb_url=http%3A%2F%2Fexample.jp%2Fa"}));
 }
 
 // --- Where an address goes ------------------------------------------------------------
