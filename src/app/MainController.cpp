@@ -266,7 +266,12 @@ fetch::SchedulerHooks MainController::MakeSchedulerHooks() {
 LifecycleHooks MainController::MakeLifecycleHooks() {
   LifecycleHooks hooks;
   hooks.LoadCustomLists = [this] { webTools_.ReadLists(); };
-  hooks.ReplaceSearchEngines = [this] { webTools_.ReplaceEngines(); };
+  // The lists in memory take the built-in engines (the next save writes them), and the
+  // file has them at once.
+  hooks.ReplaceSearchEngines = [this] {
+    ResetSearchEngineList(session_.DataFolder());
+    webTools_.ReplaceEngines();
+  };
   hooks.LoadExceptionList = [this] { update_.LoadExceptionList(); };
   hooks.DataLoaded = [this] {
     list_.SetStoreLoaded(true);
@@ -292,7 +297,6 @@ LifecycleHooks MainController::MakeLifecycleHooks() {
     }
     tabs_.RestoreTabs();
   };
-  hooks.ReplaceSearchEngines = [this] { ResetSearchEngineList(session_.DataFolder()); };
   hooks.SaveTabs = [this] {
     tabs_.SaveTabs();
     history_.Flush();
@@ -332,7 +336,10 @@ void MainController::Start() {
   properties_.SetMediaProgramCheck([this] { return update_.HandOver().PodhallInstalled(); });
   // A search item with a new caption is listed again when it is the one shown.
   searchCount_.SetCaptionRefresh([this](store::TTreeNodeExt* node) {
-    if (list_.SelectedNode() == node) list_.ShowNode(node, false);
+    if (list_.SelectedNode() != node) return;
+    // The list of the new query, and the headline page under the new caption.
+    list_.ShowNode(node, false);
+    RenderSummaryAgain();
   });
   // The first tab, on the summary, exists before the window's life begins.
   tabs_.Start();
@@ -341,6 +348,10 @@ void MainController::Start() {
   // The settings are loaded now: the tab row and the views follow them.
   tabs_.ApplySettings();
   list_.SetWindowReady(true);
+}
+
+bool MainController::ResetHistories(const std::function<void()>& clearAddressBox) {
+  return keywordBox_.ResetHistories(session_.Dialogs(), clearAddressBox, [this] { webTools_.ClearSearchHistory(); });
 }
 
 void MainController::UpdateSelection(fetch::SelectionMode mode) {

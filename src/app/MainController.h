@@ -199,6 +199,10 @@ class MainController {
   bool OpenSettings();
   // "スタートアップに登録/解除".
   void ToggleStartup();
+  // "アドレス/検索バーの履歴のリセット(&D)...": after its question, the address history (the
+  // window's box through `clearAddressBox`), the web-search history and the keyword
+  // history are emptied. True when they were.
+  bool ResetHistories(const std::function<void()>& clearAddressBox);
   fetch::UpdateScheduler& Scheduler() { return scheduler_; }
 
  private:
@@ -299,7 +303,9 @@ class MainController {
     store::TTreeNodeExt* SelectedNode() const override { return owner_.list_.SelectedNode(); }
     void ShowNode(store::TTreeNodeExt* node) override { owner_.list_.ShowNode(node, false); }
     void RepaintList() override { owner_.views_.Headlines.RowsReset(owner_.list_.RowCount()); }
-    void ShowSyncButtons() override { owner_.settingsWindow_->ShowSyncButtons(); }
+    // The synchronisation panel shows and hides its buttons, its menu and its list by the
+    // settings as they are now.
+    void ShowSyncButtons() override { owner_.sync_.Panel().UpdateSyncButtons(); }
     void StopSearchCount() override { owner_.searchCount_.Stop(); }
     void RestartSearchCount() override { owner_.searchCount_.Restart(); }
     void ApplyInternetOptions() override { owner_.settingsWindow_->ApplyInternetOptions(); }

@@ -77,7 +77,8 @@ ControlValue ValueOf(const SettingsControl& control, const S& settings, const st
         } else if constexpr (std::is_same_v<M, std::string S::*>) {
           value.text = settings.*member;
         } else if constexpr (std::is_same_v<M, settings::TrayMode S::*> ||
-                             std::is_same_v<M, settings::SearchDisplay S::*>) {
+                             std::is_same_v<M, settings::SearchDisplay S::*> ||
+                             std::is_same_v<M, settings::SyncPlace S::*> || std::is_same_v<M, settings::FtpTls S::*>) {
           number(static_cast<int>(settings.*member));
         } else if constexpr (std::is_same_v<M, SpecialBinding>) {
           switch (member) {
@@ -141,7 +142,8 @@ void StoreValue(const SettingsControl& control, const ControlValue& value, S& se
         if constexpr (std::is_same_v<M, bool S::*>) {
           settings.*member = value.checked;
         } else if constexpr (std::is_same_v<M, int S::*> || std::is_same_v<M, settings::TrayMode S::*> ||
-                             std::is_same_v<M, settings::SearchDisplay S::*>) {
+                             std::is_same_v<M, settings::SearchDisplay S::*> ||
+                             std::is_same_v<M, settings::SyncPlace S::*> || std::is_same_v<M, settings::FtpTls S::*>) {
           using V = std::remove_reference_t<decltype(settings.*member)>;
           if (control.Kind == K::kList) {
             // A list that shows no entry still holds the stored number it had no entry for.

@@ -77,9 +77,11 @@ enum class SpecialBinding {
   kExceptionList,      // the HTML extraction's exception list, one fragment a line
 };
 
-using ControlBinding = std::variant<std::monostate, bool settings::Settings::*, int settings::Settings::*,
-                                    std::string settings::Settings::*, settings::TrayMode settings::Settings::*,
-                                    settings::SearchDisplay settings::Settings::*, SpecialBinding>;
+using ControlBinding =
+    std::variant<std::monostate, bool settings::Settings::*, int settings::Settings::*,
+                 std::string settings::Settings::*, settings::TrayMode settings::Settings::*,
+                 settings::SearchDisplay settings::Settings::*, settings::SyncPlace settings::Settings::*,
+                 settings::FtpTls settings::Settings::*, SpecialBinding>;
 
 // When a control is enabled, by the value of another control of the dialog.
 enum class EnableTest {

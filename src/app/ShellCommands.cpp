@@ -3,6 +3,7 @@
 
 #include "app/HelpCommands.h"
 #include "app/MainController.h"
+#include "shell/BrowserSettings.h"
 #include "shell/Favourites.h"
 #include "shell/KeyTables.h"
 #include "shell/PageAddress.h"
@@ -111,8 +112,8 @@ bool ShellCommands::RunPageCommand(shell::ShellCommand command, CommandSource so
       controller_.Tabs().Navigate(controller_.Tabs().ActiveView(), std::string(), 0);
       return true;
     case C::kSearchPage:
-      if (!controller_.Session().Settings().SearchEngine.empty())
-        controller_.Tabs().Open(controller_.Session().Settings().SearchEngine);
+      // The same page as the toolbar's "検索": the setting's, or the default search page.
+      controller_.Tabs().Open(shell::SearchPageAddress(controller_.Session().Settings()));
       return true;
     case C::kManual:
       ShowManual();
@@ -316,7 +317,7 @@ void ShellCommands::NewTab() {
   shell::BrowserTabs& tabs = controller_.Tabs();
   const bool summary = tabs.ShowsSummary(tabs.ActiveView());
   const std::string address = summary ? std::string() : view_.ActiveAddress();
-  const shell::ViewId view = tabs.OpenTab(shell::TabList::kLoadingCaption, true, false);
+  const shell::ViewId view = tabs.OpenTab(shell::TabList::LoadingCaption(), true, false);
   tabs.Navigate(view, address.empty() ? std::string(shell::kBlankAddress) : address, 0);
 }
 

@@ -19,6 +19,7 @@ UpdateRun::UpdateRun(UpdateRunServices services, UpdateRunView& view, UpdateRunH
       progress_(view_),
       results_(services_, progress_),
       waitTimer_(services_.Loop, kWaitIntervalMs, platform::TimerKind::kRepeating, [this] { OnWaitTick(); }),
+      progressTimer_(services_.Loop, kProgressLingerMs, platform::TimerKind::kOnce, [this] { view_.HideProgress(); }),
       fetches_(services_.Loop, abortFlag_,
                [this](const RunFetches::Job& job, FetchOutcome& outcome) { OnFetchFinished(job, outcome); }) {
   services_.Store.Tree().AddObserver(this);
@@ -99,6 +100,7 @@ void UpdateRun::BeginRunState(bool background) {
   progress_.KeepTitle(view_.Title());
   running_ = true;
   if (!background_) services_.Store.Tree().LockTreePaint(true);
+  progressTimer_.Stop();
   view_.HideProgress();
   progress_.KeepStatusText();
   results_.BeginRun();
@@ -304,7 +306,10 @@ void UpdateRun::EndCommon() {
   view_.SetTrayPicture(newItemsInTray ? TrayPicture::kNewItems : TrayPicture::kRemembered);
   view_.SetTitle(progress_.TitleAfterRun(hooks_.ProgramTitle));
   view_.SetTrayTip(TrayTipText(hooks_.ProgramTitle, settings.RefreshTime));
+  // The filled bar shows for a moment that the run is complete, then leaves the status bar
+  // to the list's texts until the next run.
   view_.FinishProgress();
+  progressTimer_.Start();
   view_.SetCursor(RunCursor::kNormal);
   if (settings.TrayRefreshMode == settings::TrayMode::kResidentPeriodic && hooks_.PeriodicTimer)
     hooks_.PeriodicTimer(true);

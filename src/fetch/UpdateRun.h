@@ -58,6 +58,8 @@ struct UpdateRunHooks {
 class UpdateRun : private store::TreeObserver {
  public:
   static constexpr int64_t kWaitIntervalMs = 30;
+  // How long the filled progress bar stays in the status bar after a run before it goes.
+  static constexpr int64_t kProgressLingerMs = 2000;
 
   UpdateRun(UpdateRunServices services, UpdateRunView& view, UpdateRunHooks hooks = {});
   UpdateRun(const UpdateRun&) = delete;
@@ -137,6 +139,7 @@ class UpdateRun : private store::TreeObserver {
   ChannelVisits visits_;
   std::atomic<bool> abortFlag_{false};
   platform::Timer waitTimer_;
+  platform::Timer progressTimer_;  // puts the filled progress bar away after a run
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   // The run state.

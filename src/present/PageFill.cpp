@@ -270,7 +270,9 @@ std::string Filler::CheckAnchor() const {
 std::string Filler::OptionAnchor() const {
   if (index_ < 0 || noCheck_) return {};
   static const std::string toolLabel = text::J("外部ツール");
-  return "<a href=\"varnholt:hrfeed_option#" + std::to_string(index_) + "\" title=\"" + toolLabel + "\">(Option)</a>";
+  static const std::string optionText = text::J("(オプション)");
+  return "<a href=\"varnholt:hrfeed_option#" + std::to_string(index_) + "\" title=\"" + toolLabel + "\">" + optionText +
+         "</a>";
 }
 
 std::string Filler::ChannelDescription() const {

@@ -290,9 +290,9 @@ std::optional<ShellCommand> WindowLayerKey(KeyStroke stroke, const KeyState& sta
         return up ? C::kZoomOut : C::kZoomIn;
     }
   }
-  // F2 renames in the channel tree, as in every tree people know; the update has the key
-  // everywhere else.
-  if (state.focus == FocusControl::kChannelTree && stroke.key == Key::kF2 && plain) return std::nullopt;
+  // F2 renames in a tree (the channel tree and the favourites), as in every tree people
+  // know; the update has the key everywhere else.
+  if (TreeFocused(state) && stroke.key == Key::kF2 && plain) return std::nullopt;
   if (state.focus == FocusControl::kFocusHolder && stroke.key == Key::kTab) {
     if (plain) return C::kFocusList;
     if (stroke.modifiers == kShift) return C::kFocusSidePaneOrList;

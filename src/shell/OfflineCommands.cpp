@@ -164,9 +164,15 @@ bool OfflineCommands::OpenScrapFolder() {
   if (platform::FolderExists(today)) folder = today;
   // The base folder is made the first time it is asked for, so that the user sees where
   // scraps will go.
-  if (platform::CreateFolders(folder) && services_.opener.OpenPath(folder)) return true;
+  if (!platform::CreateFolders(folder)) {
+    services_.dialogs.ShowMessageBox(
+        text::J("スクラップフォルダを開けませんでした。") + "\r\n" + text::Utf8ToSjis(folder),
+        platform::MessageType::kWarning);
+    return false;
+  }
+  if (services_.opener.OpenPath(folder)) return true;
   services_.dialogs.ShowMessageBox(
-      text::J("スクラップフォルダを開けませんでした。") + "\r\n" + text::Utf8ToSjis(folder),
+      text::J("スクラップフォルダを開くプログラムが見つかりません。") + "\r\n" + text::Utf8ToSjis(folder),
       platform::MessageType::kWarning);
   return false;
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/DesktopAssociation.h"
 #include "shell/ProgramSearch.h"
 #include "store/TSiteList.h"
 #include "store/TTreeNodeExt.h"
@@ -15,6 +16,16 @@
 namespace shell {
 
 namespace {
+
+// xdg-email starts even when the desktop has no mail program, and then fails where nobody
+// sees it: the desktop is asked first, through the xdg-mime beside it. When it cannot
+// tell, xdg-email tries.
+bool NoMailProgram(const std::string& program) {
+  const std::filesystem::path path(program);
+  if (path.filename() != "xdg-email") return false;
+  const std::string xdgMime = (path.parent_path() / "xdg-mime").string();
+  return platform::DesktopHasHandler(xdgMime, "x-scheme-handler/mailto") == false;
+}
 
 // The numbers the error box gives for a program that could not be started.
 constexpr int kErrorNotFound = 2;
@@ -206,6 +217,10 @@ bool ToolRunner::StartProgram(const settings::ToolRecord& record, const std::str
     arguments.push_back(text::SjisToUtf8(ExpandToolField(argument, encoding, value)));
   }
   const std::optional<std::string> path = ProgramPath(text::SjisToUtf8(prog));
+  if (path && NoMailProgram(*path)) {
+    dialogs_.ShowMessageBox(text::J("メールを送るプログラムが見つかりません。"), platform::MessageType::kWarning);
+    return true;
+  }
   int error = 0;
   if (!path) {
     error = kErrorNotFound;

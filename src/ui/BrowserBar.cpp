@@ -22,6 +22,7 @@
 #include "shell/BrowserSettings.h"
 #include "shell/BrowserTabs.h"
 #include "shell/FeedDiscovery.h"
+#include "shell/TabList.h"
 #include "text/Cut.h"
 #include "ui/BrowserPane.h"
 #include "ui/EditableBox.h"
@@ -136,7 +137,7 @@ void BrowserBar::OpenSearchPage() {
   const std::string address = shell::SearchPageAddress(session_.Settings());
   shell::ViewId view = tabs_.ActiveView();
   if (shell::SearchPageInNewTab(browser_.ShiftHeld(), browser_.CtrlHeld()))
-    view = tabs_.OpenTab("Loading...", true, false);
+    view = tabs_.OpenTab(shell::TabList::LoadingCaption(), true, false);
   tabs_.Navigate(view, address, 0);
 }
 

@@ -217,8 +217,9 @@ void MainWindow::ConnectBars(app::MainController& controller) {
     centralWidget()->setEnabled(true);
   });
   connect(progress_, &UpdateProgress::updateCaptionChanged, commands_, &CommandBar::SetUpdateCaption);
+  connect(progress_, &UpdateProgress::propertyPanelCloseRequested, propertyDock_, &PropertyDock::Close);
   connect(commands_, &CommandBar::historiesResetRequested, this,
-          [this] { keywordBar_->ResetHistories(session_.Dialogs(), [this] { browserBar_->ClearAddressHistory(); }); });
+          [this, &controller] { controller.ResetHistories([this] { browserBar_->ClearAddressHistory(); }); });
   connect(tray_, &TrayIcon::showClicked, this, [this] { frame_->ToggleShown(); });
   connect(tray_, &TrayIcon::updateClicked, this, [&controller] { controller.UpdateAll(fetch::RunSender::kMenu); });
   connect(tray_, &TrayIcon::endClicked, this, [&controller] { controller.EndProgram(); });

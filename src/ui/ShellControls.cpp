@@ -80,6 +80,10 @@ ShellControls::ShellControls(QMainWindow& window, app::MainController& controlle
       [this](shell::ShellCommand command) { commands_->Run(command, app::CommandSource::kMenu); },
       platform::FindBookmarkSources(PathFromQString(QDir::homePath())));
   connect(&w_.side, &SidePane::favouritesButtonPressed, this, [this] { commands_->FavouritesPanelCommand(); });
+  connect(&w_.side, &SidePane::favouriteAddPressed, this,
+          [this] { commands_->Run(shell::ShellCommand::kAddFavourite, app::CommandSource::kMenu); });
+  connect(&w_.side, &SidePane::favouritesOrganisePressed, this,
+          [this] { commands_->Run(shell::ShellCommand::kOrganiseFavourites, app::CommandSource::kMenu); });
   BuildMenuCommands();
 }
 

@@ -260,6 +260,21 @@ TEST_F(StartedControllerTest, ASelectedHeadlineIsServedAsTheSummaryOfTheActiveTa
   EXPECT_EQ(tabView.navigations.back().view, controller.Tabs().ActiveView());
 }
 
+TEST_F(StartedControllerTest, ARenamedSearchItemIsShownUnderItsNewCaption) {
+  store::TTreeNodeExt* search = controller.Editor().CreateGroupNode(session.Tree().RootNode(), true);
+  ASSERT_NE(search, nullptr);
+  controller.TreeSelectionChanged(search);
+  const std::string fresh = text::J("新しい検索項目");
+  EXPECT_NE(pageServer.page.find(fresh), std::string::npos);
+
+  const std::string caption = text::J("ポ表ソ newer");
+  ASSERT_TRUE(controller.Editor().RenameNode(search, caption));
+  loop.Advance(search::SearchCount::kCaptionRefreshMs);
+  EXPECT_EQ(Titles(), std::vector<std::string>{"newer"});
+  EXPECT_NE(pageServer.page.find(caption), std::string::npos) << pageServer.page;
+  EXPECT_EQ(pageServer.page.find(fresh), std::string::npos);
+}
+
 TEST_F(StartedControllerTest, TheFilterShortcutsCycleThroughTheChoicesOfTheCurrentMode) {
   settings::Settings& settings = session.Settings();
   std::vector<int> reads;
@@ -601,6 +616,11 @@ TEST_F(MainControllerTest, AStartAfterAnUpdateGoesBackToTheBuiltInSearchEngines)
                   : lists);
     loop.Advance(1);
     EXPECT_TRUE(controller.CloseRequested());
+    // The save at the end writes the lists as the program holds them: the old engine
+    // stays gone after a yes, and the link buttons stay either way.
+    const std::string saved = testsupport::ReadFile(dir / "plover.cst");
+    EXPECT_EQ(saved.find("Name=old\r\n") == std::string::npos, yes) << saved;
+    EXPECT_NE(saved.find("Name=mine\r\n"), std::string::npos) << saved;
   }
 }
 
@@ -675,6 +695,20 @@ TEST_F(MainControllerTest, TheSearchHistoryAndTheChosenEngineSurviveARestart) {
   EXPECT_EQ(bars.engines.size(), 44u);
   EXPECT_EQ(bars.selected, 0);
   EXPECT_EQ(bars.history.size(), 2u);
+
+  // "アドレス/検索バーの履歴のリセット" empties the web-search history too, in the box and
+  // in the file, with the address box and the keyword history.
+  session.Settings().Keyword[0] = "kept?";
+  session.Settings().KeywordMax = 1;
+  int addressCleared = 0;
+  dialogs.Answer(true);
+  EXPECT_TRUE(controller.ResetHistories([&] { ++addressCleared; }));
+  EXPECT_EQ(addressCleared, 1);
+  EXPECT_TRUE(bars.history.empty());
+  EXPECT_TRUE(controller.Tools().History().empty());
+  EXPECT_EQ(session.Settings().KeywordMax, 0);
+  const std::string lists = testsupport::ReadFile(dir / "plover.cst");
+  EXPECT_EQ(lists.find("ITEM="), std::string::npos) << lists;
 }
 
 TEST_F(MainControllerTest, TheMarkerFollowsItsToggleAndThePagesShown) {

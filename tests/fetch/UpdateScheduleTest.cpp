@@ -136,6 +136,27 @@ TEST_F(Scheduling, TimerRunWithNothingDueLeavesNoTrace) {
   EXPECT_TRUE(scheduler->PeriodicTimerEnabled());
 }
 
+TEST_F(Scheduling, TheFilledProgressBarLeavesTheStatusBarAfterTheRun) {
+  Channel("failing", 0, 0);
+  for (int run = 0; run < 2; ++run) {
+    Run().SB_NewClick(RunSender::kMenu);
+    ASSERT_TRUE(Run().Running());
+    EXPECT_TRUE(world.view.progressShown);
+    loop.RunUntil([&] { return !Run().Running(); });
+    EXPECT_TRUE(world.view.progressShown);
+    EXPECT_TRUE(world.view.progressFull);
+    if (run == 0) {
+      // A run that starts while the bar lingers keeps its own bar.
+      loop.Advance(UpdateRun::kProgressLingerMs - 1);
+      continue;
+    }
+    loop.Advance(UpdateRun::kProgressLingerMs - 1);
+    EXPECT_TRUE(world.view.progressShown);
+    loop.Advance(1);
+    EXPECT_FALSE(world.view.progressShown);
+  }
+}
+
 TEST_F(Scheduling, IdleRuleHoldsThePeriodicRunWhileBrowsing) {
   scheduler->SetPeriodicTimer(true);
   scheduler->NoteActivity();

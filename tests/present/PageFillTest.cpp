@@ -107,7 +107,7 @@ TEST_F(PageFillTest, ExactAnchors) {
             "class=\"anchor_item_check_protect\" src=\"file:///home/u/.local/share/plover/system/mht_p.gif\" alt=\"" +
                 J("購読状況") + "\" border=\"0\"></a>");
   EXPECT_EQ(Fill("$ANCHOR_ITEM_OPTION$", 7),
-            "<a href=\"varnholt:hrfeed_option#7\" title=\"" + J("外部ツール") + "\">(Option)</a>");
+            "<a href=\"varnholt:hrfeed_option#7\" title=\"" + J("外部ツール") + "\">" + J("(オプション)") + "</a>");
   EXPECT_EQ(Fill("$ANCHOR_ITEM_ENCLOSURE$"),
             "<a class=\"anchor_item_enclosure\" href=\"http://example.jp/news/media/a.mp3\"><img "
             "src=\"file:///home/u/.local/share/plover/system/podhall.gif\" alt=\"" +
@@ -319,18 +319,18 @@ TEST_P(PageControlCases, Reads) {
   const ControlCase& c = GetParam();
   const std::string control = PageControl(c.state);
   const std::string previousLink = "<a class=\"anchor_page_control\" href=\"varnholt:hrfeed_previous\" title=\"" +
-                                   J("前のページ (左矢印キー)") + "\">Previous Page</a>";
+                                   J("前のページ (左矢印キー)") + "\">" + J("前のページ") + "</a>";
   const std::string nextLink = "<a class=\"anchor_page_control\" href=\"varnholt:hrfeed_next\" title=\"" +
-                               J("次のページ (右矢印キー/Ctrl+J)") + "\">Next Page</a>";
+                               J("次のページ (右矢印キー/Ctrl+J)") + "\">" + J("次のページ") + "</a>";
   const std::string unreadLink = "<a class=\"anchor_page_control\" href=\"varnholt:hrfeed_next\" title=\"" +
-                                 J("次の未読のチャンネルに進む (右矢印キー/Ctrl+J)") + "\">Next Unread</a>";
+                                 J("次の未読のチャンネルに進む (右矢印キー/Ctrl+J)") + "\">" + J("次の未読") + "</a>";
   const std::string next = std::string(c.next) == "link"     ? nextLink
                            : std::string(c.next) == "unread" ? unreadLink
-                                                             : c.next;
+                                                             : J(c.next);
   const std::string expected =
-      "<div class=\"anchor_page_control\">" + (std::string(c.previous) == "link" ? previousLink : "Previous Page") +
+      "<div class=\"anchor_page_control\">" + (std::string(c.previous) == "link" ? previousLink : J("前のページ")) +
       " (" + c.numbers + ") " + next + " | <a class=\"anchor_page_control\" href=\"varnholt:hrfeed_showall\" title=\"" +
-      J("全て表示") + "\">Show All</a></div>";
+      J("全て表示") + "\">" + J("全て表示") + "</a></div>";
   EXPECT_EQ(control, expected);
 }
 
@@ -339,12 +339,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ControlCase{"Page1", {30, 0, 0, 12, false, true}, "1/3", "", "link"},
                       ControlCase{"Page2", {30, 0, 12, 12, false, true}, "2/3", "link", "link"},
                       ControlCase{"Page3UnreadOnly", {30, 0, 24, 12, false, true}, "3/3", "link", "unread"},
-                      ControlCase{"Page3AllStates", {30, 0, 24, 12, false, false}, "3/3", "link", "Next Page"},
-                      ControlCase{"Page3ShowAll", {30, 0, 24, 12, true, true}, "3/3", "link", "Next Page"},
+                      ControlCase{"Page3AllStates", {30, 0, 24, 12, false, false}, "3/3", "link", "次のページ"},
+                      ControlCase{"Page3ShowAll", {30, 0, 24, 12, true, true}, "3/3", "link", "次のページ"},
                       // Twelve carried-over entries of the node before, then 30 of this one.
                       ControlCase{"CarriedOver", {42, 12, 0, 12, false, true}, "0/3", "", "link"},
                       ControlCase{"FirstOwnPage", {42, 12, 12, 12, false, true}, "1/3", "link", "link"},
-                      ControlCase{"EmptyList", {0, 0, 0, 12, false, false}, "1/1", "", "Next Page"}),
+                      ControlCase{"EmptyList", {0, 0, 0, 12, false, false}, "1/1", "", "次のページ"}),
     [](const ::testing::TestParamInfo<ControlCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -185,7 +185,7 @@ TEST_F(SummaryPagesTest, ViewModePageOfThirtyItemsInSimple) {
   EXPECT_EQ(CountOf(Page(), " (2/3) "), 2u);
   EXPECT_TRUE(pages.PageNext(State()));
   EXPECT_EQ(CountOf(Page(), " (3/3) "), 2u);
-  EXPECT_EQ(CountOf(Page(), ">Next Unread</a>"), 2u);
+  EXPECT_EQ(CountOf(Page(), ">" + text::J("次の未読") + "</a>"), 2u);
   EXPECT_FALSE(pages.PageNext(State()));
   EXPECT_TRUE(pages.PagePrevious(State()));
   EXPECT_EQ(CountOf(Page(), " (2/3) "), 2u);
@@ -295,7 +295,7 @@ TEST_F(SummaryPagesTest, ShowAllIgnoresTheReadFilterOnce) {
   EXPECT_EQ(State().PageList.size(), 3u);
   EXPECT_NE(Page().find("read2"), std::string::npos);
   // The last page in show-all mode offers no next unread channel.
-  EXPECT_NE(Page().find(") Next Page | "), std::string::npos);
+  EXPECT_NE(Page().find(") " + text::J("次のページ") + " | "), std::string::npos);
   list.ShowNode(chanA, true);
   EXPECT_EQ(State().PageList.size(), 0u);  // all read now: the filter applies again
   EXPECT_NE(Page().find(J("未読の記事はありません")), std::string::npos);

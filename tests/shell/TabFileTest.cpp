@@ -54,7 +54,7 @@ TEST_F(TabFileTest, RoundTripKeepsSitesLocksAndOrder) {
   EXPECT_TRUE(run.tabs->TabAt(1).Locked);
   EXPECT_FALSE(run.tabs->TabAt(2).Locked);
   EXPECT_TRUE(run.view.row[1].locked);
-  EXPECT_EQ(run.view.row[2].caption, "Loading...");
+  EXPECT_EQ(run.view.row[2].caption, text::J("読み込み中..."));
   EXPECT_TRUE(run.view.rowVisible);
 }
 

@@ -476,6 +476,20 @@ TEST_F(ToolRunnerFixture, MailHandsTitleAndAddressUnencodedToTheMailProgram) {
   EXPECT_EQ(mail.starts[0].first, bin.Path() + "xdg-email");
   EXPECT_EQ(mail.starts[0].second, (std::vector<std::string>{"--utf8", "--subject", text::SjisToUtf8(J("題 & 50%")),
                                                              "--body", "http://item.example/a"}));
+
+  // A desktop without a mail program (its xdg-mime names none for mailto:) is not handed
+  // the mail, and the user is told.
+  ASSERT_TRUE(platform::WriteFileDurably(bin.Path() + "xdg-mime", "#!/bin/sh\nexit 0\n"));
+  ::chmod((bin.Path() + "xdg-mime").c_str(), 0700);
+  withMail.RunTool(WebServiceRecord(WebService::kMail, settings::Settings()), data.item, true);
+  EXPECT_EQ(mail.starts.size(), 1u);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text, "メールを送るプログラムが見つかりません。");
+  // With one, the mail goes to it.
+  ASSERT_TRUE(platform::WriteFileDurably(bin.Path() + "xdg-mime", "#!/bin/sh\necho mail.desktop\n"));
+  ::chmod((bin.Path() + "xdg-mime").c_str(), 0700);
+  withMail.RunTool(WebServiceRecord(WebService::kMail, settings::Settings()), data.item, true);
+  EXPECT_EQ(mail.starts.size(), 2u);
 }
 
 TEST(WebServiceMenuTest, EnabledWithASelectedHeadlineOrAnAddress) {

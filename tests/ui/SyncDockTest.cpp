@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include "WindowFixture.h"
@@ -13,7 +18,10 @@
 #include "store/LocalClock.h"
 #include "support/ServerProcess.h"
 #include "sync/SyncFile.h"
+#include "ui/HeadlineListView.h"
 #include "ui/QtText.h"
+#include "ui/SetForm.h"
+#include "ui/SettingsCommands.h"
 
 namespace ui {
 namespace {
@@ -59,9 +67,17 @@ TEST(SyncDockTest, TheSharedListBesideTheTree) {
   EXPECT_FALSE(submenu->menuAction()->isVisible());
   EXPECT_TRUE(dock->isHidden());
 
+  window.resize(1280, 800);
+  ASSERT_TRUE(ProcessUntil([&] { return window.width() == 1280 && window.ListView().width() > 0; }));
+  const int listWidth = window.ListView().width();
   sync->trigger();
   EXPECT_TRUE(sync->isChecked());
   EXPECT_FALSE(dock->isHidden());
+  // The list opens beside the tree as wide as a side pane; the headline list keeps most
+  // of its width.
+  ASSERT_TRUE(ProcessUntil([&] { return dock->width() > 0 && window.ListView().width() < listWidth; }));
+  EXPECT_LE(dock->width(), window.width() / 4);
+  EXPECT_GE(window.ListView().width(), listWidth * 3 / 4);
   ASSERT_EQ(rows->topLevelItemCount(), 2);
   EXPECT_EQ(rows->topLevelItem(0)->text(0), QStringLiteral("office"));
   EXPECT_EQ(rows->topLevelItem(1)->text(3), QStringLiteral("http://library.example.jp/rss"));
@@ -74,6 +90,59 @@ TEST(SyncDockTest, TheSharedListBesideTheTree) {
   EXPECT_TRUE(dock->isHidden());
   EXPECT_EQ(rows->topLevelItemCount(), 0);
   EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_TRUE(started.Close());
+}
+
+// Whether a toolbar of the window shows a button for `action`.
+bool ButtonShown(const MainWindow& window, QAction* action) {
+  for (const QToolBar* bar : window.findChildren<QToolBar*>()) {
+    if (const QWidget* button = bar->widgetForAction(action)) return button->isVisible();
+  }
+  return false;
+}
+
+TEST(SyncDockTest, TheButtonsAndTheSubmenuFollowTheSettingsDialogsOk) {
+  testsupport::TempDir dir;
+  testsupport::ScriptedDialogs dialogs;
+  MakeFolderWithTwoItems(dir, dialogs);
+  WindowOnFolder started(dir, dialogs);
+  MainWindow& window = started.window;
+  window.show();
+  auto* sync = window.findChild<QAction*>(QStringLiteral("SB_Sync"));
+  auto* account = window.findChild<QAction*>(QStringLiteral("SB_Bloglines"));
+  auto* submenu = window.findChild<QMenu*>(QStringLiteral("Mn_Bloglines2"));
+  ASSERT_NE(sync, nullptr);
+  ASSERT_NE(account, nullptr);
+  ASSERT_NE(submenu, nullptr);
+  EXPECT_FALSE(ButtonShown(window, sync));
+  EXPECT_FALSE(ButtonShown(window, account));
+  EXPECT_FALSE(submenu->menuAction()->isVisible());
+
+  // Each time the dialog opens it turns both services on or off, and OK takes it.
+  bool on = true;
+  window.findChild<SettingsCommands*>()->SetFormCreated([&on](SetForm& form) {
+    QTimer::singleShot(0, &form, [&form, &on] {
+      form.ShowPage(app::SettingsPage::kFtpSync);
+      qobject_cast<QCheckBox*>(form.ControlWidget("CB_FTPSync"))->setChecked(on);
+      qobject_cast<QLineEdit*>(form.ControlWidget("ED_FTPServerName"))->setText(QStringLiteral("127.0.0.1"));
+      form.ShowPage(app::SettingsPage::kWebServices);
+      qobject_cast<QCheckBox*>(form.ControlWidget("CB_BloglinesSync"))->setChecked(on);
+      form.OkButton().click();
+    });
+  });
+  QAction* settingsCommand = window.findChild<QAction*>(QStringLiteral("Mn_Env"));
+  settingsCommand->trigger();
+  // The toolbars lay their buttons out when the window gets to it.
+  EXPECT_TRUE(sync->isVisible());
+  EXPECT_TRUE(ProcessUntil([&] { return ButtonShown(window, sync) && ButtonShown(window, account); }));
+  EXPECT_TRUE(submenu->menuAction()->isVisible());
+
+  // Turned off again: the buttons go.
+  on = false;
+  settingsCommand->trigger();
+  EXPECT_FALSE(sync->isVisible());
+  EXPECT_TRUE(ProcessUntil([&] { return !ButtonShown(window, sync) && !ButtonShown(window, account); }));
+  EXPECT_FALSE(submenu->menuAction()->isVisible());
   EXPECT_TRUE(started.Close());
 }
 
