@@ -62,6 +62,12 @@ std::string ClipboardPrefill(std::string_view clipboard) {
   return std::string(kEmptyAddress);
 }
 
+ChannelFormValues NewChannelValues(const settings::Settings& settings) {
+  ChannelFormValues values;
+  values.fullText = settings.FullTextDefault;
+  return values;
+}
+
 store::ChannelOptions OptionsFromForm(const ChannelFormValues& values) {
   store::ChannelOptions options;
   options.itemmax = static_cast<uint16_t>(std::clamp(values.itemMax, 0, kItemMaxLimit));
@@ -78,6 +84,7 @@ store::ChannelOptions OptionsFromForm(const ChannelFormValues& values) {
   options.encflag = values.autoDownload;
   options.entojp = values.enToJp;
   options.linkop = values.linkOpen;
+  options.fulltext = values.fullText;
   return options;
 }
 
@@ -105,6 +112,7 @@ ChannelFormValues FormValuesOf(const store::ChannelOptions& options, int refresh
   values.autoDownload = options.encflag != 0;
   values.enToJp = options.entojp != 0;
   values.linkOpen = options.linkop != 0;
+  values.fullText = options.fulltext != 0;
   return values;
 }
 

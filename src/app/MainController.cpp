@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "app/MainController.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/SearchEngineReset.h"
 #include "app/private/DefaultListOffer.h"
 #include "app/private/EmbeddedFiles.h"
@@ -116,6 +119,9 @@ UpdateFrontEnd MainController::MakeUpdateFrontEnd(const MainViews& views) {
   UpdateFrontEnd frontEnd{views.Run, views.Keys, session_.Dialogs(), views.Lock, MakeRunHooks()};
   frontEnd.FtpPreRun = &sync_.Ftp();
   frontEnd.Sync = &sync_.Ftp();
+  frontEnd.ItemsArrived = [this](store::TSiteList& channel, size_t firstNew) {
+    fullText_.NoteNewItems(channel, firstNew);
+  };
   return frontEnd;
 }
 
@@ -244,6 +250,8 @@ fetch::UpdateRunHooks MainController::MakeRunHooks() {
     // A count the run stopped is owed a fresh one even when the run changed nothing.
     if (searchCount_.Interrupted()) searchCount_.Restart();
     autoSave_.RunEnded();
+    fullText_.RunEnded();
+    siteIcons_.RunEnded();
     // The run put back the status text it found; the tree may have changed since.
     list_.StatusText();
     lifecycle_.UpdateRunEnded();
@@ -310,8 +318,22 @@ LifecycleHooks MainController::MakeLifecycleHooks() {
   hooks.PurgeOfflineCopies = [this] {
     shell::PurgeOfflineCopies(session_.Settings(), session_.Store(), session_.DataFolder(), std::time(nullptr));
   };
-  hooks.EmptyOfflineQueues = [this] { saver_.Close(); };
+  hooks.EmptyOfflineQueues = [this] {
+    saver_.Close();
+    fullText_.Close();
+  };
   return hooks;
+}
+
+void MainController::ShowArticleIfShown(const store::TSiteRecord& item) {
+  list_.RepaintItem(&item);
+  if (session_.Settings().FormViewMode == kViewMode) {
+    const std::vector<store::TSiteRecord*>& page = list_.Page().PageList;
+    if (std::find(page.begin(), page.end(), &item) != page.end()) RenderSummaryAgain();
+    return;
+  }
+  const int row = list_.FocusedRow();
+  if (row >= 0 && list_.SelectedCount() == 1 && list_.Item(static_cast<size_t>(row)) == &item) RenderSummaryAgain();
 }
 
 void MainController::Start() {

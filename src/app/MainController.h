@@ -13,6 +13,7 @@
 #include "app/MainWindowView.h"
 #include "app/PatternPreview.h"
 #include "app/SettingsDialog.h"
+#include "app/SiteIconUpkeep.h"
 #include "app/Startup.h"
 #include "app/SyncCommands.h"
 #include "app/UpdateAssembly.h"
@@ -34,6 +35,7 @@
 #include "shell/BrowserTabs.h"
 #include "shell/BrowsingHistory.h"
 #include "shell/DesktopOpener.h"
+#include "shell/FullTextFetch.h"
 #include "shell/HeadlinePageCommands.h"
 #include "shell/MediaCommands.h"
 #include "shell/OfflineCommands.h"
@@ -42,6 +44,7 @@
 #include "shell/OtherBrowser.h"
 #include "shell/SummaryDisplay.h"
 #include "store/ItemStates.h"
+#include "store/LocalClock.h"
 #include "store/SearchCountControl.h"
 #include "store/TreeEditor.h"
 #include "store/journal/DataRepair.h"
@@ -145,6 +148,13 @@ class MainController {
   shell::OfflineCommands& Offline() { return offlineCommands_; }
   shell::OfflineSaver& Saver() { return saver_; }
   shell::MediaCommands& Media() { return mediaCommands_; }
+
+  // The full text of the channels that fetch it: the extractor that reads the articles
+  // (the window's off-screen page).
+  void SetArticleExtractor(shell::ArticleExtractor* extractor) { fullText_.SetExtractor(extractor); }
+  shell::FullTextFetch& FullText() { return fullText_; }
+  // The site icons of the tree and the tabs.
+  SiteIconUpkeep& SiteIcons() { return siteIcons_; }
 
   // A preview of an HTML-to-feed pattern for the registration dialog or the property
   // panel: it reads pages with the current network settings and the data folder's list
@@ -254,6 +264,23 @@ class MainController {
     MainController& owner_;
   };
 
+  // What the fetching of full text shows goes to the status bar and the shown page.
+  class FullTextWindow : public shell::FullTextView {
+   public:
+    explicit FullTextWindow(MainController& owner) : owner_(owner) {}
+    void SetFullTextStatus(const std::string& text) override {
+      owner_.views_.Run.SetStatusText(text);
+      if (text.empty() && !owner_.views_.Lock.UiLocked()) owner_.list_.StatusText();
+    }
+    void ArticleArrived(const store::TSiteRecord& item) override { owner_.ShowArticleIfShown(item); }
+
+   private:
+    MainController& owner_;
+  };
+
+  // The page of the item is shown again when it is the one the summary shows.
+  void ShowArticleIfShown(const store::TSiteRecord& item);
+
   // What the settings dialog applies: the window's part goes to the window.
   class SettingsBridge : public SettingsApply {
    public:
@@ -346,6 +373,10 @@ class MainController {
   shell::OfflineSaver saver_{shell::OfflineServices{session_.Settings(), session_.Store(), loop_, offlineWindow_,
                                                     session_.DataFolder(), [] { return std::time(nullptr); },
                                                     shell::ProcessEnvironment()}};
+  SiteIconUpkeep siteIcons_{loop_, session_.Store().Tree(), session_.Settings(), session_.DataFolder()};
+  FullTextWindow fullTextWindow_{*this};
+  shell::FullTextFetch fullText_{shell::FullTextServices{session_.Settings(), session_.Store(), loop_, fullTextWindow_,
+                                                         [] { return store::LocalDayNumber(std::time(nullptr)); }}};
   shell::DesktopOpener desktop_;
   shell::OfflineCommands offlineCommands_{
       shell::OfflineCommandServices{session_.Settings(), session_.Dialogs(), session_.Store(), list_, tabs_, saver_,

@@ -118,7 +118,7 @@ struct SettingsControl {
   bool SameLine = false;               // placed on the line of the control before it
   std::span<const char* const> Items;  // kList entries, kTextChoices and kFontSize choices
   EnableRule Enable{};
-  // A list of the mouse commands: "- 割り当てない -" and the thirty command names, so that
+  // A list of the mouse commands: "- 割り当てない -" and the 31 command names, so that
   // the entry's position is the stored value.
   bool MouseCommandList = false;
 };

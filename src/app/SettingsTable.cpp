@@ -336,6 +336,13 @@ constexpr SettingsControl kControls[] = {
      .Binding = &S::MhtStyleSheets, .Group = "GB_MhtItems", .SameLine = true},
     {.Page = P::kExt, .Name = "CB_MhtFrames", .Kind = K::kCheck, .Caption = "フレーム", .Binding = &S::MhtFrames,
      .Group = "GB_MhtItems", .SameLine = true},
+    {.Page = P::kExt, .Name = "GB_FullText", .Kind = K::kGroup, .Caption = "本文の取得とサイトのアイコン"},
+    {.Page = P::kExt, .Name = "CB_FullTextDefault", .Kind = K::kCheck, .Caption = "新しいチャンネルは本文を取得する(&T)",
+     .Binding = &S::FullTextDefault, .Group = "GB_FullText"},
+    {.Page = P::kExt, .Name = "CB_FullTextMax", .Kind = K::kNumber, .Caption = "更新の後に取得する本文の最大数(&N):",
+     .Binding = &S::FullTextMax, .Key = "FullTextMax", .Group = "GB_FullText", .Unit = "件"},
+    {.Page = P::kExt, .Name = "CB_SiteIcons", .Kind = K::kCheck, .Caption = "チャンネルとタブにサイトのアイコンを表示する(&C)",
+     .Binding = &S::SiteIcons, .Group = "GB_FullText"},
 };
 // clang-format on
 

@@ -121,6 +121,9 @@ bool ShellCommands::RunPageCommand(shell::ShellCommand command, CommandSource so
     case C::kFindInPage:
       view_.ShowFindBar();
       return true;
+    case C::kReadingMode:
+      view_.OpenReadingMode();
+      return true;
     case C::kSaveAs:
       view_.SavePage();
       return true;

@@ -103,7 +103,8 @@ int RunAdd(const CommandContext& context, const CommandArguments& arguments) {
   fetch::ChannelRegistration& registration = registrar.Registration();
   std::vector<std::string> addresses;
   for (const std::string& operand : arguments.operands) addresses.push_back(text::Utf8ToSjis(operand));
-  const uint8_t result = registration.AddChannels(addresses, target, false, app::DefaultsFromForm({}));
+  const uint8_t result =
+      registration.AddChannels(addresses, target, false, app::DefaultsFromForm(app::NewChannelValues(settings)));
   for (const fetch::RegisteredAddress& outcome : registration.Outcomes()) PrintOutcome(outcome);
   if (registration.Changed() && session.Save(false) != store::SaveResult::kSaved) {
     throw CommandError(text::J("データを保存できませんでした: ") + PathText(session.DataFolder()));

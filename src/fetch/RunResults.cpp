@@ -105,6 +105,7 @@ void RunResults::ProcessDocument(TTreeNodeExt* node, FetchOutcome& outcome, cons
     case formats::kFeedNewItems:
       if (node->Parent() == nullptr) break;
       if (code == formats::kFeedNewItems) TestNewItems(node, countBefore);
+      if (services_.ItemsArrived && node->Data() != nullptr) services_.ItemsArrived(*node->Data(), countBefore);
       if (services_.Settings.TreeOpen == 1) services_.Store.Tree().ExpandAncestors(node);
       // A permanent move becomes the channel's address once the new address served it.
       if (!outcome.MovedTo.empty() && node->Data() != nullptr) MoveChannel(*node->Data(), outcome.MovedTo);

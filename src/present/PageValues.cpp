@@ -119,6 +119,9 @@ std::string MakeLinksAbsolute(std::string_view text, std::string_view base) {
 }
 
 std::string ItemDescription(const store::TSiteRecord& item, std::string_view base, int maxDescription) {
+  // The article the channel's full text fetched stands in for the feed's short text. It
+  // is markup with absolute addresses already, and it is not cut: it was asked for whole.
+  if (!item.article.empty()) return item.article;
   const bool content = !item.encoded.empty() || !item.en_cd.empty();
   std::string first = content ? item.en_cd : item.de_cd;
   std::string second = PageText(content ? item.encoded : item.desc);

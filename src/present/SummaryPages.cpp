@@ -102,7 +102,7 @@ bool SummaryPages::OpensOwnPage(const store::TSiteRecord& item) const {
   if (item.Owner != nullptr && item.Owner->linkop != 0) return true;
   if (settings_.LinkOpen == 2) return true;
   return settings_.LinkOpen == 1 && item.desc.empty() && item.de_cd.empty() && item.encoded.empty() &&
-         item.en_cd.empty();
+         item.en_cd.empty() && item.article.empty();
 }
 
 void SummaryPages::RenderSummaryPage(store::TSiteRecord& item) {

@@ -124,6 +124,7 @@ const std::vector<MenuKey> kMenuKeys = {
     {Stroke(Letter('J'), kAlt), "ブラウザーモード(&J)", "browser mode on or off"},
     {Stroke(Letter('M'), kAlt), "ビューモード(&M)", "view mode on or off"},
     {Stroke(Letter('F'), kCtrl), "このページの検索(&F)...", "finds text in the active view"},
+    {Stroke(Key::kF9), "リーダーモードで表示(&R)", "the active page's article in the reading mode"},
     {Stroke(Letter('S'), kCtrl), "名前を付けて保存(&A)...", "saves the active view's page"},
     {Stroke(Letter('P'), kCtrl), "印刷(&P)...", "prints the active view's page, or makes a PDF of it"},
     {Stroke(Letter('W'), kCtrl), "閉じる(&C)", "closes the active tab"},

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/Files.h"
+#include "shell/ChannelItems.h"
 #include "shell/OfflineCopies.h"
 #include "shell/PageAddress.h"
 #include "store/ChannelTree.h"
@@ -31,16 +32,6 @@ constexpr OfflineCommandText kTexts[] = {
     {"スクラップフォルダを開く(&O)...", "スクラップを保存したフォルダを開く"},
     {"進行中のスクラップ/保存作業を中止(&E)", "待っているスクラップとオフライン用の保存を中止"},
 };
-
-// Every channel at or below the node, in the tree's order.
-template <typename Visit>
-void ForEachChannelItem(store::TTreeNodeExt* node, Visit visit) {
-  if (node == nullptr) return;
-  store::TChannelTree::ForEachNode(node, [&visit](store::TTreeNodeExt* n) {
-    if (!store::IsChannelKind(n->Kind()) || n->Data() == nullptr) return;
-    for (const auto& item : n->Data()->Items()) visit(*item);
-  });
-}
 
 }  // namespace
 

@@ -170,6 +170,10 @@ QVariant ChannelTreeModel::data(const QModelIndex& index, int role) const {
       return font;
     }
     case Qt::DecorationRole:
+      if (siteIcons_) {
+        const QIcon site = siteIcons_(*node);
+        if (!site.isNull()) return site;
+      }
       return IconFor(node->ImageIndex());
     default:
       return QVariant();

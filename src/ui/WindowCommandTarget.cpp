@@ -141,6 +141,10 @@ void WindowCommandTarget::ShowFindBar() {
   w_.findBar.Open();
 }
 
+void WindowCommandTarget::OpenReadingMode() {
+  if (reading_ != nullptr) reading_->Open();
+}
+
 void WindowCommandTarget::SavePage() {
   QWebEngineView* view = ActiveView();
   if (view == nullptr || view->url().isEmpty()) return;

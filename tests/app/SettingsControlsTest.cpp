@@ -171,10 +171,11 @@ TEST(SettingsControlsTest, CaptionsRangesAndEmphasisAreTheDialogsOwn) {
   }
   EXPECT_EQ(bold, (std::set<std::string_view>{"CB_DialogQues", "CB_NoTreeFocus", "CB_OneClickEdit", "CB_CenterScroll",
                                               "CB_KidokuTime"}));
-  // The mouse lists: no command first, then the thirty commands, so the position is the
+  // The mouse lists: no command first, then the 31 commands, so the position is the
   // stored value.
   const std::vector<std::string> mouse = ControlItems(Control("CB_MouseButtonFive"));
-  ASSERT_EQ(mouse.size(), 31u);
+  ASSERT_EQ(mouse.size(), 32u);
+  EXPECT_EQ(mouse[31], text::J("リーダーモード"));
   EXPECT_EQ(mouse[0], text::J("- 割り当てない -"));
   EXPECT_EQ(mouse[1], text::J("前に戻る"));
   EXPECT_EQ(mouse[30], text::J("次の未読"));

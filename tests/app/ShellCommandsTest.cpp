@@ -58,6 +58,7 @@ class RecordingView : public ShellCommandView {
   int ZoomLevel() const override { return zoom; }
   void SetZoomLevel(int level) override { zoom = level; }
   void ShowFindBar() override { calls.push_back("find"); }
+  void OpenReadingMode() override { calls.push_back("reader"); }
   void SavePage() override { calls.push_back("save"); }
   void PrintPage() override { calls.push_back("print"); }
   void CopyToClipboard(const std::string& text) override { clipboard = text; }

@@ -232,6 +232,21 @@ TEST_F(PageFillTest, RelativeImageResolvedAgainstXmlBase) {
   EXPECT_NE(Fill("$ITEM_DESCRIPTION$").find("src=\"http://example.jp/news/2006/01/05/img/a.png\""), std::string::npos);
 }
 
+// A fetched article takes the place of the feed's texts, whole: not cut however long,
+// its addresses left as they are, the description still kept on the item.
+TEST_F(PageFillTest, TheFetchedArticleStandsInForTheDescription) {
+  item.desc = J("短い説明");
+  item.en_cd = "<b>cd</b>";
+  std::string article = J("<p>表計算ソフトの能力</p>");
+  for (int i = 0; i < 600; ++i) article += J("<p>本文ポ</p>");
+  article += "<img src=\"img/a.png\">";
+  item.article = article;
+  EXPECT_EQ(Fill("$ITEM_DESCRIPTION$"), article);
+  EXPECT_EQ(item.desc, J("短い説明"));
+  item.article.clear();
+  EXPECT_EQ(Fill("$ITEM_DESCRIPTION$"), "<b>cd</b>") << "without an article, the feed's texts again";
+}
+
 TEST_F(PageFillTest, DescriptionPartsAndCutting) {
   std::string plain;
   for (int i = 0; i < 600; ++i) plain += J("あ");
