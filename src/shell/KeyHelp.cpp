@@ -258,6 +258,8 @@ const char* CommandHelpText(ShellCommand command) {
       return "履歴の表示を切り替える";
     case C::kNextUnread:
       return "次の未読のヘッドラインへ";
+    case C::kReadingMode:
+      return "表示中のページの記事をリーダーモードで表示（「戻る」で元のページへ）";
     case C::kPagePrevious:
       return "ビューモードの前のページ";
     case C::kPageNext:

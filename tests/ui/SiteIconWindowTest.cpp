@@ -64,7 +64,7 @@ class SiteIconWindowTest : public testing::Test {
     });
     routes.Get("/favicon.ico", [](const httplib::Request&, httplib::Response& response) {
       std::string png = kRedPng;
-      png[19] = '\x7f';  // claims a width of 32,639 pixels
+      png[18] = '\x7f';  // claims a width of 32,516 pixels
       response.set_content(png, "image/x-icon");
     });
     server.ServeTrickle("/trickle");
