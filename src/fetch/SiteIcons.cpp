@@ -9,7 +9,9 @@
 #include "platform/Files.h"
 #include "platform/HtmlDocument.h"
 #include "platform/HttpTransport.h"
+#include "text/CaseFold.h"
 #include "text/Convert.h"
+#include "text/Split.h"
 
 namespace fetch {
 namespace {
@@ -71,18 +73,18 @@ std::string AddressHost(std::string_view address) {
     return {};
   }
   std::string_view rest = address.substr(start);
-  rest = rest.substr(0, rest.find_first_of("/?#"));
-  if (const size_t at = rest.rfind('@'); at != std::string_view::npos) rest.remove_prefix(at + 1);
+  // A channel's address is stored text and may hold Japanese: the cuts fall between whole
+  // characters.
+  rest = rest.substr(0, text::FindFirstOfJ(rest, "/?#"));
+  if (const size_t at = text::FindLastByteJ(rest, '@'); at != std::string_view::npos) rest.remove_prefix(at + 1);
   // An address in brackets keeps its colons; the port goes.
   if (rest.starts_with('[')) {
-    const size_t close = rest.find(']');
+    const size_t close = text::FindByteJ(rest, ']');
     if (close != std::string_view::npos) rest = rest.substr(0, close + 1);
   } else {
-    rest = rest.substr(0, rest.find(':'));
+    rest = rest.substr(0, text::FindByteJ(rest, ':'));
   }
-  std::string host(rest);
-  for (char& c : host) c = platform::AsciiLower(c);
-  return host;
+  return text::AsciiLowerJ(rest);
 }
 
 std::string IconSiteAddress(const store::TSiteList& channel) {

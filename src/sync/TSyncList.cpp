@@ -16,7 +16,9 @@ namespace {
 constexpr double kOneSecondInDays = 1.0 / 86400;
 
 // A feed address as Find compares it: the letters of ASCII in one case, whole characters.
-std::string IdentityOf(std::string_view address) { return text::AsciiLowerJ(address); }
+std::string IdentityOf(std::string_view address) {
+  return text::AsciiLowerJ(address);
+}
 
 }  // namespace
 

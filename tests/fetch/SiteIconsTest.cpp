@@ -89,6 +89,10 @@ TEST(SiteIcons, HostsAndTheirFiles) {
   EXPECT_EQ(AddressHost("HTTPS://User:pw@WWW.Example.JP:8080/a?b"), "www.example.jp");
   EXPECT_EQ(AddressHost("http://[::1]:8080/"), "[::1]");
   EXPECT_EQ(AddressHost("file:///etc/hostname"), "");
+  // Stored addresses are code page 932: the second bytes of ァ (83 40), ポ (83 7C) and
+  // ソ (83 5C) are no "@", separators or letters to fold.
+  EXPECT_EQ(AddressHost("http://\x83\x40\x83\x7C.Example.jp/\x83\x5C"), "\x83\x40\x83\x7C.example.jp");
+  EXPECT_EQ(AddressHost("http://\x83\x5D:1@Host/"), "host");
   EXPECT_EQ(SiteIconFileName("www.example.jp"), "www.example.jp.icon");
   EXPECT_EQ(SiteIconFileName("[::1]"), "___1_.icon");
   EXPECT_EQ(SiteIconFileName(".."), "_...icon");

@@ -18,7 +18,8 @@ void StartFeedRun(FeedRun& run);
 // Decides whether `item` is new, a changed version of a stored item, or known; applies
 // the channel's keyword and age limit; adds it with its read state, keeps the tree's
 // totals, and sets run.Stop when the rest of the document need not be read. A run made for
-// reading alone takes the item as it comes. Until the run ends, the new items stand after the stored ones in the order they came.
+// reading alone takes the item as it comes. Until the run ends, the new items stand after the stored ones in the order
+// they came.
 //
 // A stored item is the same item when its title and link are the item's, or else its
 // `earlier` title and link. Titles and texts stored while an em dash was kept as "－" and
