@@ -351,6 +351,35 @@ TEST_F(Processing, ItemsAreSortedByDateAfterAChange) {
   EXPECT_EQ(channel.ItemAt(2)->title, "new");
 }
 
+struct FeedAddressCase {
+  const char* name;
+  const char* address;
+  const char* channelFeed;
+  bool opens;
+};
+
+class FeedAddressRule : public ::testing::TestWithParam<FeedAddressCase> {};
+
+TEST_P(FeedAddressRule, LocalLinksOnlyFromLocalChannelsScriptsFromNone) {
+  EXPECT_EQ(MayOpenFeedAddress(GetParam().address, GetParam().channelFeed), GetParam().opens);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, FeedAddressRule,
+    ::testing::Values(FeedAddressCase{"WebFromWeb", "https://example.com/a", "http://example.com/rss", true},
+                      FeedAddressCase{"FileFromWeb", "file:///etc/passwd", "http://example.com/rss", false},
+                      FeedAddressCase{"FileInCapitalsFromWeb", " FILE:///etc", "https://example.com/rss", false},
+                      FeedAddressCase{"PathFromWeb", "/etc/passwd", "http://example.com/rss", false},
+                      FeedAddressCase{"FileFromAChannelWithoutFeed", "file:///etc/passwd", "", false},
+                      FeedAddressCase{"FileFromFileChannel", "file:///home/u/a.html", "file:///home/u/feed.xml", true},
+                      FeedAddressCase{"PathFromPathChannel", "/home/u/a.html", "/home/u/feed.xml", true},
+                      FeedAddressCase{"ScriptFromWeb", "javascript:alert(1)", "http://example.com/rss", false},
+                      FeedAddressCase{"ScriptFromFileChannel", "javascript:alert(1)", "file:///home/u/feed.xml", false},
+                      FeedAddressCase{"DataPageFromFileChannel", "data:text/html,x", "/home/u/feed.xml", false},
+                      FeedAddressCase{"MailFromWeb", "mailto:a@example.com", "http://example.com/rss", true},
+                      FeedAddressCase{"FileFromTheProgramsOwnAddress", "file:///etc", "varnholt:blank", false}),
+    [](const ::testing::TestParamInfo<FeedAddressCase>& info) { return std::string(info.param.name); });
+
 TEST(LocalFileAddress, TellsLocalFromRemote) {
   EXPECT_TRUE(IsLocalFileAddress("/home/u/feed.xml"));
   EXPECT_TRUE(IsLocalFileAddress("feed.xml"));

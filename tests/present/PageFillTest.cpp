@@ -179,10 +179,73 @@ TEST_F(PageFillTest, SecureModeBlocksAJavascriptLink) {
   EXPECT_EQ(Fill("$ANCHOR_CHANNEL_TREE_TITLE$"), caption + notice);
   channel.Site.imgurl = "file:///etc/passwd";
   EXPECT_EQ(Fill("$ANCHOR_IMAGE$"), "");
-  // Outside secure mode the same link is an ordinary anchor.
+  // Outside secure mode the title is still no anchor to the script, only without the notice.
   context.secureMode = false;
-  EXPECT_EQ(Fill("$ANCHOR_ITEM_TITLE$"),
-            "<a class=\"anchor_item_title\" href=\"javascript:alert(1)\">" + J("記事 &lt;1&gt;") + "</a>");
+  EXPECT_EQ(Fill("$ANCHOR_ITEM_TITLE$"), J("記事 &lt;1&gt;"));
+}
+
+// Every place a fill writes an address of the feed, with the same address in all of them:
+// where the feed may not send the reader, no place holds it, whatever the secure mode.
+struct HostileAddressCase {
+  const char* name;
+  const char* address;
+  const char* channelFeed;
+  bool written;
+};
+
+class HostileAddresses : public PageFillTest, public ::testing::WithParamInterface<HostileAddressCase> {};
+
+TEST_P(HostileAddresses, WrittenOnlyWhereTheFeedMaySendTheReader) {
+  const HostileAddressCase& c = GetParam();
+  channel.Site.rdfurl = c.channelFeed;
+  for (std::string* field :
+       {&item.link, &item.enclose, &item.commurl, &channel.Site.link, &channel.Site.imgurl, &channel.Site.imglink}) {
+    *field = c.address;
+  }
+  const std::string places[] = {"$ANCHOR_ITEM_TITLE$",
+                                "$ITEM_LINK$",
+                                "$ANCHOR_ITEM_ENCLOSURE$",
+                                "$ITEM_ENCLOSURE$",
+                                "$ANCHOR_ITEM_COMMENTS$",
+                                "$ITEM_COMMENTURL$",
+                                "$ANCHOR_CHANNEL_TITLE$",
+                                "$CHANNEL_LINK$",
+                                "$ANCHOR_IMAGE$",
+                                "$IMAGE_URL$",
+                                "$IMAGE_LINK$"};
+  context.podhallInstalled = true;
+  for (const std::string& place : places) {
+    const std::string filled = Fill(place);
+    EXPECT_EQ(filled.find(c.address) != std::string::npos, c.written) << place << ": " << filled;
+  }
+  // The titles stay readable without their anchors.
+  EXPECT_NE(Fill("$ANCHOR_ITEM_TITLE$").find(J("記事 &lt;1&gt;")), std::string::npos);
+  EXPECT_NE(Fill("$ANCHOR_CHANNEL_TITLE$").find(J("技術 &amp; 科学")), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, HostileAddresses,
+    ::testing::Values(HostileAddressCase{"Web", "http://example.com/x", "http://example.jp/rss", true},
+                      HostileAddressCase{"Script", "javascript:alert(1)", "http://example.jp/rss", false},
+                      HostileAddressCase{"ScriptWithCapitalsAndTab", "JavaScript:\talert(1)", "http://a/rss", false},
+                      HostileAddressCase{"VbScript", "vbscript:msgbox(1)", "http://example.jp/rss", false},
+                      HostileAddressCase{"DataPage", "data:text/html,<b>x</b>", "http://example.jp/rss", false},
+                      HostileAddressCase{"FileFromTheWeb", "file:///etc/passwd", "http://example.jp/rss", false},
+                      HostileAddressCase{"PathFromTheWeb", "/etc/passwd", "http://example.jp/rss", false},
+                      HostileAddressCase{"FileFromALocalChannel", "file:///home/u/a.html", "/home/u/feed.xml", true},
+                      HostileAddressCase{"ScriptFromALocalChannel", "javascript:x", "file:///home/u/f.xml", false}),
+    [](const ::testing::TestParamInfo<HostileAddressCase>& info) { return std::string(info.param.name); });
+
+TEST(PageFill, MarksOnlyTheTemplatesFixedScripts) {
+  std::string text =
+      M("<SCRIPT>a()</SCRIPT><scripts>x</scripts><script type=\"t\">b('$ITEM_TITLE$')</script>"
+        "<script\r\n>c()</script>\x83\x7c<script/>");
+  MarkOwnScripts(text, "N");
+  EXPECT_EQ(text, M("<SCRIPT nonce=\"N\">a()</SCRIPT><scripts>x</scripts><script type=\"t\">b('$ITEM_TITLE$')</script>"
+                    "<script nonce=\"N\"\r\n>c()</script>\x83\x7c<script nonce=\"N\"/>"));
+  std::string unchanged = "<script>a()</script>";
+  MarkOwnScripts(unchanged, "");
+  EXPECT_EQ(unchanged, "<script>a()</script>");
 }
 
 TEST(SecureMode, AllowsOnlyTheWebSchemes) {

@@ -3,8 +3,10 @@
 
 #include <string>
 
+#include "platform/AddressScheme.h"
 #include "platform/Files.h"
 #include "text/Convert.h"
+#include "text/Cut.h"
 #include "text/Split.h"
 
 namespace formats {
@@ -53,6 +55,17 @@ bool IsLocalFileAddress(std::string_view address) {
     if (!IsSchemeChar(address[i])) return true;
   }
   return false;
+}
+
+bool IsLocalChannelFeed(std::string_view channelFeed) {
+  const std::string feed = text::TrimJ(channelFeed);
+  if (feed.empty()) return false;
+  return platform::IsLocalFileReference(feed) || (platform::AddressScheme(feed).empty() && IsLocalFileAddress(feed));
+}
+
+bool MayOpenFeedAddress(std::string_view address, std::string_view channelFeed) {
+  if (platform::IsScriptAddress(address)) return false;
+  return !platform::IsLocalFileReference(address) || IsLocalChannelFeed(channelFeed);
 }
 
 std::string LocalFilePath(std::string_view address) {
