@@ -344,7 +344,9 @@ void ShellCommands::OpenRowsInNewTabs() {
                                                      platform::MessageType::kInformation);
       return;
     }
-    controller_.Tabs().OpenPage(shell::kNoView, present::HeadlineList::ItemAddress(*list.Item(row)), 0, false);
+    const std::string address = present::HeadlineList::OpenableItemAddress(*list.Item(row));
+    if (address.empty()) continue;
+    controller_.Tabs().OpenPage(shell::kNoView, address, 0, false);
     ++opened;
   }
 }

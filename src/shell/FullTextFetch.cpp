@@ -20,7 +20,7 @@ namespace shell {
 namespace {
 
 std::string ItemPage(const store::TSiteRecord& item) {
-  return text::TrimJ(present::HeadlineList::ItemAddress(item));
+  return text::TrimJ(present::HeadlineList::OpenableItemAddress(item));
 }
 
 // Articles are taken from web pages only: an item of a feed that links to a local file

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "fetch/FeedAddress.h"
+#include "formats/feeds/DocumentSource.h"
 #include "platform/Ascii.h"
 #include "present/PageFill.h"
 #include "store/TSiteList.h"
@@ -121,6 +122,9 @@ void HeadlinePageCommands::Enclosure(std::string_view address) {
   std::string entry(address);
   const int row = services_.list.FocusedRow();
   const store::TSiteRecord* selected = row >= 0 ? services_.list.Item(static_cast<size_t>(row)) : nullptr;
+  // The page's cleaning lets no such address through; the media program is guarded here too.
+  const store::TSiteList* channel = selected != nullptr ? selected->Owner : nullptr;
+  if (!formats::MayOpenFeedAddress(address, channel != nullptr ? channel->Site.rdfurl : std::string())) return;
   if (selected != nullptr && selected->Owner != nullptr) entry += "\t" + selected->Owner->Site.title;
   services_.media.QueueMedia(std::move(entry));
   services_.handOver.HandOver(services_.media, services_.settings);

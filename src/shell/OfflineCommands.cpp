@@ -94,7 +94,7 @@ void OfflineCommands::ToggleOptionItem(store::TSiteRecord* item) {
 }
 
 void OfflineCommands::ScrapOptionItem(store::TSiteRecord* item) {
-  if (OnPage(item)) services_.saver.QueueScrap(item->title, present::HeadlineList::ItemAddress(*item));
+  if (OnPage(item)) services_.saver.QueueScrap(item->title, present::HeadlineList::OpenableItemAddress(*item));
 }
 
 void OfflineCommands::ToggleSelected() {
@@ -154,7 +154,7 @@ void OfflineCommands::ScrapActivePage() {
 
 void OfflineCommands::ScrapSelected() {
   for (store::TSiteRecord* item : SelectedItems()) {
-    services_.saver.QueueScrap(item->title, present::HeadlineList::ItemAddress(*item));
+    services_.saver.QueueScrap(item->title, present::HeadlineList::OpenableItemAddress(*item));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "formats/feeds/DocumentSource.h"
 #include "platform/DesktopAssociation.h"
 #include "shell/ProgramSearch.h"
 #include "store/TSiteList.h"
@@ -34,6 +35,13 @@ constexpr int kErrorNotStarted = 8;
 // The page size when it cannot be had.
 constexpr int kDefaultClientWidth = 600;
 constexpr int kDefaultClientHeight = 400;
+
+// An item's link as a tool is given it: nothing when the feed may not send the reader
+// there, so that no program is started on a local file a feed from the web named.
+std::string ToolItemLink(const store::TSiteRecord& item) {
+  const std::string& feed = item.Owner != nullptr ? item.Owner->Site.rdfurl : std::string();
+  return formats::MayOpenFeedAddress(item.link, feed) ? item.link : std::string();
+}
 
 const std::string& DescriptionOf(const store::TSiteRecord& record) {
   return text::TrimJ(record.desc).empty() ? record.de_cd : record.desc;
@@ -166,7 +174,7 @@ std::string ToolRunner::PlaceholderValue(ToolPlaceholder placeholder, const stor
     case P::kAutoLink: {
       const std::string address = text::TrimJ(host_.AddressBoxText());
       if (!address.empty()) return address;
-      return item != nullptr ? item->link : std::string();
+      return item != nullptr ? ToolItemLink(*item) : std::string();
     }
     default:
       break;
@@ -176,7 +184,7 @@ std::string ToolRunner::PlaceholderValue(ToolPlaceholder placeholder, const stor
     case P::kItemTitle:
       return item->title;
     case P::kItemLink:
-      return item->link;
+      return ToolItemLink(*item);
     case P::kItemDescription:
       return DescriptionOf(*item);
     case P::kItemCreator:

@@ -218,7 +218,8 @@ void BrowserBar::ShowOptionMenu(store::TSiteRecord* item) {
   if (item == nullptr) return;
   QMenu menu(&window_);
   QAction* open = menu.addAction(J("開く(&O)"));
-  const std::string address = present::HeadlineList::ItemAddress(*item);
+  const std::string address = present::HeadlineList::OpenableItemAddress(*item);
+  open->setEnabled(!address.empty());
   connect(open, &QAction::triggered, this, [this, address] { tabs_.Open(address); });
   for (const OptionMenuPart& part : optionParts_) part(menu, item);
   menu.exec(QCursor::pos());

@@ -201,6 +201,20 @@ INSTANTIATE_TEST_SUITE_P(EveryPlaceholder, PlaceholderTest,
                            return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
                          });
 
+TEST_F(ToolRunnerFixture, AToolIsGivenALocalFileOnlyByALocalChannel) {
+  data.item->link = "file:///etc/passwd";
+  data.channel->Site.rdfurl = "http://feed.example/rss";
+  const ToolRecord record = Record({"n", "", "a=$ITEM_LINK$&b=$AUTO_LINK$"});
+  runner.RunTool(record, data.item, true);
+  data.item->link = "javascript:alert(1)";
+  runner.RunTool(record, data.item, true);
+  data.item->link = "file:///home/u/a.html";
+  data.channel->Site.rdfurl = "file:///home/u/feed.xml";
+  runner.RunTool(record, data.item, true);
+  EXPECT_EQ(host.Targets(), (std::vector<std::string>{
+                                "view:a=&b=", "view:a=&b=", "view:a=file:///home/u/a.html&b=file:///home/u/a.html"}));
+}
+
 TEST_F(ToolRunnerFixture, ThePageSizeHasFixedValuesWithoutAPage) {
   const ToolRecord record = Record({"n", "", "w=$TOOL_CLIENTW$&h=$TOOL_CLIENTH$"});
   runner.RunTool(record, nullptr, true);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/feeds/DocumentSource.h"
 #include "formats/feeds/FeedFields.h"
 #include "formats/feeds/ItemMergeIndex.h"
 #include "store/DateTime.h"
@@ -156,6 +157,8 @@ void RemoveReplaced(const std::vector<TSiteRecord*>& replaced, FeedRun& run) {
 void HandOverEnclosure(const TSiteRecord& item, FeedRun& run) {
   const std::string enclosure = text::TrimJ(item.enclose);
   if (enclosure.empty() || !run.Media.PodhallInstalled) return;
+  // The media program is handed nothing the feed may not send the reader to.
+  if (!MayOpenFeedAddress(enclosure, run.Channel->Site.rdfurl)) return;
   if (run.Totals != nullptr) run.Totals->EnclosurePending = true;
   if (!run.Channel->encflag || run.Media.Queue == nullptr) return;
   const std::string& label = run.Channel->Site.title.empty() ? run.Header.title : run.Channel->Site.title;
