@@ -106,7 +106,11 @@ int RunAdd(const CommandContext& context, const CommandArguments& arguments) {
   const uint8_t result =
       registration.AddChannels(addresses, target, false, app::DefaultsFromForm(app::NewChannelValues(settings)));
   for (const fetch::RegisteredAddress& outcome : registration.Outcomes()) PrintOutcome(outcome);
-  if (registration.Changed() && session.Save(false) != store::SaveResult::kSaved) {
+  // A feed without new items (empty, or only items past the age limit) still adds its
+  // channel, and what is reported as added must be on disk.
+  const bool added = registration.FirstChannel() != nullptr;
+  if (added) session.Store().SetModified();
+  if ((registration.Changed() || added) && session.Save(false) != store::SaveResult::kSaved) {
     throw CommandError(text::J("データを保存できませんでした: ") + PathText(session.DataFolder()));
   }
   ftpSync.FtpSyncSave();
