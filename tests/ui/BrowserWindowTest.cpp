@@ -43,6 +43,17 @@ class BrowserWindowTest : public testing::Test {
     });
   }
 
+  // Clicks the protection mark of the page's first entry and waits until the item is
+  // protected and the mark's picture changed in place.
+  static bool ProtectFirstEntry(QWebEngineView& view, const store::TSiteRecord& item) {
+    RunScript(view, QStringLiteral("document.querySelector('a[href=\"varnholt:hrfeed_check#0\"]').click();"));
+    return ProcessUntil([&] { return item.read == store::kStateProtected; }) && ProcessUntil([&] {
+             return RunScript(view, QStringLiteral("document.getElementsByName('rec0')[0].src"))
+                 .toString()
+                 .endsWith(QLatin1String("/system/flag_p.gif"));
+           });
+  }
+
   testsupport::LoopbackServer server;
   testsupport::TempDir dir;
   testsupport::ScriptedDialogs dialogs;
@@ -61,13 +72,7 @@ TEST_F(BrowserWindowTest, TheProtectionMarkWorksOnTheShownPageWithoutAReload) {
   store::TSiteRecord* unread = window.Controller().Headlines().Page().PageList.front();
   ASSERT_EQ(unread->title, "unread");
   RunScript(view, QStringLiteral("window.notReloaded = true;"));
-  RunScript(view, QStringLiteral("document.querySelector('a[href=\"varnholt:hrfeed_check#0\"]').click();"));
-  ASSERT_TRUE(ProcessUntil([&] { return unread->read == store::kStateProtected; }));
-  EXPECT_TRUE(ProcessUntil([&] {
-    return RunScript(view, QStringLiteral("document.getElementsByName('rec0')[0].src"))
-        .toString()
-        .endsWith(QLatin1String("/system/flag_p.gif"));
-  }));
+  EXPECT_TRUE(ProtectFirstEntry(view, *unread));
   EXPECT_TRUE(RunScript(view, QStringLiteral("window.notReloaded === true")).toBool());
   EXPECT_TRUE(opened.Close());
 }
@@ -104,13 +109,7 @@ TEST_F(BrowserWindowTest, OnlyTheStylesOwnScriptRunsAndThePageCommandsStillWork)
   // The page commands still work: the protection mark, and its picture changed in place.
   store::TSiteRecord* unread = window.Controller().Headlines().Page().PageList.front();
   ASSERT_EQ(unread->title, "unread");
-  RunScript(view, QStringLiteral("document.querySelector('a[href=\"varnholt:hrfeed_check#0\"]').click();"));
-  ASSERT_TRUE(ProcessUntil([&] { return unread->read == store::kStateProtected; }));
-  EXPECT_TRUE(ProcessUntil([&] {
-    return RunScript(view, QStringLiteral("document.getElementsByName('rec0')[0].src"))
-        .toString()
-        .endsWith(QLatin1String("/system/flag_p.gif"));
-  }));
+  EXPECT_TRUE(ProtectFirstEntry(view, *unread));
   // The policy refused both, and neither set its mark.
   EXPECT_TRUE(ProcessUntil([&] {
     return RunScript(view, QStringLiteral("document.body.getAttribute('data-refused')")).toString().count(';') == 2;
