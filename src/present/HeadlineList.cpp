@@ -326,8 +326,7 @@ std::string HeadlineList::ItemAddress(const store::TSiteRecord& item) {
 
 std::string HeadlineList::OpenableItemAddress(const store::TSiteRecord& item) {
   std::string address = ItemAddress(item);
-  const std::string& feed = item.Owner != nullptr ? item.Owner->Site.rdfurl : std::string();
-  return formats::MayOpenFeedAddress(address, feed) ? address : std::string();
+  return formats::MayOpenItemAddress(item, address) ? address : std::string();
 }
 
 void HeadlineList::NodeRemoving(store::TTreeNodeExt* node) {

@@ -123,8 +123,7 @@ void HeadlinePageCommands::Enclosure(std::string_view address) {
   const int row = services_.list.FocusedRow();
   const store::TSiteRecord* selected = row >= 0 ? services_.list.Item(static_cast<size_t>(row)) : nullptr;
   // The page's cleaning lets no such address through; the media program is guarded here too.
-  const store::TSiteList* channel = selected != nullptr ? selected->Owner : nullptr;
-  if (!formats::MayOpenFeedAddress(address, channel != nullptr ? channel->Site.rdfurl : std::string())) return;
+  if (!formats::MayOpenItemAddress(selected != nullptr ? *selected : store::TSiteRecord(), address)) return;
   if (selected != nullptr && selected->Owner != nullptr) entry += "\t" + selected->Owner->Site.title;
   services_.media.QueueMedia(std::move(entry));
   services_.handOver.HandOver(services_.media, services_.settings);

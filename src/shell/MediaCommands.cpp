@@ -13,8 +13,7 @@ std::string MediaCommands::EnclosureAddress(const store::TSiteRecord& item) {
   if (enclosure.empty()) return {};
   const std::string site = item.Owner != nullptr ? item.Owner->Site.link : std::string();
   const std::string address = formats::ResolveAddress(site, enclosure);
-  const std::string& feed = item.Owner != nullptr ? item.Owner->Site.rdfurl : std::string();
-  return formats::MayOpenFeedAddress(address, feed) ? address : std::string();
+  return formats::MayOpenItemAddress(item, address) ? address : std::string();
 }
 
 bool MediaCommands::HandToPodhall(const store::TSiteRecord& item) {

@@ -39,8 +39,7 @@ constexpr int kDefaultClientHeight = 400;
 // An item's link as a tool is given it: nothing when the feed may not send the reader
 // there, so that no program is started on a local file a feed from the web named.
 std::string ToolItemLink(const store::TSiteRecord& item) {
-  const std::string& feed = item.Owner != nullptr ? item.Owner->Site.rdfurl : std::string();
-  return formats::MayOpenFeedAddress(item.link, feed) ? item.link : std::string();
+  return formats::MayOpenItemAddress(item, item.link) ? item.link : std::string();
 }
 
 const std::string& DescriptionOf(const store::TSiteRecord& record) {

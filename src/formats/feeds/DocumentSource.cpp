@@ -5,6 +5,7 @@
 
 #include "platform/AddressScheme.h"
 #include "platform/Files.h"
+#include "store/TSiteList.h"
 #include "text/Convert.h"
 #include "text/Cut.h"
 #include "text/Split.h"
@@ -66,6 +67,11 @@ bool IsLocalChannelFeed(std::string_view channelFeed) {
 bool MayOpenFeedAddress(std::string_view address, std::string_view channelFeed) {
   if (platform::IsScriptAddress(address)) return false;
   return !platform::IsLocalFileReference(address) || IsLocalChannelFeed(channelFeed);
+}
+
+bool MayOpenItemAddress(const store::TSiteRecord& item, std::string_view address) {
+  return MayOpenFeedAddress(address,
+                            item.Owner != nullptr ? std::string_view(item.Owner->Site.rdfurl) : std::string_view());
 }
 
 std::string LocalFilePath(std::string_view address) {

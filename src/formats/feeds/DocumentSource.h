@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/HttpTransport.h"
+#include "store/TSiteRecord.h"
 
 // Where feed processing gets a document when nobody handed one over: an address is read
 // either from the network or, when it names a local file, from the disk. The network
@@ -83,6 +84,10 @@ bool IsLocalChannelFeed(std::string_view channelFeed);
 // address that runs script ("javascript:", "vbscript:", a "data:" page) is refused from
 // every channel. Every part of the program that opens such an address asks here.
 bool MayOpenFeedAddress(std::string_view address, std::string_view channelFeed);
+
+// The same for an address of an item, by the channel that holds it (none: a channel from
+// the web).
+bool MayOpenItemAddress(const store::TSiteRecord& item, std::string_view address);
 
 // The native path (UTF-8) of a local file address: "file:" forms lose their prefix (and
 // an empty or "localhost" host) and their %XX escapes; the text is converted from code
