@@ -2,7 +2,7 @@
 // The articles of 20 news pages found by Readability in plover-compose, the helper that
 // plover-cli starts (as "plover-cli fulltext" and the full text after "plover-cli update"
 // do), the pages served on the loopback address: each page has a navigation bar, a side
-// bar of links, advertisements and a Japanese article of about 6,000 characters with ruby.
+// bar of links, advertisements and a Japanese article of about 3,400 characters with ruby.
 // Reported: the time of the first article (which starts the helper and its engine), the
 // time per article after it, and the memory of the helper, as the proportional set size
 // (PSS) of it and of every process it started (the engine's renderer and helpers), after
@@ -21,6 +21,7 @@
 #include "shell/ComposerProcess.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
+#include "text/Convert.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRuns = 3;
 constexpr int kPages = 20;
+constexpr int kParagraphs = 40;  // of about 85 characters each
 
 double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -40,7 +42,7 @@ std::string NewsPage(int number) {
     page += "<li><a href=\"/section/" + std::to_string(i) + "\">部門" + std::to_string(i) + "</a></li>";
   page += "</ul></nav><div class=\"ad\"><a href=\"/ad\">今だけ半額セール</a></div></header><main><article><h1>見出し " +
           std::to_string(number) + "</h1>";
-  for (int paragraph = 0; paragraph < 40; ++paragraph) {
+  for (int paragraph = 0; paragraph < kParagraphs; ++paragraph) {
     page +=
         "<p>東京都心では今朝、今年一番の冷え込みとなりました。気象庁によりますと、最低気温は氷点下一度を観測し、"
         "平年より四度低くなりました。<ruby>霜柱<rt>しもばしら</rt></ruby>が見られた所もあります。段落" +
@@ -75,8 +77,15 @@ RunFigures Run(testsupport::LoopbackServer& server) {
                    });
     if (!result) loop.Run();
     (page == 0 ? figures.firstMs : figures.laterMs.emplace_back()) = MsSince(start);
-    if (!result || result->outcome != shell::ExtractOutcome::kArticle || result->article.length < 5000)
-      ++figures.failed;
+    if (!result || result->outcome != shell::ExtractOutcome::kArticle || result->article.length < kParagraphs * 80) {
+      // The first failure says why, so that a broken set-up shows itself.
+      if (figures.failed++ == 0) {
+        std::fprintf(stderr, "bench_article: page %d: %s\n", page,
+                     !result                                              ? "no answer"
+                     : result->outcome == shell::ExtractOutcome::kArticle ? "article too short"
+                                                                          : text::SjisToUtf8(result->reason).c_str());
+      }
+    }
     if (page == 0) figures.pssFirstMiB = bench::ProcessTreePssMiB(helper.HelperPid());
   }
   figures.pssAfterMiB = bench::ProcessTreePssMiB(helper.HelperPid());
