@@ -17,7 +17,13 @@
 namespace platform {
 namespace {
 
-constexpr int kPollMs = 100;
+// The longest wait for the network library between two looks at a transfer. The library
+// does not always wake the wait when an FTP data connection it opened after EPSV is ready,
+// so a long wait here was paid once per data connection (a tenth of a second each).
+constexpr int kPollMs = 10;
+// How far apart the library's clock and ours may be when a transfer times out at its
+// deadline.
+constexpr int kClockSlackMs = 100;
 // How often a wait for another upload's lock looks again, and how long it waits for a
 // lock without a deadline before it takes it away.
 constexpr int64_t kLockPollMs = 200;
@@ -427,7 +433,7 @@ class RemoteFiles : public PlaceFiles {
     // The library's clock and ours differ by a little: a time-out this close to the
     // deadline is the deadline's.
     if (code == CURLE_OPERATION_TIMEDOUT && untilDeadline &&
-        TransferClock::now() + std::chrono::milliseconds(kPollMs) >= place_.deadline) {
+        TransferClock::now() + std::chrono::milliseconds(kClockSlackMs) >= place_.deadline) {
       return DeadlineCause(place_.totalTimeoutMs);
     }
     return request.Error(code);
