@@ -19,9 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,38 +70,6 @@ void WritePages(const std::string& folder) {
   }
 }
 
-// The PSS of this process and of all its descendants, in MiB.
-double TreePssMiB() {
-  std::set<long> tree{static_cast<long>(::getpid())};
-  bool grew = true;
-  while (grew) {
-    grew = false;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-      const std::string name = entry.path().filename().string();
-      if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-      std::ifstream stat(entry.path() / "stat");
-      std::string line;
-      std::getline(stat, line);
-      const size_t close = line.rfind(')');
-      if (close == std::string::npos) continue;
-      std::istringstream fields(line.substr(close + 2));
-      char state = 0;
-      long parent = 0;
-      fields >> state >> parent;
-      if (tree.count(parent) != 0 && tree.insert(std::stol(name)).second) grew = true;
-    }
-  }
-  double kib = 0;
-  for (long pid : tree) {
-    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-    std::string line;
-    while (std::getline(rollup, line)) {
-      if (line.rfind("Pss:", 0) == 0) kib += std::stod(line.substr(4));
-    }
-  }
-  return kib / 1024.0;
-}
-
 struct RunFigures {
   double firstMs = 0;
   std::vector<double> laterMs;
@@ -121,7 +87,7 @@ int RunOnce(int argc, char** argv, const std::string& folder) {
   RunFigures figures;
   {
     ui::WebArchiveComposer composer(*profile, folder + "compose.part");
-    figures.pssBeforeMiB = TreePssMiB();
+    figures.pssBeforeMiB = bench::ProcessTreePssMiB(::getpid());
     for (int page = 0; page < kPages; ++page) {
       bool done = false;
       const Clock::time_point start = Clock::now();
@@ -133,7 +99,7 @@ int RunOnce(int argc, char** argv, const std::string& folder) {
       while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
       (page == 0 ? figures.firstMs : figures.laterMs.emplace_back()) = MsSince(start);
     }
-    figures.pssAfterMiB = TreePssMiB();
+    figures.pssAfterMiB = bench::ProcessTreePssMiB(::getpid());
   }
   delete profile;
   std::printf("%s %.1f %.1f %.1f %d", kResultTag, figures.firstMs, figures.pssBeforeMiB, figures.pssAfterMiB,
@@ -161,11 +127,6 @@ bool RunChild(const std::string& program, const std::string& folder, RunFigures&
   return ::pclose(child) == 0 && found;
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 int Compare() {
   const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
   bench::TempFolder folder;
@@ -179,7 +140,7 @@ int Compare() {
       std::fprintf(stderr, "bench_archive: run %d failed\n", run);
       return 1;
     }
-    const double median = Median(figures.laterMs);
+    const double median = bench::Median(figures.laterMs);
     std::printf(
         "run %d: first page %.0f ms, later pages %.0f ms (median), %.0f..%.0f ms; PSS %.0f MiB before, "
         "%.0f MiB after (+%.0f MiB)\n",
@@ -193,11 +154,11 @@ int Compare() {
     total.push_back(figures.pssAfterMiB);
   }
   std::printf("first page: %.0f ms (min), %.0f ms (median)\n", *std::min_element(first.begin(), first.end()),
-              Median(first));
+              bench::Median(first));
   std::printf("per page after the first: %.0f ms (min of the runs' medians), %.0f ms (median)\n",
-              *std::min_element(perPage.begin(), perPage.end()), Median(perPage));
+              *std::min_element(perPage.begin(), perPage.end()), bench::Median(perPage));
   std::printf("off-screen page: +%.0f MiB PSS (min), +%.0f MiB (median); whole process tree %.0f MiB (median)\n",
-              *std::min_element(pageMemory.begin(), pageMemory.end()), Median(pageMemory), Median(total));
+              *std::min_element(pageMemory.begin(), pageMemory.end()), bench::Median(pageMemory), bench::Median(total));
   return 0;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -34,5 +35,13 @@ class TempFolder {
 
 // Writes `bytes` to `fileName`; false when that failed.
 bool WriteBytes(const std::string& fileName, const std::string& bytes);
+
+// The proportional set size (PSS) of a process and of all its descendants, in MiB: the
+// memory a program costs with the processes it started (a web engine's renderer and
+// helpers), shared pages counted once.
+double ProcessTreePssMiB(long root);
+
+// The median of a non-empty list.
+double Median(std::vector<double> values);
 
 }  // namespace bench

@@ -4,7 +4,8 @@
 // empty channel; the
 // merge of an unchanged re-fetch of a 200-item feed into its channel; the merge of a
 // re-fetch into a channel without an item limit that holds 50,000 or 100,000 items, alone
-// and through the whole processing path; and, for comparison, the XML parser alone
+// and through the whole processing path; the first fetch of 50,000 to 200,000 new items into
+// an empty channel without limits; and, for comparison, the XML parser alone
 // building its tree from the same bytes, and the JSON reader alone building its tree.
 #include <benchmark/benchmark.h>
 
@@ -298,6 +299,27 @@ void BM_ProcessRefetchUnlimited(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * feed.size()));
 }
 BENCHMARK(BM_ProcessRefetchUnlimited)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The first fetch of a big feed into a channel without limits, as "plover-cli parse --all"
+// or an update with ItemMax 0 meets it: every item of the document is new. The time should
+// grow with the number of items, not with its square.
+void BM_ProcessFirstFetchUnlimited(benchmark::State& state) {
+  const std::string feed = RssFeed(static_cast<int>(state.range(0)), 20);
+  size_t items = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto reader = std::make_unique<Reader>();
+    state.ResumeTiming();
+    if (reader->Read(feed) != formats::kFeedNewItems) state.SkipWithError("the feed was not read");
+    items = reader->node->Data()->Count();
+    state.PauseTiming();
+    reader.reset();
+    state.ResumeTiming();
+  }
+  state.counters["items"] = static_cast<double>(items);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * feed.size()));
+}
+BENCHMARK(BM_ProcessFirstFetchUnlimited)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

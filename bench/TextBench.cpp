@@ -2,15 +2,20 @@
 // Throughput of the two text routines every fetched document and every search pass runs
 // over: UTF-8 to code page 932 (Utf8ToSjis) and the search folding (FoldForSearch). Each
 // runs on an English RSS-like document and on a Japanese text, about 1 MB each, generated
-// here so that every run sees the same bytes.
+// here so that every run sees the same bytes. Beside them, the double-byte-aware splitting
+// and case change (SplitJ, AsciiLowerJ) on the same texts as code page 932, with the plain
+// byte split as the yardstick.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "text/CaseFold.h"
 #include "text/Compare.h"
 #include "text/Convert.h"
+#include "text/Split.h"
 
 namespace {
 
@@ -98,10 +103,63 @@ void BM_FoldForSearch_Japanese(benchmark::State& state) {
   RunFoldForSearch(state, JapaneseUtf8());
 }
 
+// The text split at every "|" standing alone (one every few dozen characters here).
+void RunSplitJ(benchmark::State& state, const std::string& utf8) {
+  std::string sjis = text::Utf8ToSjis(utf8);
+  for (size_t at = 40; at < sjis.size(); at += 41) sjis[at] = '|';
+  for (auto _ : state) benchmark::DoNotOptimize(text::SplitJ(sjis, '|'));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sjis.size()));
+}
+
+// The same split as a plain byte search, which takes characters apart: the yardstick.
+void RunByteSplit(benchmark::State& state, const std::string& utf8) {
+  std::string sjis = text::Utf8ToSjis(utf8);
+  for (size_t at = 40; at < sjis.size(); at += 41) sjis[at] = '|';
+  for (auto _ : state) {
+    std::vector<std::string_view> pieces;
+    const std::string_view view = sjis;
+    size_t start = 0;
+    for (size_t at = view.find('|'); at != std::string_view::npos; at = view.find('|', start)) {
+      pieces.push_back(view.substr(start, at - start));
+      start = at + 1;
+    }
+    pieces.push_back(view.substr(start));
+    benchmark::DoNotOptimize(pieces);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sjis.size()));
+}
+
+void RunAsciiLowerJ(benchmark::State& state, const std::string& utf8) {
+  const std::string sjis = text::Utf8ToSjis(utf8);
+  for (auto _ : state) benchmark::DoNotOptimize(text::AsciiLowerJ(sjis));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(sjis.size()));
+}
+
+void BM_SplitJ_English(benchmark::State& state) {
+  RunSplitJ(state, EnglishUtf8());
+}
+void BM_SplitJ_Japanese(benchmark::State& state) {
+  RunSplitJ(state, JapaneseUtf8());
+}
+void BM_ByteSplit_Japanese(benchmark::State& state) {
+  RunByteSplit(state, JapaneseUtf8());
+}
+void BM_AsciiLowerJ_English(benchmark::State& state) {
+  RunAsciiLowerJ(state, EnglishUtf8());
+}
+void BM_AsciiLowerJ_Japanese(benchmark::State& state) {
+  RunAsciiLowerJ(state, JapaneseUtf8());
+}
+
 BENCHMARK(BM_Utf8ToSjis_English)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Utf8ToSjis_Japanese)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FoldForSearch_English)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FoldForSearch_Japanese)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitJ_English)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitJ_Japanese)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ByteSplit_Japanese)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AsciiLowerJ_English)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AsciiLowerJ_Japanese)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

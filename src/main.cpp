@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <ctime>
@@ -49,6 +50,9 @@ int main(int argc, char** argv) {
 
   ui::QtEventLoop loop;
   ui::QtDialogs dialogs("Plover");
+  // A screen of fewer than 16 bits of colour cannot show the program's pictures.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr && !app::CheckColourDepth(screen->depth(), dialogs)) return 0;
   ui::DesktopSession desktop;
   std::unique_ptr<ui::MainWindow>& window = desktop.window;
 
@@ -60,21 +64,31 @@ int main(int argc, char** argv) {
   inputs.Arguments.assign(argv + 1, argv + argc);
   inputs.AppDataFolder = app::AppDataFolder(app::ProcessEnvironment());
   inputs.Now = std::time(nullptr);
+  // The end signals are watched from before the data folder's lock is taken: a signal
+  // that comes while the start-up holds it ends the program in order, never by default.
+  platform::InterruptWatch endSignals;
   if (startup.Run(inputs) != app::StartupOutcome::kGoOn) return 0;
 
   // SIGTERM, SIGHUP and the end of the desktop session end the program through its save
-  // routine, as the end of a Windows session does.
-  platform::InterruptWatch endSignals;
+  // routine, as the end of a Windows session does. Before the window is there (the pause
+  // after a log-on start) there is nothing to save: the start-up ends and so does the
+  // program.
+  const auto endProgram = [&] {
+    if (window) {
+      window->EndProgram();
+      return;
+    }
+    startup.Terminate();
+    QCoreApplication::quit();
+  };
   QTimer signalCheck;
   QObject::connect(&signalCheck, &QTimer::timeout, [&] {
-    if (!endSignals.Interrupted() || !window) return;
+    if (!endSignals.Interrupted()) return;
     signalCheck.stop();
-    window->EndProgram();
+    endProgram();
   });
   signalCheck.start(kSignalCheckMs);
-  QObject::connect(&application, &QGuiApplication::commitDataRequest, [&](QSessionManager&) {
-    if (window) window->EndProgram();
-  });
+  QObject::connect(&application, &QGuiApplication::commitDataRequest, [&](QSessionManager&) { endProgram(); });
 
   // Before the system sleeps the program saves, and the login manager waits for that
   // save; after waking the periodic update starts again. Without a system bus (a

@@ -15,7 +15,7 @@ store::TTreeNodeExt* AddChannelDialog::Target(store::TTreeNodeExt* node) const {
 
 void AddChannelDialog::Prepare(InputFormView& form, const std::string& address, bool bloglinesMode, bool keywordMode,
                                formats::TDefParamType& preset) {
-  ChannelFormValues values;
+  ChannelFormValues values = NewChannelValues(services_.Settings);
   values.address = address;
   bool detail = services_.Settings.AddDetail;
   if (services_.Presets != nullptr) {

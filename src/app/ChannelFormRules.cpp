@@ -55,11 +55,17 @@ std::string ClipboardPrefill(std::string_view clipboard) {
   for (std::string_view page : {".htm", ".html", ".shtm", ".shtml"}) {
     if (EndsWith(lower, page)) return std::string(kEmptyAddress);
   }
-  if (lower.starts_with("http:") && lower.find("http:", 5) == std::string::npos) return text;
-  if (lower.starts_with("feed:") && (lower.size() <= 10 || lower.find("http:", 10) == std::string::npos)) {
+  if (lower.starts_with("http:") && text::FindJ(lower, "http:", 5) == std::string::npos) return text;
+  if (lower.starts_with("feed:") && (lower.size() <= 10 || text::FindJ(lower, "http:", 10) == std::string::npos)) {
     return text.substr(5);
   }
   return std::string(kEmptyAddress);
+}
+
+ChannelFormValues NewChannelValues(const settings::Settings& settings) {
+  ChannelFormValues values;
+  values.fullText = settings.FullTextDefault;
+  return values;
 }
 
 store::ChannelOptions OptionsFromForm(const ChannelFormValues& values) {
@@ -78,6 +84,7 @@ store::ChannelOptions OptionsFromForm(const ChannelFormValues& values) {
   options.encflag = values.autoDownload;
   options.entojp = values.enToJp;
   options.linkop = values.linkOpen;
+  options.fulltext = values.fullText;
   return options;
 }
 
@@ -105,6 +112,7 @@ ChannelFormValues FormValuesOf(const store::ChannelOptions& options, int refresh
   values.autoDownload = options.encflag != 0;
   values.enToJp = options.entojp != 0;
   values.linkOpen = options.linkop != 0;
+  values.fullText = options.fulltext != 0;
   return values;
 }
 

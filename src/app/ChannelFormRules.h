@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/feeds/TDefParamType.h"
+#include "settings/Settings.h"
 #include "store/ChannelOptions.h"
 #include "store/ChannelTree.h"
 
@@ -30,6 +31,7 @@ struct ChannelFormValues {
   bool autoDownload = false;  // CB_AutoDownload
   bool enToJp = false;        // CB_EnToJp
   bool linkOpen = false;      // CB_LinkOpen
+  bool fullText = false;      // CB_FullText
 };
 
 // The spin ranges.
@@ -58,6 +60,11 @@ bool AddressAccepted(std::string_view address);
 
 // The text an empty address box starts with, from the clipboard text.
 std::string ClipboardPrefill(std::string_view clipboard);
+
+// The values a new registration starts from (the registration dialog's, and those
+// plover-cli add registers with): the defaults of the form, with the settings' choice of
+// fetching the full text.
+ChannelFormValues NewChannelValues(const settings::Settings& settings);
 
 // The channel options the values stand for: spins clamped to their ranges, the credential
 // scrambled (empty when user and password are), the interval only when checked. The form

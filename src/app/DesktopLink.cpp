@@ -38,7 +38,12 @@ std::string FileNameOf(const std::string& name) {
     if (c == '/' || (static_cast<unsigned char>(c) < 0x20)) c = '_';
   }
   while (!file.empty() && file.front() == '.') file.erase(0, 1);
-  if (file.size() > 200) file.resize(200);
+  if (file.size() > 200) {
+    // The name is UTF-8 here: the cut goes before the character that byte 200 falls in.
+    size_t cut = 200;
+    while (cut > 0 && (static_cast<unsigned char>(file[cut]) & 0xC0) == 0x80) --cut;
+    file.resize(cut);
+  }
   return file.empty() ? std::string("link") : file;
 }
 

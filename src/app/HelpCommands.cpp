@@ -4,7 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/SystemFacts.h"
 #include "platform/Files.h"
-#include "shell/KeyReference.h"
+#include "shell/KeyHelp.h"
 #include "text/Convert.h"
 #include "text/Literal.h"
 
@@ -28,7 +28,7 @@ std::string KeyboardReferencePath(const std::string& dataFolder) {
 }
 
 bool WriteKeyboardReference(const std::string& dataFolder) {
-  const std::string page = shell::KeyboardReferenceHtml();
+  const std::string page = shell::KeyboardHelpHtml();
   const std::string path = KeyboardReferencePath(dataFolder);
   if (platform::ReadWholeFile(path) == page) return true;
   return platform::CreateFolders(platform::FolderOf(path)) && platform::WriteFileDurably(path, page);

@@ -7,8 +7,9 @@
 // The help menu: what the program says about itself, and the keyboard reference.
 namespace app {
 
-// The keyboard reference is a page of the program's data: this file in the data folder's
-// system/ folder, written there with the other built-in files.
+// The help page with the keyboard and mouse reference in Japanese is a page of the
+// program's data: this file in the data folder's system/ folder, written there with the
+// other built-in files, so it opens without a network.
 inline constexpr const char* kKeyboardReferenceFile = "keyboard.html";
 
 // The text of "Plover について" (code page 932): name, version, licence and the data folder
@@ -18,9 +19,9 @@ std::string AboutText(const std::string& dataFolder);
 // The keyboard reference's file in the data folder (native text).
 std::string KeyboardReferencePath(const std::string& dataFolder);
 
-// Writes the keyboard reference from the program's key tables into the data folder (the
-// program's own page, so it always says what this version does); a file that says the
-// same already is left alone. False when it could not be written.
+// Writes the help page (shell::KeyboardHelpHtml, made from the program's key tables) into
+// the data folder (the program's own page, so it always says what this version does); a
+// file that says the same already is left alone. False when it could not be written.
 bool WriteKeyboardReference(const std::string& dataFolder);
 
 // The address the browser shows the keyboard reference at, below the address of the

@@ -3,25 +3,13 @@
 
 #include <algorithm>
 
-#include "platform/Ascii.h"
-#include "platform/CodePage.h"
+#include "text/CaseFold.h"
 #include "text/Literal.h"
 
 namespace app {
 
 bool SameKeyword(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(a[i]);
-    if (platform::IsLeadByte(c) && i + 1 < a.size()) {
-      // The trail byte may look like an ASCII letter; it is part of the character.
-      if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
-      ++i;
-      continue;
-    }
-    if (platform::AsciiLower(a[i]) != platform::AsciiLower(b[i])) return false;
-  }
-  return true;
+  return text::EqualsAsciiNoCaseJ(a, b);
 }
 
 void AddToHistory(std::vector<std::string>& history, const std::string& entry) {

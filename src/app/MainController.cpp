@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "app/MainController.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/SearchEngineReset.h"
 #include "app/private/DefaultListOffer.h"
 #include "app/private/EmbeddedFiles.h"
@@ -116,6 +119,9 @@ UpdateFrontEnd MainController::MakeUpdateFrontEnd(const MainViews& views) {
   UpdateFrontEnd frontEnd{views.Run, views.Keys, session_.Dialogs(), views.Lock, MakeRunHooks()};
   frontEnd.FtpPreRun = &sync_.Ftp();
   frontEnd.Sync = &sync_.Ftp();
+  frontEnd.ItemsArrived = [this](store::TSiteList& channel, size_t firstNew) {
+    fullText_.NoteNewItems(channel, firstNew);
+  };
   return frontEnd;
 }
 
@@ -208,7 +214,12 @@ bool MainController::OpenSettings() {
   SettingsDialogServices services{
       session_.Settings(),  session_.SettingsState(), session_.Store(), session_.Dialogs(), views_.Lock,
       update_.Exceptions(), session_.DataFolder(),    settingsBridge_,  &startup,           ProcessEnvironment()};
-  return SettingsDialog(services).Mn_EnvClick();
+  const bool syncBefore = sync_.Ftp().IsFtpSyncConfigured();
+  const bool applied = SettingsDialog(services).Mn_EnvClick();
+  // Synchronisation turned on: every subscription travels, not only the feeds that
+  // answer with something new.
+  if (!syncBefore && sync_.Ftp().IsFtpSyncConfigured()) sync_.Ftp().PublishAtNextLoad();
+  return applied;
 }
 
 void MainController::ToggleStartup() {
@@ -239,6 +250,8 @@ fetch::UpdateRunHooks MainController::MakeRunHooks() {
     // A count the run stopped is owed a fresh one even when the run changed nothing.
     if (searchCount_.Interrupted()) searchCount_.Restart();
     autoSave_.RunEnded();
+    fullText_.RunEnded();
+    siteIcons_.RunEnded();
     // The run put back the status text it found; the tree may have changed since.
     list_.StatusText();
     lifecycle_.UpdateRunEnded();
@@ -258,7 +271,12 @@ fetch::SchedulerHooks MainController::MakeSchedulerHooks() {
 LifecycleHooks MainController::MakeLifecycleHooks() {
   LifecycleHooks hooks;
   hooks.LoadCustomLists = [this] { webTools_.ReadLists(); };
-  hooks.ReplaceSearchEngines = [this] { webTools_.ReplaceEngines(); };
+  // The lists in memory take the built-in engines (the next save writes them), and the
+  // file has them at once.
+  hooks.ReplaceSearchEngines = [this] {
+    ResetSearchEngineList(session_.DataFolder());
+    webTools_.ReplaceEngines();
+  };
   hooks.LoadExceptionList = [this] { update_.LoadExceptionList(); };
   hooks.DataLoaded = [this] {
     list_.SetStoreLoaded(true);
@@ -284,12 +302,12 @@ LifecycleHooks MainController::MakeLifecycleHooks() {
     }
     tabs_.RestoreTabs();
   };
-  hooks.ReplaceSearchEngines = [this] { ResetSearchEngineList(session_.DataFolder()); };
   hooks.SaveTabs = [this] {
     tabs_.SaveTabs();
     history_.Flush();
   };
   hooks.FtpSyncSave = [this] { sync_.Ftp().FtpSyncSave(); };
+  hooks.EndSyncTransfers = [this] { sync_.Ftp().EndTransfers(); };
   hooks.MarkListClosing = [this] {
     autoSave_.Disarm();
     list_.SetShuttingDown(true);
@@ -300,8 +318,22 @@ LifecycleHooks MainController::MakeLifecycleHooks() {
   hooks.PurgeOfflineCopies = [this] {
     shell::PurgeOfflineCopies(session_.Settings(), session_.Store(), session_.DataFolder(), std::time(nullptr));
   };
-  hooks.EmptyOfflineQueues = [this] { saver_.Close(); };
+  hooks.EmptyOfflineQueues = [this] {
+    saver_.Close();
+    fullText_.Close();
+  };
   return hooks;
+}
+
+void MainController::ShowArticleIfShown(const store::TSiteRecord& item) {
+  list_.RepaintItem(&item);
+  if (session_.Settings().FormViewMode == kViewMode) {
+    const std::vector<store::TSiteRecord*>& page = list_.Page().PageList;
+    if (std::find(page.begin(), page.end(), &item) != page.end()) RenderSummaryAgain();
+    return;
+  }
+  const int row = list_.FocusedRow();
+  if (row >= 0 && list_.SelectedCount() == 1 && list_.Item(static_cast<size_t>(row)) == &item) RenderSummaryAgain();
 }
 
 void MainController::Start() {
@@ -310,7 +342,10 @@ void MainController::Start() {
   properties_.SetMediaProgramCheck([this] { return update_.HandOver().PodhallInstalled(); });
   // A search item with a new caption is listed again when it is the one shown.
   searchCount_.SetCaptionRefresh([this](store::TTreeNodeExt* node) {
-    if (list_.SelectedNode() == node) list_.ShowNode(node, false);
+    if (list_.SelectedNode() != node) return;
+    // The list of the new query, and the headline page under the new caption.
+    list_.ShowNode(node, false);
+    RenderSummaryAgain();
   });
   // The first tab, on the summary, exists before the window's life begins.
   tabs_.Start();
@@ -319,6 +354,10 @@ void MainController::Start() {
   // The settings are loaded now: the tab row and the views follow them.
   tabs_.ApplySettings();
   list_.SetWindowReady(true);
+}
+
+bool MainController::ResetHistories(const std::function<void()>& clearAddressBox) {
+  return keywordBox_.ResetHistories(session_.Dialogs(), clearAddressBox, [this] { webTools_.ClearSearchHistory(); });
 }
 
 void MainController::UpdateSelection(fetch::SelectionMode mode) {

@@ -13,6 +13,7 @@
 #include "app/MainWindowView.h"
 #include "app/PatternPreview.h"
 #include "app/SettingsDialog.h"
+#include "app/SiteIconUpkeep.h"
 #include "app/Startup.h"
 #include "app/SyncCommands.h"
 #include "app/UpdateAssembly.h"
@@ -34,6 +35,7 @@
 #include "shell/BrowserTabs.h"
 #include "shell/BrowsingHistory.h"
 #include "shell/DesktopOpener.h"
+#include "shell/FullTextFetch.h"
 #include "shell/HeadlinePageCommands.h"
 #include "shell/MediaCommands.h"
 #include "shell/OfflineCommands.h"
@@ -42,6 +44,7 @@
 #include "shell/OtherBrowser.h"
 #include "shell/SummaryDisplay.h"
 #include "store/ItemStates.h"
+#include "store/LocalClock.h"
 #include "store/SearchCountControl.h"
 #include "store/TreeEditor.h"
 #include "store/journal/DataRepair.h"
@@ -146,6 +149,13 @@ class MainController {
   shell::OfflineSaver& Saver() { return saver_; }
   shell::MediaCommands& Media() { return mediaCommands_; }
 
+  // The full text of the channels that fetch it: the extractor that reads the articles
+  // (the window's off-screen page).
+  void SetArticleExtractor(shell::ArticleExtractor* extractor) { fullText_.SetExtractor(extractor); }
+  shell::FullTextFetch& FullText() { return fullText_; }
+  // The site icons of the tree and the tabs.
+  SiteIconUpkeep& SiteIcons() { return siteIcons_; }
+
   // A preview of an HTML-to-feed pattern for the registration dialog or the property
   // panel: it reads pages with the current network settings and the data folder's list
   // of sites whose pages are cleaned first.
@@ -189,6 +199,10 @@ class MainController {
   bool OpenSettings();
   // "スタートアップに登録/解除".
   void ToggleStartup();
+  // "アドレス/検索バーの履歴のリセット(&D)...": after its question, the address history (the
+  // window's box through `clearAddressBox`), the web-search history and the keyword
+  // history are emptied. True when they were.
+  bool ResetHistories(const std::function<void()>& clearAddressBox);
   fetch::UpdateScheduler& Scheduler() { return scheduler_; }
 
  private:
@@ -250,6 +264,23 @@ class MainController {
     MainController& owner_;
   };
 
+  // What the fetching of full text shows goes to the status bar and the shown page.
+  class FullTextWindow : public shell::FullTextView {
+   public:
+    explicit FullTextWindow(MainController& owner) : owner_(owner) {}
+    void SetFullTextStatus(const std::string& text) override {
+      owner_.views_.Run.SetStatusText(text);
+      if (text.empty() && !owner_.views_.Lock.UiLocked()) owner_.list_.StatusText();
+    }
+    void ArticleArrived(const store::TSiteRecord& item) override { owner_.ShowArticleIfShown(item); }
+
+   private:
+    MainController& owner_;
+  };
+
+  // The page of the item is shown again when it is the one the summary shows.
+  void ShowArticleIfShown(const store::TSiteRecord& item);
+
   // What the settings dialog applies: the window's part goes to the window.
   class SettingsBridge : public SettingsApply {
    public:
@@ -272,7 +303,9 @@ class MainController {
     store::TTreeNodeExt* SelectedNode() const override { return owner_.list_.SelectedNode(); }
     void ShowNode(store::TTreeNodeExt* node) override { owner_.list_.ShowNode(node, false); }
     void RepaintList() override { owner_.views_.Headlines.RowsReset(owner_.list_.RowCount()); }
-    void ShowSyncButtons() override { owner_.settingsWindow_->ShowSyncButtons(); }
+    // The synchronisation panel shows and hides its buttons, its menu and its list by the
+    // settings as they are now.
+    void ShowSyncButtons() override { owner_.sync_.Panel().UpdateSyncButtons(); }
     void StopSearchCount() override { owner_.searchCount_.Stop(); }
     void RestartSearchCount() override { owner_.searchCount_.Restart(); }
     void ApplyInternetOptions() override { owner_.settingsWindow_->ApplyInternetOptions(); }
@@ -311,7 +344,7 @@ class MainController {
   present::KeywordListQuery query_;
   CurrentSettingsWeb web_;
   // The synchronisation list of this run and the panel beside the tree.
-  SyncCommands sync_{session_, web_};
+  SyncCommands sync_{loop_, session_, web_};
   present::Styles styles_;
   shell::SummaryDisplay display_;
   present::SummaryPages pages_;
@@ -340,6 +373,10 @@ class MainController {
   shell::OfflineSaver saver_{shell::OfflineServices{session_.Settings(), session_.Store(), loop_, offlineWindow_,
                                                     session_.DataFolder(), [] { return std::time(nullptr); },
                                                     shell::ProcessEnvironment()}};
+  SiteIconUpkeep siteIcons_{loop_, session_.Store().Tree(), session_.Settings(), session_.DataFolder()};
+  FullTextWindow fullTextWindow_{*this};
+  shell::FullTextFetch fullText_{shell::FullTextServices{session_.Settings(), session_.Store(), loop_, fullTextWindow_,
+                                                         [] { return store::LocalDayNumber(std::time(nullptr)); }}};
   shell::DesktopOpener desktop_;
   shell::OfflineCommands offlineCommands_{
       shell::OfflineCommandServices{session_.Settings(), session_.Dialogs(), session_.Store(), list_, tabs_, saver_,

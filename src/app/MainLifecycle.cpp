@@ -219,6 +219,7 @@ void MainLifecycle::Shutdown() {
   startTimer_.Stop();
   view_.CloseAllTabs();
   CallIgnoringErrors(hooks_.StopSearchCount);
+  CallIgnoringErrors(hooks_.EndSyncTransfers);
   // The journal goes with a clean end; it stays when changes were not saved.
   session_.Close();
   view_.EndApplication();

@@ -29,6 +29,8 @@ struct LifecycleHooks {
   std::function<void()> CancelFetches;
   std::function<void()> SaveTabs;
   std::function<void()> FtpSyncSave;  // uploads the synchronisation list when it changed
+  // At the end: waits for the list's upload under way and gives up a download.
+  std::function<void()> EndSyncTransfers;
   std::function<void()> PurgeOfflineCopies;
   std::function<void()> ApplyLeaveRule;  // the leave rule for the node shown now
   std::function<void()> SaveFavouritesOrder;

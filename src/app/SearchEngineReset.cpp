@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "text/Cut.h"
 #include "text/Literal.h"
+#include "text/Split.h"
 
 namespace app {
 namespace {
@@ -13,7 +14,9 @@ namespace {
 // The section's name when `line` starts one, as the reader of the lists takes it.
 std::optional<std::string> SectionName(const std::string& line) {
   const std::string trimmed = text::TrimRightJ(line);
-  if (trimmed.empty() || trimmed.front() != '[' || trimmed.find(']') == std::string::npos) return std::nullopt;
+  if (trimmed.empty() || trimmed.front() != '[' || text::FindByteJ(trimmed, ']') == std::string::npos) {
+    return std::nullopt;
+  }
   return trimmed.substr(1, trimmed.size() - 2);
 }
 

@@ -77,7 +77,8 @@ ControlValue ValueOf(const SettingsControl& control, const S& settings, const st
         } else if constexpr (std::is_same_v<M, std::string S::*>) {
           value.text = settings.*member;
         } else if constexpr (std::is_same_v<M, settings::TrayMode S::*> ||
-                             std::is_same_v<M, settings::SearchDisplay S::*>) {
+                             std::is_same_v<M, settings::SearchDisplay S::*> ||
+                             std::is_same_v<M, settings::SyncPlace S::*> || std::is_same_v<M, settings::FtpTls S::*>) {
           number(static_cast<int>(settings.*member));
         } else if constexpr (std::is_same_v<M, SpecialBinding>) {
           switch (member) {
@@ -141,7 +142,8 @@ void StoreValue(const SettingsControl& control, const ControlValue& value, S& se
         if constexpr (std::is_same_v<M, bool S::*>) {
           settings.*member = value.checked;
         } else if constexpr (std::is_same_v<M, int S::*> || std::is_same_v<M, settings::TrayMode S::*> ||
-                             std::is_same_v<M, settings::SearchDisplay S::*>) {
+                             std::is_same_v<M, settings::SearchDisplay S::*> ||
+                             std::is_same_v<M, settings::SyncPlace S::*> || std::is_same_v<M, settings::FtpTls S::*>) {
           using V = std::remove_reference_t<decltype(settings.*member)>;
           if (control.Kind == K::kList) {
             // A list that shows no entry still holds the stored number it had no entry for.
@@ -291,6 +293,48 @@ std::vector<std::string> ReadBackControls(const SettingsFormValues& values, S& s
   settings.FTPUserName = settings::StoreCredential(pairs.ftp);
   settings.BloglinesUser = settings::StoreCredential(pairs.bloglines);
   return pairs.exceptions;
+}
+
+std::optional<std::string> RefusedControlValue(const SettingsFormValues& values) {
+  const std::span<const SettingsControl> controls = SettingsControls();
+  settings::Credential proxy, ftp, bloglines;
+  for (size_t i = 0; i < controls.size() && i < values.size(); ++i) {
+    const std::string& text = values[i].text;
+    if (const auto* member = std::get_if<std::string S::*>(&controls[i].Binding)) {
+      if (auto refused = settings::TextValueRefusal(settings::KeyOfTextMember(*member), text)) return refused;
+      continue;
+    }
+    const auto* special = std::get_if<SpecialBinding>(&controls[i].Binding);
+    if (special == nullptr) continue;
+    switch (*special) {
+      case B::kProxyUser:
+        proxy.User = text;
+        break;
+      case B::kProxyPassword:
+        proxy.Password = text;
+        break;
+      case B::kFtpUser:
+        ftp.User = text;
+        break;
+      case B::kFtpPassword:
+        ftp.Password = text;
+        break;
+      case B::kBloglinesUser:
+        bloglines.User = text;
+        break;
+      case B::kBloglinesPassword:
+        bloglines.Password = text;
+        break;
+      case B::kFtpSyncExt:
+        if (auto refused = settings::TextValueRefusal("FTPSyncExt", text)) return refused;
+        break;
+      default:
+        break;
+    }
+  }
+  if (auto refused = settings::CredentialRefusal("ProxySetting", proxy)) return refused;
+  if (auto refused = settings::CredentialRefusal("FTPUserName", ftp)) return refused;
+  return settings::CredentialRefusal("BloglinesUser", bloglines);
 }
 
 std::vector<bool> ControlEnabling(const SettingsFormValues& values) {

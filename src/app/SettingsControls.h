@@ -77,9 +77,11 @@ enum class SpecialBinding {
   kExceptionList,      // the HTML extraction's exception list, one fragment a line
 };
 
-using ControlBinding = std::variant<std::monostate, bool settings::Settings::*, int settings::Settings::*,
-                                    std::string settings::Settings::*, settings::TrayMode settings::Settings::*,
-                                    settings::SearchDisplay settings::Settings::*, SpecialBinding>;
+using ControlBinding =
+    std::variant<std::monostate, bool settings::Settings::*, int settings::Settings::*,
+                 std::string settings::Settings::*, settings::TrayMode settings::Settings::*,
+                 settings::SearchDisplay settings::Settings::*, settings::SyncPlace settings::Settings::*,
+                 settings::FtpTls settings::Settings::*, SpecialBinding>;
 
 // When a control is enabled, by the value of another control of the dialog.
 enum class EnableTest {
@@ -116,7 +118,7 @@ struct SettingsControl {
   bool SameLine = false;               // placed on the line of the control before it
   std::span<const char* const> Items;  // kList entries, kTextChoices and kFontSize choices
   EnableRule Enable{};
-  // A list of the mouse commands: "- 割り当てない -" and the thirty command names, so that
+  // A list of the mouse commands: "- 割り当てない -" and the 31 command names, so that
   // the entry's position is the stored value.
   bool MouseCommandList = false;
 };
@@ -171,6 +173,13 @@ SettingsFormValues FillControls(const settings::Settings& settings, const std::v
 // shows no entry leaves its setting as it was: it held a number the list has no entry for.
 // Returns the lines of the exception memo.
 std::vector<std::string> ReadBackControls(const SettingsFormValues& values, settings::Settings& settings);
+
+// Why the dialog cannot store the values shown: the message of the first text field that
+// holds a control character, or of an account whose user name and password cannot be
+// stored whole, naming its key of plover.ini (the rules of settings::TextValueRefusal and
+// settings::CredentialRefusal, which plover-cli config applies too). Nothing when every
+// value can be stored.
+std::optional<std::string> RefusedControlValue(const SettingsFormValues& values);
 
 // Which controls are enabled for the values shown (in table order): each control by its
 // own rule and by its group's.

@@ -69,12 +69,13 @@ std::optional<ProxyAddress> ProxyFromEnvironment(const Environment& environment)
   std::string_view rest = value;
   if (const size_t scheme = rest.find("://"); scheme != std::string_view::npos) rest.remove_prefix(scheme + 3);
   rest = rest.substr(0, rest.find('/'));
+  // not Shift_JIS: an address from the environment
   if (const size_t account = rest.rfind('@'); account != std::string_view::npos) rest.remove_prefix(account + 1);
   ProxyAddress address;
   // A bracketed IPv6 address keeps its colons; the port follows the bracket.
   size_t colon = rest.find(':');
   if (!rest.empty() && rest.front() == '[') {
-    const size_t close = rest.find(']');
+    const size_t close = rest.find(']');  // not Shift_JIS: an address from the environment
     colon = close == std::string_view::npos ? std::string_view::npos : rest.find(':', close);
   }
   address.Server = std::string(rest.substr(0, colon));
@@ -156,6 +157,11 @@ bool SettingsDialog::Mn_EnvClick() {
 }
 
 bool SettingsDialog::OkClicked(const SettingsFormValues& values) {
+  // A value that cannot be stored keeps the dialog open, and nothing is written.
+  if (const std::optional<std::string> refused = RefusedControlValue(values)) {
+    services_.Dialogs.ShowMessageBox(*refused, platform::MessageType::kWarning);
+    return false;
+  }
   if (ValueOf(values, "CB_KidokuTime").checked || ValueOf(values, "CB_LinkOpen").index == 0) return true;
   return services_.Dialogs.AskYesCancel(text::J(kKidokuQuestion), platform::MessageType::kConfirmation,
                                         platform::DefaultAnswer::kYes);

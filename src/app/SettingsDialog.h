@@ -75,8 +75,8 @@ class SettingsDialog {
   bool Mn_EnvClick();
 
   // While the dialog is open, its view hands over the user's buttons.
-  // OKBtnClick: whether the dialog may close with these values (a question may keep it
-  // open).
+  // OKBtnClick: whether the dialog may close with these values (a value that cannot be
+  // stored, named in a message, or a question may keep it open).
   bool OkClicked(const SettingsFormValues& values);
   // "既存データの圧縮" with the entry CB_SupportTag shows: asks, then compacts at once.
   void CompactData(const SettingsFormValues& values);

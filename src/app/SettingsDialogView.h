@@ -88,7 +88,6 @@ class SettingsWindow {
   virtual std::unique_ptr<SettingsDialogView> CreateSettingsView(SettingsDialog& dialog) = 0;
   virtual bool ActiveViewShowsPage() const = 0;
   virtual void ApplySettings(bool applyListFont, bool refreshBold) = 0;
-  virtual void ShowSyncButtons() = 0;
   virtual void ApplyInternetOptions() = 0;
 };
 

@@ -51,6 +51,10 @@ constexpr const char* kRestoreTab[] = {"何もしない", "ページロックさ
 // The system's proxy settings are the proxy variables of the environment here.
 constexpr const char* kPreConfig[] = {"直接接続", "環境変数の設定値で接続", "プロキシサーバーを使用"};
 constexpr const char* kSyncExtensions[] = {"syn", "tmp", "dat", "bin"};
+// Where the shared list is kept (FTPSyncPlace) and whether FTP asks for TLS (FTPSecure), in
+// the order of their stored numbers.
+constexpr const char* kSyncPlaces[] = {"FTPサーバー", "SFTPサーバー (SSH)", "フォルダ (同期ソフトで共有)"};
+constexpr const char* kFtpTls[] = {"使用しない", "サーバーが対応していれば使用する", "必ず使用する"};
 constexpr const char* kScrapFolders[] = {"直接保存", "日別のフォルダに保存", "週別のフォルダに保存",
                                          "月別のフォルダに保存", "年別のフォルダに保存"};
 
@@ -252,20 +256,27 @@ constexpr SettingsControl kControls[] = {
      .Binding = &S::FTPSync},
     {.Page = P::kFtpSync, .Name = "GB_FTPServer", .Kind = K::kGroup, .Caption = "FTPサーバー(&T)",
      .Enable = {T::kChecked, "CB_FTPSync"}},
+    // The place of the list first: a folder needs no server, and only FTP knows TLS and
+    // passive mode.
+    {.Page = P::kFtpSync, .Name = "CB_FTPSyncPlace", .Kind = K::kList, .Caption = "共有する場所(&L):",
+     .Binding = &S::FTPSyncPlace, .Group = "GB_FTPServer", .Items = kSyncPlaces},
     {.Page = P::kFtpSync, .Name = "ED_FTPServerName", .Kind = K::kText, .Caption = "サーバー名(&S):",
-     .Binding = &S::FTPServerName, .Group = "GB_FTPServer"},
+     .Binding = &S::FTPServerName, .Group = "GB_FTPServer", .Enable = {T::kIndexBelow, "CB_FTPSyncPlace", 2}},
     {.Page = P::kFtpSync, .Name = "CB_FTPPort", .Kind = K::kNumber, .Caption = "ポート番号(&N):", .Binding = &S::FTPPort,
-     .Key = "FTPPort", .Group = "GB_FTPServer"},
+     .Key = "FTPPort", .Group = "GB_FTPServer", .Enable = {T::kIndexBelow, "CB_FTPSyncPlace", 2}},
     {.Page = P::kFtpSync, .Name = "ED_FTPUserName", .Kind = K::kText, .Caption = "アカウント名(&U):", .Binding = B::kFtpUser,
-     .Group = "GB_FTPServer"},
+     .Group = "GB_FTPServer", .Enable = {T::kIndexBelow, "CB_FTPSyncPlace", 2}},
     {.Page = P::kFtpSync, .Name = "ED_FTPPassword", .Kind = K::kPassword, .Caption = "パスワード(&P):",
-     .Binding = B::kFtpPassword, .Group = "GB_FTPServer"},
+     .Binding = B::kFtpPassword, .Group = "GB_FTPServer", .Enable = {T::kIndexBelow, "CB_FTPSyncPlace", 2}},
     {.Page = P::kFtpSync, .Name = "ED_FTPFolderName", .Kind = K::kText, .Caption = "フォルダ名(&F):",
      .Binding = &S::FTPFolderName, .Group = "GB_FTPServer"},
     {.Page = P::kFtpSync, .Name = "CB_FTPTimeOut", .Kind = K::kNumber, .Caption = "タイムアウト(&O):",
-     .Binding = &S::FTPTimeOut, .Key = "FTPTimeOut", .Group = "GB_FTPServer", .Unit = "秒"},
+     .Binding = &S::FTPTimeOut, .Key = "FTPTimeOut", .Group = "GB_FTPServer", .Unit = "秒",
+     .Enable = {T::kIndexBelow, "CB_FTPSyncPlace", 2}},
+    {.Page = P::kFtpSync, .Name = "CB_FTPSecure", .Kind = K::kList, .Caption = "暗号化 (TLS)(&C):",
+     .Binding = &S::FTPSecure, .Group = "GB_FTPServer", .Items = kFtpTls, .Enable = {T::kIndexIs, "CB_FTPSyncPlace", 0}},
     {.Page = P::kFtpSync, .Name = "CB_FTPPassive", .Kind = K::kCheck, .Caption = "Passiveモードを使用",
-     .Binding = &S::FTPPassive, .Group = "GB_FTPServer"},
+     .Binding = &S::FTPPassive, .Group = "GB_FTPServer", .Enable = {T::kIndexIs, "CB_FTPSyncPlace", 0}},
     {.Page = P::kFtpSync, .Name = "CB_Ext", .Kind = K::kTextChoices, .Caption = "更新管理用のファイルの拡張子(&E):",
      .Binding = B::kFtpSyncExt, .Group = "GB_FTPServer", .Items = kSyncExtensions},
 
@@ -325,6 +336,13 @@ constexpr SettingsControl kControls[] = {
      .Binding = &S::MhtStyleSheets, .Group = "GB_MhtItems", .SameLine = true},
     {.Page = P::kExt, .Name = "CB_MhtFrames", .Kind = K::kCheck, .Caption = "フレーム", .Binding = &S::MhtFrames,
      .Group = "GB_MhtItems", .SameLine = true},
+    {.Page = P::kExt, .Name = "GB_FullText", .Kind = K::kGroup, .Caption = "本文の取得とサイトのアイコン"},
+    {.Page = P::kExt, .Name = "CB_FullTextDefault", .Kind = K::kCheck, .Caption = "新しいチャンネルは本文を取得する(&T)",
+     .Binding = &S::FullTextDefault, .Group = "GB_FullText"},
+    {.Page = P::kExt, .Name = "CB_FullTextMax", .Kind = K::kNumber, .Caption = "更新の後に取得する本文の最大数(&N):",
+     .Binding = &S::FullTextMax, .Key = "FullTextMax", .Group = "GB_FullText", .Unit = "件"},
+    {.Page = P::kExt, .Name = "CB_SiteIcons", .Kind = K::kCheck, .Caption = "チャンネルとタブにサイトのアイコンを表示する(&C)",
+     .Binding = &S::SiteIcons, .Group = "GB_FullText"},
 };
 // clang-format on
 

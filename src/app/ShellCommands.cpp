@@ -3,6 +3,7 @@
 
 #include "app/HelpCommands.h"
 #include "app/MainController.h"
+#include "shell/BrowserSettings.h"
 #include "shell/Favourites.h"
 #include "shell/KeyTables.h"
 #include "shell/PageAddress.h"
@@ -111,14 +112,17 @@ bool ShellCommands::RunPageCommand(shell::ShellCommand command, CommandSource so
       controller_.Tabs().Navigate(controller_.Tabs().ActiveView(), std::string(), 0);
       return true;
     case C::kSearchPage:
-      if (!controller_.Session().Settings().SearchEngine.empty())
-        controller_.Tabs().Open(controller_.Session().Settings().SearchEngine);
+      // The same page as the toolbar's "検索": the setting's, or the default search page.
+      controller_.Tabs().Open(shell::SearchPageAddress(controller_.Session().Settings()));
       return true;
     case C::kManual:
       ShowManual();
       return true;
     case C::kFindInPage:
       view_.ShowFindBar();
+      return true;
+    case C::kReadingMode:
+      view_.OpenReadingMode();
       return true;
     case C::kSaveAs:
       view_.SavePage();
@@ -313,7 +317,7 @@ void ShellCommands::NewTab() {
   shell::BrowserTabs& tabs = controller_.Tabs();
   const bool summary = tabs.ShowsSummary(tabs.ActiveView());
   const std::string address = summary ? std::string() : view_.ActiveAddress();
-  const shell::ViewId view = tabs.OpenTab(shell::TabList::kLoadingCaption, true, false);
+  const shell::ViewId view = tabs.OpenTab(shell::TabList::LoadingCaption(), true, false);
   tabs.Navigate(view, address.empty() ? std::string(shell::kBlankAddress) : address, 0);
 }
 
@@ -340,7 +344,9 @@ void ShellCommands::OpenRowsInNewTabs() {
                                                      platform::MessageType::kInformation);
       return;
     }
-    controller_.Tabs().OpenPage(shell::kNoView, present::HeadlineList::ItemAddress(*list.Item(row)), 0, false);
+    const std::string address = present::HeadlineList::OpenableItemAddress(*list.Item(row));
+    if (address.empty()) continue;
+    controller_.Tabs().OpenPage(shell::kNoView, address, 0, false);
     ++opened;
   }
 }

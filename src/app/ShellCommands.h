@@ -41,6 +41,8 @@ class ShellCommandView {
   virtual int ZoomLevel() const = 0;
   virtual void SetZoomLevel(int level) = 0;
   virtual void ShowFindBar() = 0;
+  // The page in front in the reading mode.
+  virtual void OpenReadingMode() = 0;
   virtual void SavePage() = 0;
   virtual void PrintPage() = 0;
   virtual void CopyToClipboard(const std::string& text) = 0;

@@ -10,17 +10,22 @@ namespace app {
 
 namespace {
 
-syncing::FtpSyncServices ServicesWithReset(DataSession& session, syncing::SyncPanel& panel) {
+// The window's synchronisation: the panel hears of a reset, the transfers before a run and
+// at the save run in the background, and the whole tree is published when
+// synchronisation is turned on.
+syncing::FtpSyncServices WindowServices(platform::EventLoop& loop, DataSession& session, syncing::SyncPanel& panel) {
   syncing::FtpSyncServices services = FtpSyncServicesFor(session, session.Dialogs());
   services.ListReset = [&panel] { panel.FtpListReset(); };
+  services.Loop = &loop;
+  services.Subscriptions = [&session] { return session.Tree().RootNode(); };
   return services;
 }
 
 }  // namespace
 
-SyncCommands::SyncCommands(DataSession& session, formats::DocumentSource& web)
+SyncCommands::SyncCommands(platform::EventLoop& loop, DataSession& session, formats::DocumentSource& web)
     : session_(session),
-      ftp_(ServicesWithReset(session, panel_)),
+      ftp_(WindowServices(loop, session, panel_)),
       panel_(syncing::SyncPanel::Services{session.Settings(), session.Store(), session.Dialogs(), web, session.Xml(),
                                           ftp_, *this}) {}
 

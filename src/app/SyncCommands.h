@@ -8,6 +8,7 @@
 #include "app/ChannelFormRules.h"
 #include "app/DataSession.h"
 #include "formats/feeds/DocumentSource.h"
+#include "platform/EventLoop.h"
 #include "store/TTreeNodeExt.h"
 #include "sync/FtpSync.h"
 #include "sync/SyncPanel.h"
@@ -32,7 +33,8 @@ struct SyncHooks {
 // handed in once they exist.
 class SyncCommands : public syncing::SyncPanelHost, public RegistrationPresetSource {
  public:
-  SyncCommands(DataSession& session, formats::DocumentSource& web);
+  // The list's transfers run in the background and report through `loop`.
+  SyncCommands(platform::EventLoop& loop, DataSession& session, formats::DocumentSource& web);
   SyncCommands(const SyncCommands&) = delete;
   SyncCommands& operator=(const SyncCommands&) = delete;
 

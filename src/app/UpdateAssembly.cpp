@@ -34,6 +34,7 @@ fetch::UpdateRunServices UpdateAssembly::MakeServices(platform::EventLoop& loop,
   services.ThreadLimitOverride = frontEnd.ThreadLimitOverride;
   services.FtpPreRun = frontEnd.FtpPreRun;
   services.Sync = frontEnd.Sync;
+  services.ItemsArrived = frontEnd.ItemsArrived;
   return services;
 }
 

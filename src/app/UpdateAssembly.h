@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 
 #include "app/DataSession.h"
@@ -19,6 +21,7 @@
 #include "platform/Process.h"
 #include "platform/UiLock.h"
 #include "search/KeywordAlerts.h"
+#include "store/TSiteList.h"
 
 namespace app {
 
@@ -37,6 +40,8 @@ struct UpdateFrontEnd {
   // it; none: no synchronisation.
   fetch::FtpPreRunStep* FtpPreRun = nullptr;
   formats::SyncMarks* Sync = nullptr;
+  // Told of the new items each fetch merged into its channel (the full text notes them).
+  std::function<void(store::TSiteList& channel, size_t firstNew)> ItemsArrived;
 };
 
 // The update run with the services it works with, wired one way for the window and for

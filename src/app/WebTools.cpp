@@ -57,6 +57,12 @@ bool WebTools::SaveLists() {
   return settings::WriteCustomLists(s_.dataFolder + "plover.cst", lists_);
 }
 
+void WebTools::ClearSearchHistory() {
+  history_.clear();
+  if (view_ != nullptr) view_->ShowSearchHistory(history_);
+  SaveLists();
+}
+
 void WebTools::ReplaceEngines() {
   lists_.SearchEngines.clear();
   lists_.SearchEngineIndex = 0;

@@ -112,6 +112,8 @@ class WebTools : private shell::ToolHost {
 
   const settings::CustomLists& Lists() const { return lists_; }
   const std::vector<std::string>& History() const { return history_; }
+  // The web-search history emptied, in the box and in plover.cst.
+  void ClearSearchHistory();
   shell::ToolRunner& Runner() { return runner_; }
 
  private:

@@ -103,9 +103,14 @@ int RunAdd(const CommandContext& context, const CommandArguments& arguments) {
   fetch::ChannelRegistration& registration = registrar.Registration();
   std::vector<std::string> addresses;
   for (const std::string& operand : arguments.operands) addresses.push_back(text::Utf8ToSjis(operand));
-  const uint8_t result = registration.AddChannels(addresses, target, false, app::DefaultsFromForm({}));
+  const uint8_t result =
+      registration.AddChannels(addresses, target, false, app::DefaultsFromForm(app::NewChannelValues(settings)));
   for (const fetch::RegisteredAddress& outcome : registration.Outcomes()) PrintOutcome(outcome);
-  if (registration.Changed() && session.Save(false) != store::SaveResult::kSaved) {
+  // A feed without new items (empty, or only items past the age limit) still adds its
+  // channel, and what is reported as added must be on disk.
+  const bool added = registration.FirstChannel() != nullptr;
+  if (added) session.Store().SetModified();
+  if ((registration.Changed() || added) && session.Save(false) != store::SaveResult::kSaved) {
     throw CommandError(text::J("データを保存できませんでした: ") + PathText(session.DataFolder()));
   }
   ftpSync.FtpSyncSave();

@@ -23,6 +23,12 @@ const CommandOption* FindOption(std::span<const CommandOption> options, std::str
   throw CommandError(std::string(name) + text::J(" には値を指定してください。"), kExitUsage);
 }
 
+// "-5", "-0.5": a value such as a negative number of days, never an option (no option
+// starts with a digit).
+bool IsNegativeNumber(std::string_view word) {
+  return word.size() > 1 && word[0] == '-' && ((word[1] >= '0' && word[1] <= '9') || word[1] == '.');
+}
+
 }  // namespace
 
 Invocation ReadInvocation(const std::vector<std::string>& arguments) {
@@ -58,7 +64,7 @@ CommandArguments ReadCommandArguments(std::span<const std::string> words, std::s
   bool operandsOnly = false;
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
-    if (operandsOnly || word == "-" || !word.starts_with("-")) {
+    if (operandsOnly || word == "-" || !word.starts_with("-") || IsNegativeNumber(word)) {
       read.operands.push_back(word);
     } else if (word == "--") {
       operandsOnly = true;

@@ -38,8 +38,8 @@ struct CommandArguments {
 };
 
 // Reads `words` (the arguments after the command's name). After "--" every word is an
-// operand. Throws CommandError (usage) for an unknown option, an option without its value
-// and more than `maxOperands` operands.
+// operand, and so is a negative number anywhere ("config set KidokuTime -1"). Throws CommandError (usage) for an
+// unknown option, an option without its value and more than `maxOperands` operands.
 CommandArguments ReadCommandArguments(std::span<const std::string> words, std::span<const CommandOption> options,
                                       size_t maxOperands);
 

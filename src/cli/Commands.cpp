@@ -144,13 +144,16 @@ const std::array kCommands{
             "  --threads 数          同時に取得する数 (今回だけ HttpThreadMax の代わりに使います)\n"
             "  --resume              停止中の全てのチャンネルを取得し、成功したものの購読を再開します",
             kUpdateOptions, 0, RunUpdate},
-    Command{"mark", "チャンネルか検索項目の記事を既読・未読・保護にします",
-            "使い方: plover-cli mark read|unread|protect|unprotect ノードのパス [--item 番号] [--data フォルダ]\n"
+    Command{"mark", "チャンネル、グループか検索項目の記事を既読・未読・保護にします",
+            "使い方: plover-cli mark read|unread|protect|unprotect ノードのパス [--item 番号] [--yes]\n"
+            "                      [--data フォルダ]\n"
             "\n"
-            "ノードのパスで指定したチャンネルか検索項目の記事の状態を、ヘッドラインリストのコマンドと\n"
-            "同じく変更し、データを保存します。状態を変えた記事の数を表示します。\n"
+            "ノードのパスで指定したチャンネル、グループか検索項目の記事の状態を、ヘッドラインリストの\n"
+            "コマンドと同じく変更し、データを保存します。状態を変えた記事の数を表示します。\n"
             "--item がなければリストの全ての記事が対象です。このときは「全て既読にする」などと同じく、\n"
             "既読にするのは未読の記事、未読にするのは既読の記事で、保護中の記事は保護のままです。\n"
+            "グループでは、チャンネルツリーの「未読を［既読］に変更」などと同じく、その下の全ての\n"
+            "チャンネルが対象で、変更する前に確認します (--yes で「はい」と答えます)。\n"
             "デスクトップ版か別の plover-cli がデータフォルダを使用中のときは何もしません。\n"
             "\n"
             "  read                  既読にします\n"
@@ -192,17 +195,20 @@ const std::array kCommands{
             "何もしません。",
             kNoOptions, 3, RunConfig},
     Command{"sync", "FTPSyncリストやアカウントの購読リストを表示します",
-            "使い方: plover-cli sync download|reset|account [--yes] [--data フォルダ]\n"
+            "使い方: plover-cli sync download|reset|account|publish [--yes] [--data フォルダ]\n"
             "\n"
             "  download              FTPSyncリストを取得し、このデータフォルダで購読していないチャンネルを\n"
             "                        1行に1件ずつ表示します: サイト名、更新日、URL、フィード、その他を\n"
             "                        タブで区切ります (同期パネルの一覧と同じです)\n"
             "  reset                 FTPSyncリストを空にしてサーバーに保存します (確認します)\n"
+            "  publish               購読中のチャンネルのうちFTPSyncリストにないものを、このデータ\n"
+            "                        フォルダの最新の2件の項目とともにリストに加えてサーバーに保存します\n"
             "  account               アカウントの購読リストを取得し、ツリーのチャンネルと照らして\n"
             "                        表示します: 先頭に「未登録」「登録済み」「アカウントにない」\n"
             "\n"
             "どこに保存するかは plover.ini の [Ev_FTP] (FTPSync、FTPSyncPlace、FTPServerName など)、\n"
-            "アカウントは [Ev_Bloglines] の設定に従います。download と account はデータを変更しません。",
+            "アカウントは [Ev_Bloglines] の設定に従います。download、account、publish はデータフォルダを\n"
+            "変更しません。",
             kNoOptions, 1, RunSync},
     Command{"offline", "チャンネルの記事のページをオフライン用に保存します",
             "使い方: plover-cli offline ノードのパス [--unread] [--data フォルダ]\n"
@@ -220,6 +226,22 @@ const std::array kCommands{
             "\n"
             "ノードのパスはキャプションを \"/\" でつないだものです (例: \"ニュース/技術\")。",
             kOfflineOptions, 1, RunOffline},
+    Command{"fulltext", "チャンネルの記事の本文をページから取得します",
+            "使い方: plover-cli fulltext ノードのパス [--unread] [--data フォルダ]\n"
+            "\n"
+            "ノードのパスで指定したグループかチャンネル以下の記事のページを読み込み、本文を\n"
+            "取り出して記事に保存し (概要には元の説明の代わりに本文が表示されます)、データを\n"
+            "保存します。本文を取得済みの記事と、Webのページにリンクしていない記事はとばします。\n"
+            "記事ごとに結果を1行表示し、最後に取得数と失敗数を表示します。失敗はエラーログにも\n"
+            "記録します。全て取得できたとき終了コードは 0、失敗があれば 1 です。\n"
+            "ページの読み込みと本文の抽出 (Readability) は plover-compose が画面のない\n"
+            "Qt WebEngine で行います (環境変数 PLOVER_COMPOSE で別の場所を指定できます)。\n"
+            "Ctrl+C で残りの記事を取りやめ、取得できた分を保存して終了します。\n"
+            "\n"
+            "  --unread              未読の記事だけを対象にします\n"
+            "\n"
+            "ノードのパスはキャプションを \"/\" でつないだものです (例: \"ニュース/技術\")。",
+            kOfflineOptions, 1, RunFullText},
 };
 
 }  // namespace

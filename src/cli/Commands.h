@@ -55,6 +55,7 @@ int RunKeys(const CommandContext& context, const CommandArguments& arguments);
 int RunConfig(const CommandContext& context, const CommandArguments& arguments);
 int RunSync(const CommandContext& context, const CommandArguments& arguments);
 int RunOffline(const CommandContext& context, const CommandArguments& arguments);
+int RunFullText(const CommandContext& context, const CommandArguments& arguments);
 
 // Where the command's questions are answered: "--yes" answers every one.
 ConsoleAnswers AnswersFor(const CommandContext& context);

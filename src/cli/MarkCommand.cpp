@@ -43,13 +43,13 @@ int ActionOf(const std::string& word) {
   throw CommandError(text::J("状態は read、unread、protect、unprotect のどれかです: ") + PathText(word), kExitUsage);
 }
 
-// The channel or saved search a path names: the nodes that list items of their own.
+// The channel, group or saved search a path names: the nodes whose items a list shows.
 TTreeNodeExt* MarkedNode(app::DataSession& session, const std::string& path) {
   const std::string captions = text::Utf8ToSjis(path);
   TTreeNodeExt* node = captions.empty() ? nullptr : app::FindNodeByPath(session.Tree(), captions);
   if (node == nullptr) throw CommandError(text::J("ノードが見つかりません: ") + PathText(path));
-  if (!store::IsChannelKind(node->Kind()) && node->Kind() != store::kKindSearch) {
-    throw CommandError(text::J("チャンネルか検索項目ではありません: ") + PathText(path));
+  if (!store::IsChannelKind(node->Kind()) && node->Kind() != store::kKindSearch && node->Kind() != store::kKindGroup) {
+    throw CommandError(text::J("チャンネル、グループか検索項目ではありません: ") + PathText(path));
   }
   return node;
 }
@@ -89,7 +89,11 @@ int RunMark(const CommandContext& context, const CommandArguments& arguments) {
   app::DataSession& session = folder.Session();
   TTreeNodeExt* node = MarkedNode(session, arguments.operands[1]);
 
+  // A group's items change as the tree's command for everything below a node changes them,
+  // with its question, which --yes answers.
+  const bool below = node->Kind() == store::kKindGroup && !item;
   settings::Settings settings = ListSettings(session.Settings());
+  if (below) settings.DialogQues = true;
   HeadlessList headless(folder, settings, &session.Journal());
   present::HeadlineList& list = headless.Show(node);
   const auto before = States(list);
@@ -97,6 +101,8 @@ int RunMark(const CommandContext& context, const CommandArguments& arguments) {
     if (*item > list.RowCount()) throw CommandError(text::J("記事がありません: ") + std::to_string(*item));
     list.SelectRow(*item - 1, true);
     list.MarkSelectedRows(action);
+  } else if (below) {
+    list.MarkBelowNode(action);
   } else {
     list.MarkAllRows(action);
   }

@@ -2,7 +2,6 @@
 // "plover-cli offline": the offline copies of a node's items, made on the same queue as
 // the window's "全てオフライン用に保存" with a helper program that has the browser engine
 // plover-cli itself does without.
-#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "app/NodePath.h"
 #include "cli/CommandError.h"
 #include "cli/Commands.h"
+#include "cli/ConsoleFullText.h"
 #include "cli/OpenedFolder.h"
 #include "cli/Output.h"
 #include "platform/InterruptWatch.h"
@@ -23,16 +23,6 @@ namespace cli {
 namespace {
 
 constexpr int64_t kInterruptCheckMs = 100;
-constexpr char kHelperName[] = "plover-compose";
-constexpr char kHelperVariable[] = "PLOVER_COMPOSE";
-
-// The helper that composes the archives: the one PLOVER_COMPOSE names, or the one next to
-// plover-cli.
-std::string HelperPath(const CommandContext& context) {
-  const char* chosen = std::getenv(kHelperVariable);
-  if (chosen != nullptr && *chosen != '\0') return chosen;
-  return context.programFolder + kHelperName;
-}
 
 // The work on the terminal: a line per page, the balloon's text at the end.
 class ConsoleOfflineView : public shell::OfflineSaverView {
@@ -86,7 +76,7 @@ int RunOffline(const CommandContext& context, const CommandArguments& arguments)
   shell::OfflineSaver saver(shell::OfflineServices{session.Settings(), session.Store(), loop, view,
                                                    session.DataFolder(), [] { return std::time(nullptr); },
                                                    shell::ProcessEnvironment()});
-  shell::ComposerProcess composer(loop, HelperPath(context), {"--data", session.DataFolder()},
+  shell::ComposerProcess composer(loop, ComposeHelperPath(context), {"--data", session.DataFolder()},
                                   session.DataFolder() + "system/compose.part");
   saver.SetComposer(&composer);
   if (shell::QueueOfflineCopiesBelow(saver, node, arguments.Has("--unread")) == 0) {

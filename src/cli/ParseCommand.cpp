@@ -12,6 +12,7 @@
 #include "cli/Output.h"
 #include "fetch/HttpDocumentSource.h"
 #include "fetch/HttpSettings.h"
+#include "fetch/UpdateTexts.h"
 #include "formats/feeds/DocumentSource.h"
 #include "formats/feeds/FeedDate.h"
 #include "formats/feeds/FeedProcessor.h"
@@ -233,6 +234,10 @@ int RunParse(const CommandContext& context, const CommandArguments& arguments) {
   WriteBytes(stdout, json);
   const bool read =
       result == formats::kFeedUnchanged || result == formats::kFeedChanged || result == formats::kFeedNewItems;
+  if (read && xml.Repaired) {
+    PrintLine(stderr, fetch::RepairedDocumentTitle() + " (" + std::to_string(xml.RepairReport.Line) +
+                          text::J("行目: ") + xml.RepairReport.Reason + ")");
+  }
   if (read) return kExitOk;
   PrintLine(stderr, ResultMeaning(result, xml, formats::MeantAsJsonFeed(document)));
   return kExitFailed;

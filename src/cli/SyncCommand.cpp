@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // "plover-cli sync": the synchronisation list and the account service's list, as the
-// panel beside the tree shows them, and the reset of the list.
+// panel beside the tree shows them, the reset of the list and the publishing of every
+// subscription.
 #include <string>
 
 #include "app/FtpSyncSetup.h"
@@ -41,16 +42,20 @@ void RequireConfigured(const syncing::FtpSync& ftp) {
   }
 }
 
-// The shared list's feeds that this data folder does not read, one per line.
-int Download(OpenedFolder& folder) {
-  app::DataSession& session = folder.Session();
-  syncing::FtpSync ftp(app::FtpSyncServicesFor(session, folder.Dialogs()));
+void DownloadOrFail(syncing::FtpSync& ftp) {
   RequireConfigured(ftp);
   if (!ftp.DownloadSyncList()) {
     std::string message = syncing::FtpSync::DownloadFailedText();
     if (!ftp.LastCause().empty()) message += "\n" + ftp.LastCause();
     throw CommandError(message);
   }
+}
+
+// The shared list's feeds that this data folder does not read, one per line.
+int Download(OpenedFolder& folder) {
+  app::DataSession& session = folder.Session();
+  syncing::FtpSync ftp(app::FtpSyncServicesFor(session, folder.Dialogs()));
+  DownloadOrFail(ftp);
   for (const syncing::SyncRow& row : syncing::FtpListRows(ftp.List(), session.Tree())) PrintLine(stdout, Row(row));
   PrintLine(stderr, text::J("FTPSyncリストの件数: ") + std::to_string(ftp.List().Count()));
   return kExitOk;
@@ -64,6 +69,22 @@ int Reset(OpenedFolder& folder) {
   // A reset whose upload failed is tried again at the end of the run; here that is now.
   ftp.FtpSyncSave();
   return ftp.SyncChanged() || ftp.SyncOff() ? kExitFailed : kExitOk;
+}
+
+// Every subscribed channel into the shared list (those it lacks), so that another
+// computer's panel offers the whole subscription list at once.
+int Publish(OpenedFolder& folder) {
+  app::DataSession& session = folder.Session();
+  syncing::FtpSync ftp(app::FtpSyncServicesFor(session, folder.Dialogs()));
+  DownloadOrFail(ftp);
+  ftp.SetSyncLoaded(true);
+  const size_t added = ftp.PublishSubscriptions(session.Tree().RootNode());
+  // The save's failure is told as the save tells it.
+  ftp.FtpSyncSave();
+  if (ftp.SyncOff()) return kExitFailed;
+  PrintLine(stdout, text::J("FTPSyncリストに ") + std::to_string(added) + text::J(" 件のチャンネルを追加しました。"));
+  PrintLine(stderr, text::J("FTPSyncリストの件数: ") + std::to_string(ftp.List().Count()));
+  return kExitOk;
 }
 
 // The account's subscriptions beside the tree's channels read through the service.
@@ -97,11 +118,15 @@ int RunSync(const CommandContext& context, const CommandArguments& arguments) {
     OpenedFolder folder(context, app::DataAccess::kReadWrite);
     return Reset(folder);
   }
+  if (what == "publish") {
+    OpenedFolder folder(context, app::DataAccess::kReadOnly);
+    return Publish(folder);
+  }
   if (what == "account") {
     OpenedFolder folder(context, app::DataAccess::kReadOnly);
     return Account(folder);
   }
-  throw CommandError(text::J("download、reset、account のどれかを指定してください。"), kExitUsage);
+  throw CommandError(text::J("download、reset、account、publish のどれかを指定してください。"), kExitUsage);
 }
 
 }  // namespace cli

@@ -11,6 +11,7 @@
 #include "app/FtpSyncSetup.h"
 #include "app/UpdateAssembly.h"
 #include "cli/CommandError.h"
+#include "cli/ConsoleFullText.h"
 #include "cli/ConsoleUpdateView.h"
 #include "cli/ForwardingDialogs.h"
 #include "cli/NeverLocked.h"
@@ -112,6 +113,12 @@ int RunUpdate(const CommandContext& context, const CommandArguments& arguments) 
   app::UpdateFrontEnd frontEnd{view, keys, dialogs, unlocked, std::move(hooks), threads};
   frontEnd.FtpPreRun = &ftpSync;
   frontEnd.Sync = &ftpSync;
+  // The channels that fetch their full text note their new items; the articles are
+  // fetched when the run is over, as the window does.
+  ConsoleFullText fullText(context, session, loop);
+  frontEnd.ItemsArrived = [&fullText](store::TSiteList& channel, size_t firstNew) {
+    fullText.Fetch().NoteNewItems(channel, firstNew);
+  };
   app::UpdateAssembly update(loop, session, std::move(frontEnd));
   update.LoadExceptionList();
   fetch::UpdateRun& run = update.Run();
@@ -139,6 +146,10 @@ int RunUpdate(const CommandContext& context, const CommandArguments& arguments) 
   view.EndProgressLine();
 
   if (!run.LastSummary().empty()) PrintLine(stdout, TerminalLines(run.LastSummary()));
+  if (!stopping) {
+    fullText.Fetch().RunEnded();
+    fullText.RunToEnd(interrupts);
+  }
   PrintErrorLog(session.Tree());
   // Channels taken from an OPML list start out stopped; say how to start them.
   const size_t stopped = resume ? 0 : StoppedChannels(session.Tree().RootNode());

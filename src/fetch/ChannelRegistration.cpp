@@ -77,7 +77,7 @@ uint8_t ChannelRegistration::AddChannels(const std::vector<std::string>& address
   if (target == nullptr) return formats::kFeedNothingDone;
   RegistrationView& view = services_.View;
   view.SetCursor(RunCursor::kBackgroundBusy);
-  if (services_.FtpPreRun != nullptr && !services_.FtpPreRun->PreRun()) {
+  if (services_.FtpPreRun != nullptr && !services_.FtpPreRun->PreRunNow()) {
     view.SetCursor(RunCursor::kNormal);
     return formats::kFeedNothingDone;
   }

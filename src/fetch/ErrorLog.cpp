@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "fetch/private/ErrorLog.h"
 
+#include "fetch/ArticleErrors.h"
 #include "fetch/UpdateTexts.h"
 #include "formats/feeds/DocumentSource.h"
 #include "store/TTreeNodeExt.h"
@@ -67,6 +68,17 @@ store::TSiteRecord* LogRetryLater(store::TChannelTree& tree, store::TSiteList* c
   return AddEntry(tree, std::move(entry), channel);
 }
 
+store::TSiteRecord* LogDocumentRepaired(store::TChannelTree& tree, store::TSiteList* channel,
+                                        const formats::TParseError& report, double now, const std::string& detail) {
+  store::TSiteRecord entry;
+  entry.title = RepairedDocumentTitle() + " - " + ChannelName(channel);
+  entry.link =
+      channel != nullptr && !channel->Site.link.empty() ? channel->Site.link : formats::WithoutCredentials(detail);
+  entry.desc = ParseErrorDetail(report);
+  entry.modified = now;
+  return AddEntry(tree, std::move(entry), channel);
+}
+
 store::TSiteRecord* LogCredentialsWithheld(store::TChannelTree& tree, store::TSiteList& channel,
                                            const std::string& oldAddress, const std::string& newAddress, double now) {
   store::TSiteRecord entry;
@@ -75,6 +87,17 @@ store::TSiteRecord* LogCredentialsWithheld(store::TChannelTree& tree, store::TSi
   entry.desc = CredentialsWithheldDetail(formats::WithoutCredentials(oldAddress), entry.link);
   entry.modified = now;
   return AddEntry(tree, std::move(entry), &channel);
+}
+
+store::TSiteRecord* LogArticleFailure(store::TChannelTree& tree, store::TSiteList* channel,
+                                      const store::TSiteRecord& item, const std::string& address,
+                                      const std::string& reason, double now) {
+  store::TSiteRecord entry;
+  entry.title = text::J("本文を取得できませんでした - ") + ChannelName(channel);
+  entry.link = formats::WithoutCredentials(address);
+  entry.desc = text::HtmlEscape(item.title, false) + "<br>" + text::HtmlEscape(reason, false);
+  entry.modified = now;
+  return AddEntry(tree, std::move(entry), channel);
 }
 
 }  // namespace fetch

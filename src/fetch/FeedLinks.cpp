@@ -4,19 +4,19 @@
 #include "platform/Ascii.h"
 #include "platform/HtmlDocument.h"
 #include "store/TSiteList.h"
+#include "text/CaseFold.h"
 #include "text/Convert.h"
 #include "text/Cut.h"
+#include "text/Split.h"
 
 namespace fetch {
 
 std::string LowerAddress(std::string_view address) {
-  std::string lower(address);
-  for (char& c : lower) c = platform::AsciiLower(c);
-  return lower;
+  return text::AsciiLowerJ(address);
 }
 
 std::string LastSegmentLower(std::string_view address) {
-  const size_t slash = address.find_last_of("/\\");
+  const size_t slash = text::FindLastOfJ(address, "/\\");
   return LowerAddress(slash == std::string_view::npos ? address : address.substr(slash + 1));
 }
 
@@ -27,7 +27,7 @@ bool LooksLikeFeedAddress(std::string_view address) {
   if (extension == ".rdf" || extension == ".rss" || extension == ".atom") return true;
   if (extension != ".xml") return false;
   const std::string segment = LastSegmentLower(address);
-  return segment.find("rss") != std::string::npos || segment.find("atom") != std::string::npos;
+  return text::FindJ(segment, "rss") != std::string::npos || text::FindJ(segment, "atom") != std::string::npos;
 }
 
 std::string ResolveFeedHref(std::string_view base, std::string_view href) {
@@ -38,7 +38,7 @@ std::string ResolveFeedHref(std::string_view base, std::string_view href) {
     const size_t slash = base.find('/', hostStart);
     return std::string(base.substr(0, slash)) + std::string(href);
   }
-  const size_t last = base.find_last_of("/\\");
+  const size_t last = text::FindLastOfJ(base, "/\\");
   const bool hasPath = last != std::string_view::npos && last >= hostStart;
   const std::string_view folder = hasPath ? base.substr(0, last) : base;
   return std::string(folder) + "/" + std::string(href);

@@ -4,7 +4,8 @@
 #include <algorithm>
 
 #include "formats/feeds/DocumentSource.h"
-#include "platform/Ascii.h"
+#include "text/CaseFold.h"
+#include "text/Split.h"
 
 namespace fetch {
 
@@ -13,18 +14,18 @@ std::string HostKey(std::string_view address) {
   const size_t scheme = address.find("://");
   if (scheme == std::string_view::npos) return {};
   std::string_view authority = address.substr(scheme + 3);
-  authority = authority.substr(0, authority.find_first_of("/?#\\"));
-  if (const size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+  authority = authority.substr(0, text::FindFirstOfJ(authority, "/?#\\"));
+  if (const size_t at = text::FindLastByteJ(authority, '@'); at != std::string_view::npos) {
+    authority.remove_prefix(at + 1);
+  }
   std::string_view host;
   if (authority.starts_with('[')) {
-    host = authority.substr(0, authority.find(']') + 1);
+    host = authority.substr(0, text::FindByteJ(authority, ']') + 1);
   } else {
     host = authority.substr(0, authority.find(':'));
   }
   if (host.ends_with('.')) host.remove_suffix(1);
-  std::string key(host);
-  std::transform(key.begin(), key.end(), key.begin(), platform::AsciiLower);
-  return key;
+  return text::AsciiLowerJ(host);
 }
 
 void HostSlots::SetLimit(int perHost) {

@@ -87,10 +87,16 @@ void RunResults::ProcessDocument(TTreeNodeExt* node, FetchOutcome& outcome, cons
   }
   const size_t countBefore = channel.Count();
   TTreeNodeExt* outNode = nullptr;
+  services_.Xml.Repaired = false;
   const formats::FeedResult code =
       outcome.Parsed ? processor_.ProcessFeedDocument(node, outNode, std::move(*outcome.Parsed), outcome.Url)
                      : processor_.ProcessFeedDocument(node, outNode, std::move(outcome.Document), outcome.Url,
                                                       formats::kFeedUpdate, !forceReload, formats::TDefParamType{});
+  const bool read = code == formats::kFeedUnchanged || code == formats::kFeedChanged || code == formats::kFeedNewItems;
+  if (read && services_.Xml.Repaired) {
+    LogDocumentRepaired(services_.Store.Tree(), node->Data(), services_.Xml.RepairReport, services_.CurrentTime(),
+                        outcome.Url);
+  }
   switch (code) {
     case formats::kFeedUnchanged:
     case formats::kFeedNoDocument:
@@ -99,6 +105,7 @@ void RunResults::ProcessDocument(TTreeNodeExt* node, FetchOutcome& outcome, cons
     case formats::kFeedNewItems:
       if (node->Parent() == nullptr) break;
       if (code == formats::kFeedNewItems) TestNewItems(node, countBefore);
+      if (services_.ItemsArrived && node->Data() != nullptr) services_.ItemsArrived(*node->Data(), countBefore);
       if (services_.Settings.TreeOpen == 1) services_.Store.Tree().ExpandAncestors(node);
       // A permanent move becomes the channel's address once the new address served it.
       if (!outcome.MovedTo.empty() && node->Data() != nullptr) MoveChannel(*node->Data(), outcome.MovedTo);

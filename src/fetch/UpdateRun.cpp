@@ -20,6 +20,7 @@ UpdateRun::UpdateRun(UpdateRunServices services, UpdateRunView& view, UpdateRunH
       progress_(view_),
       results_(services_, progress_),
       waitTimer_(services_.Loop, kWaitIntervalMs, platform::TimerKind::kRepeating, [this] { OnWaitTick(); }),
+      progressTimer_(services_.Loop, kProgressLingerMs, platform::TimerKind::kOnce, [this] { view_.HideProgress(); }),
       fetches_(services_.Loop, abortFlag_,
                [this](const RunFetches::Job& job, FetchOutcome& outcome) { OnFetchFinished(job, outcome); }) {
   services_.Store.Tree().AddObserver(this);
@@ -44,11 +45,53 @@ bool UpdateRun::CheckOffline(bool ask) {
 }
 
 void UpdateRun::Cancel() {
+  if (waitingForList_) {
+    GiveUpWaiting();
+    services_.FtpPreRun->PreRunGivenUp();
+    return;
+  }
   if (!running_ && RunningWorkerCount() == 0) return;
   cancelRequested_ = true;
   abortFlag_ = true;
   CancelWorkers();
   PostContinue();
+}
+
+bool UpdateRun::AfterPreRun(std::function<void()> go, std::function<void()> declined) {
+  if (services_.FtpPreRun == nullptr) {
+    go();
+    return true;
+  }
+  waitingForList_ = true;
+  declined_ = std::move(declined);
+  preRunDeclined_ = false;
+  const uint64_t request = ++preRunRequests_;
+  progress_.KeepStatusText();
+  view_.SetStatusText(ListDownloadText());
+  std::weak_ptr<bool> alive = alive_;
+  services_.FtpPreRun->PreRun([this, alive, request, go = std::move(go)](bool ok) {
+    // A run given up meanwhile (a second click, the end of the program) or asked for
+    // again since does not start from here.
+    if (alive.expired() || !waitingForList_ || request != preRunRequests_) return;
+    if (!ok) {
+      preRunDeclined_ = true;
+      GiveUpWaiting();
+      return;
+    }
+    waitingForList_ = false;
+    declined_ = nullptr;
+    progress_.RestoreStatusText();
+    go();
+  });
+  return !preRunDeclined_;
+}
+
+void UpdateRun::GiveUpWaiting() {
+  waitingForList_ = false;
+  progress_.RestoreStatusText();
+  std::function<void()> declined = std::move(declined_);
+  declined_ = nullptr;
+  if (declined) declined();
 }
 
 void UpdateRun::WatchTimeouts() {
@@ -60,8 +103,9 @@ void UpdateRun::CancelWorkers() {
 }
 
 void UpdateRun::SB_NewClick(RunSender sender) {
-  // A click during a run stops it.
-  if (running_ || RunningWorkerCount() > 0) {
+  // A click during a run stops it, and one while the list is downloaded before it gives
+  // the run up.
+  if (running_ || waitingForList_ || RunningWorkerCount() > 0) {
     Cancel();
     return;
   }
@@ -79,12 +123,15 @@ void UpdateRun::SB_NewClick(RunSender sender) {
   cancelRequested_ = false;
   runStart_ = services_.CurrentTime();
   abortFlag_ = false;
-  if (services_.FtpPreRun != nullptr && !services_.FtpPreRun->PreRun()) {
-    if (services_.Settings.TrayRefreshMode == settings::TrayMode::kResidentPeriodic && hooks_.PeriodicTimer)
-      hooks_.PeriodicTimer(true);
-    view_.SetCursor(RunCursor::kNormal);
-    return;
-  }
+  AfterPreRun([this, sender, background] { StartFullRun(sender, background); },
+              [this] {
+                if (services_.Settings.TrayRefreshMode == settings::TrayMode::kResidentPeriodic && hooks_.PeriodicTimer)
+                  hooks_.PeriodicTimer(true);
+                view_.SetCursor(RunCursor::kNormal);
+              });
+}
+
+void UpdateRun::StartFullRun(RunSender sender, bool background) {
   selection_ = false;
   timerStyle_ = sender == RunSender::kTimer;
   BeginRunState(background);
@@ -100,6 +147,7 @@ void UpdateRun::BeginRunState(bool background) {
   progress_.KeepTitle(view_.Title());
   running_ = true;
   if (!background_) services_.Store.Tree().LockTreePaint(true);
+  progressTimer_.Stop();
   view_.HideProgress();
   progress_.KeepStatusText();
   results_.BeginRun();
@@ -342,7 +390,10 @@ void UpdateRun::EndCommon() {
   view_.SetTrayPicture(newItemsInTray ? TrayPicture::kNewItems : TrayPicture::kRemembered);
   view_.SetTitle(progress_.TitleAfterRun(hooks_.ProgramTitle));
   view_.SetTrayTip(TrayTipText(hooks_.ProgramTitle, settings.RefreshTime));
+  // The filled bar shows for a moment that the run is complete, then leaves the status bar
+  // to the list's texts until the next run.
   view_.FinishProgress();
+  progressTimer_.Start();
   view_.SetCursor(RunCursor::kNormal);
   if (settings.TrayRefreshMode == settings::TrayMode::kResidentPeriodic && hooks_.PeriodicTimer)
     hooks_.PeriodicTimer(true);

@@ -60,6 +60,8 @@ struct UpdateRunHooks {
 class UpdateRun : private store::TreeObserver {
  public:
   static constexpr int64_t kWaitIntervalMs = 30;
+  // How long the filled progress bar stays in the status bar after a run before it goes.
+  static constexpr int64_t kProgressLingerMs = 2000;
   // The longest the main thread merges fetched documents before the loop has its turn.
   static constexpr int64_t kMergeSliceMs = 15;
 
@@ -85,6 +87,8 @@ class UpdateRun : private store::TreeObserver {
   void CancelWorkers();
 
   bool Running() const { return running_; }
+  // A run waits for the synchronisation list's download before it starts.
+  bool WaitingForList() const { return waitingForList_; }
   bool CancelRequested() const { return cancelRequested_; }
   bool ForceReload() const { return forceReload_; }
   bool KeepList() const { return keepList_; }
@@ -107,7 +111,14 @@ class UpdateRun : private store::TreeObserver {
  private:
   enum class Phase { kIdle, kVisiting, kWaiting };
 
+  // Runs `go` once the synchronisation's step before a run let the run go ahead (at once
+  // or later, on the main thread), `declined` when it did not or the run was given up
+  // while it waited. False when the step declined before this returned.
+  bool AfterPreRun(std::function<void()> go, std::function<void()> declined);
+  void GiveUpWaiting();
+
   // A full run (UpdateRun.cpp).
+  void StartFullRun(RunSender sender, bool background);
   void BeginRunState(bool background);
   void StartPass(int pass);
   void OnWaitTick();
@@ -128,6 +139,7 @@ class UpdateRun : private store::TreeObserver {
   void ShowWaiting();
 
   // A selected update (UpdateSelection.cpp).
+  void StartSelection(SelectionMode mode, bool background, bool shift, const std::string& title);
   void StopSubscriptions(store::TTreeNodeExt* node);
   void VisitSelection();
   void EndSelection();
@@ -143,6 +155,7 @@ class UpdateRun : private store::TreeObserver {
   ChannelVisits visits_;
   std::atomic<bool> abortFlag_{false};
   platform::Timer waitTimer_;
+  platform::Timer progressTimer_;  // puts the filled progress bar away after a run
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   // The fetches that ended and wait for their merge, in the order they ended.
@@ -167,6 +180,12 @@ class UpdateRun : private store::TreeObserver {
   bool continuePosted_ = false;
   SelectionMode selectionMode_ = SelectionMode::kUpdate;
   store::TTreeNodeExt* selectionNode_ = nullptr;
+  // While the list is downloaded before a run: what a give-up undoes, and which request
+  // an answer belongs to.
+  bool waitingForList_ = false;
+  bool preRunDeclined_ = false;
+  uint64_t preRunRequests_ = 0;
+  std::function<void()> declined_;
   Phase phase_ = Phase::kIdle;
   double runStart_ = 0;
   // Last, so that it goes first: the workers' threads are joined before anything they

@@ -17,6 +17,7 @@
 #include "platform/UiLock.h"
 #include "settings/Settings.h"
 #include "store/LocalClock.h"
+#include "store/TSiteList.h"
 
 namespace fetch {
 
@@ -48,6 +49,8 @@ struct UpdateRunServices {
   // Runs at most this many fetches at once instead of HttpThreadMax; 0: the setting.
   int ThreadLimitOverride = 0;
   std::function<double()> Now;  // local date-time; empty: the system clock
+  // The merge put new items into the channel, from the index given on; empty: nobody asks.
+  std::function<void(store::TSiteList& channel, size_t firstNew)> ItemsArrived;
 
   // The local date-time now, from `Now` or the system clock.
   double CurrentTime() const { return Now ? Now() : store::LocalDayNumber(std::time(nullptr)); }

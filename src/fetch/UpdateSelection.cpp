@@ -9,7 +9,9 @@ using store::TTreeNodeExt;
 
 bool UpdateRun::UpdateSelection(SelectionMode mode, TTreeNodeExt* node) {
   view_.EndLabelEdit();
-  if (running_ || RunningWorkerCount() > 0 || services_.Lock.UiLocked() || view_.Closing()) return false;
+  if (running_ || waitingForList_ || RunningWorkerCount() > 0 || services_.Lock.UiLocked() || view_.Closing()) {
+    return false;
+  }
   if (CheckOffline(true)) return false;
   view_.ClosePropertyPanel();
   const ModifierKeys* keys = services_.Keys;
@@ -25,37 +27,49 @@ bool UpdateRun::UpdateSelection(SelectionMode mode, TTreeNodeExt* node) {
   const std::string title = view_.Title();
   view_.SetTitle(UpdatingTitle());
   view_.SetCursor(background ? RunCursor::kBackgroundBusy : RunCursor::kHourglass);
-  if (services_.FtpPreRun != nullptr && !services_.FtpPreRun->PreRun()) {
+  // The node waits here for the list; one deleted meanwhile is forgotten (NodeRemoving).
+  selectionNode_ = node;
+  const auto lookAsBefore = [this, title] {
     // Nothing ran: the window looks as it did.
+    selectionNode_ = nullptr;
     view_.SetTitle(title);
     view_.SetCursor(RunCursor::kNormal);
-    return false;
-  }
+  };
+  return AfterPreRun(
+      [this, mode, background, shift, title, lookAsBefore] {
+        if (selectionNode_ == nullptr) {
+          lookAsBefore();
+          return;
+        }
+        StartSelection(mode, background, shift, title);
+      },
+      lookAsBefore);
+}
+
+void UpdateRun::StartSelection(SelectionMode mode, bool background, bool shift, const std::string& title) {
   forceReload_ = shift;
   selection_ = true;
   selectionMode_ = mode;
-  selectionNode_ = node;
   timerStyle_ = false;
   cancelRequested_ = false;
   abortFlag_ = false;
   BeginRunState(background);
   progress_.KeepTitle(title);
-  visits_.StartSelection(node);
+  visits_.StartSelection(selectionNode_);
   fetches_.Hosts().SetLimit(services_.Settings.HttpPerHostMax);
   progress_.Reset(visits_.CountSelected(mode));
   if (background_) view_.SetUpdateButtonCaption(StopCaption());
   if (mode != SelectionMode::kStop) services_.Store.RebuildDupList();
   progress_.Show();
   if (mode == SelectionMode::kStop) {
-    StopSubscriptions(node);
+    StopSubscriptions(selectionNode_);
     phase_ = Phase::kWaiting;
     EndSelection();
-    return true;
+    return;
   }
   phase_ = Phase::kVisiting;
   waitTimer_.Start();
   Continue();
-  return true;
 }
 
 void UpdateRun::StopSubscriptions(TTreeNodeExt* node) {

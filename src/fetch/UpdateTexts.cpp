@@ -57,6 +57,10 @@ std::string ErrorReportText(int kind, const std::string& cause, const std::strin
   return report + kCrLf + kCrLf + "\"" + address + "\"";
 }
 
+std::string RepairedDocumentTitle() {
+  return text::J("XMLの誤りを修復して読み込みました");
+}
+
 std::string CredentialsWithheldTitle() {
   return text::J("認証情報の確認が必要");
 }
@@ -146,6 +150,10 @@ std::string HeldText(const std::string& caption, double until) {
 
 std::string UpdatingTitle() {
   return text::J("更新中･･･");
+}
+
+std::string ListDownloadText() {
+  return text::J("FTPSyncリストを取得しています...");
 }
 
 std::string StopCaption() {

@@ -37,6 +37,11 @@ std::string ErrorReportText(int kind, const std::string& cause, const std::strin
 std::string CredentialsWithheldTitle();
 std::string CredentialsWithheldDetail(const std::string& oldAddress, const std::string& newAddress);
 
+// The entry of a channel whose document loaded only after its markup was repaired (a bare
+// "&", a document cut short): its title before " - " and the channel; its description is
+// the parser's report of the fault, as for a document that did not load.
+std::string RepairedDocumentTitle();
+
 // The description of the entry of a channel whose server refused to serve for now: until
 // when the channel is not asked again, then (escaped) what the server answered.
 std::string RetryLaterDetail(double until, const std::string& cause);
@@ -68,6 +73,8 @@ std::string HeldText(const std::string& caption, double until);
 // The title of the application while a run fetches ("更新中･･･"), the update button's
 // captions, and the question asked when the system is offline.
 std::string UpdatingTitle();
+// The status line while a run waits for the synchronisation list.
+std::string ListDownloadText();
 std::string StopCaption();
 std::string UpdateCaption();
 std::string OfflineQuestion();

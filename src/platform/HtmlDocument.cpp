@@ -134,7 +134,7 @@ std::string_view TrimBlanks(std::string_view text) {
 std::string_view CharsetOfContentType(std::string_view content) {
   std::string lower(content);
   for (char& c : lower) c = AsciiLower(c);
-  const size_t at = lower.find("charset");
+  const size_t at = lower.find("charset");  // not Shift_JIS: a Content-Type value
   if (at == std::string::npos) return {};
   std::string_view rest = TrimBlanks(content.substr(at + 7));
   if (rest.empty() || rest.front() != '=') return {};

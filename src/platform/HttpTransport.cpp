@@ -204,6 +204,7 @@ std::string NoProxyList(const std::string& url) {
   std::string list = kLocalAddresses;
   const std::string host = HostOf(url);
   // An intranet name (no dot; not an IPv6 address) is local as well.
+  // not Shift_JIS: a host name as libcurl takes it
   if (!host.empty() && host.find_first_of(".:[") == std::string::npos) list += "," + host;
   return list;
 }

@@ -40,6 +40,7 @@ void Locate(std::string_view bytes, size_t offset, JsonParseError& error) {
 // parse error at line 1, column 2: syntax error ..." becomes "syntax error ...".
 std::string Reason(const char* message) {
   std::string_view text = message;
+  // not Shift_JIS: the library's own message
   if (const size_t bracket = text.find("] "); text.starts_with("[json.exception.") && bracket != text.npos) {
     text.remove_prefix(bracket + 2);
   }

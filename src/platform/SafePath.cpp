@@ -30,6 +30,7 @@ bool HasParentSegment(std::string_view relative) {
 
 std::optional<std::string> FileInsideFolder(const std::string& root, std::string_view relative) {
   if (relative.empty() || relative.front() == '/') return std::nullopt;
+  // not Shift_JIS: a native (UTF-8) path
   if (relative.find('\0') != std::string_view::npos || relative.find('\\') != std::string_view::npos) {
     return std::nullopt;
   }

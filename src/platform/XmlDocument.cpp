@@ -315,7 +315,7 @@ bool DeclaresEncoding(std::string_view bytes) {
   if (bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0')) return true;
   if (!StartsWith(bytes, "<?xml")) return false;
   const std::string_view declaration = bytes.substr(0, bytes.find("?>"));
-  return declaration.find("encoding") != std::string_view::npos;
+  return declaration.find("encoding") != std::string_view::npos;  // not Shift_JIS: ASCII declaration
 }
 
 bool IsEucByte(unsigned char c) {
@@ -430,6 +430,18 @@ std::string XmlNode::Name() const {
   const xmlNode* node = AsNode(node_);
   if (node->type != XML_ELEMENT_NODE) return {};
   return QualifiedName(node->ns, node->name);
+}
+
+std::string_view XmlNode::LocalName() const {
+  const xmlNode* node = AsNode(node_);
+  if (node->type != XML_ELEMENT_NODE || node->name == nullptr) return {};
+  return reinterpret_cast<const char*>(node->name);
+}
+
+std::string_view XmlNode::NamespaceUri() const {
+  const xmlNode* node = AsNode(node_);
+  if (node->type != XML_ELEMENT_NODE || node->ns == nullptr || node->ns->href == nullptr) return {};
+  return reinterpret_cast<const char*>(node->ns->href);
 }
 
 std::string_view XmlNode::Content() const {

@@ -65,6 +65,12 @@ class XmlNode {
   // The element's name as written, prefix included ("dc:date"); empty for other nodes.
   std::string Name() const;
 
+  // The element's name without its prefix ("date"), and the address of the namespace the
+  // element is in ("http://purl.org/dc/elements/1.1/"); empty for other nodes, and the
+  // address empty for an element in no namespace (or with a prefix never declared).
+  std::string_view LocalName() const;
+  std::string_view NamespaceUri() const;
+
   // The text of a text or CDATA node, UTF-8; empty for other nodes.
   std::string_view Content() const;
 

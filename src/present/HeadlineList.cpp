@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "formats/feeds/DocumentSource.h"
 #include "present/PageFill.h"
 #include "store/TTreeNodeExt.h"
 #include "text/Literal.h"
@@ -321,6 +322,11 @@ std::string HeadlineList::ItemAddress(const store::TSiteRecord& item) {
   const std::string& site = item.Owner != nullptr ? item.Owner->Site.link : std::string();
   // The same address the item's page links to, so the list and the page agree.
   return PageItemAddress(site, item.link);
+}
+
+std::string HeadlineList::OpenableItemAddress(const store::TSiteRecord& item) {
+  std::string address = ItemAddress(item);
+  return formats::MayOpenItemAddress(item, address) ? address : std::string();
 }
 
 void HeadlineList::NodeRemoving(store::TTreeNodeExt* node) {

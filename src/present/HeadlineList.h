@@ -160,6 +160,11 @@ class HeadlineList : public store::TreeObserver, public store::ItemStateObserver
 
   // The item's own address: its link resolved against its channel's site.
   static std::string ItemAddress(const store::TSiteRecord& item);
+  // The same address for everything that opens it, saves it or hands it to a program:
+  // empty when the item's channel may not send the reader there
+  // (formats::MayOpenFeedAddress: a local file from a feed that is no local file itself,
+  // a script).
+  static std::string OpenableItemAddress(const store::TSiteRecord& item);
 
   void NodeRemoving(store::TTreeNodeExt* node) override;
   void ItemRemoving(const store::TSiteRecord* item) override;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "present/HeadlineList.h"
+#include "present/PageFill.h"
 #include "store/TTreeNodeExt.h"
 #include "text/Literal.h"
 
@@ -198,7 +199,11 @@ void HeadlineList::OpenRowPage(bool byEnter, bool shiftHeld) {
   if (row < 0) return;
   store::TSiteRecord& item = *rows_[static_cast<size_t>(row)];
   if (ListMode() || !byEnter || view_.BrowserShowsSummary() || shiftHeld) {
-    std::string address = ItemAddress(item);
+    std::string address = OpenableItemAddress(item);
+    if (address.empty() && !item.link.empty()) {
+      dialogs_.ShowMessageBox(FeedAddressRefusal(ItemAddress(item)), platform::MessageType::kInformation);
+      return;
+    }
     if (item.Owner != nullptr && item.Owner->entojp != 0) address = renderer_.Translate(address, item.Owner);
     if (opener_.Open(address)) {
       SetRowState(static_cast<size_t>(row), store::kStateRead, store::Protection::kKeep);

@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "formats/feeds/DocumentSource.h"
 #include "present/PreparedStyle.h"
 #include "present/Styles.h"
+#include "text/CaseFold.h"
 #include "text/Cut.h"
 #include "text/Literal.h"
+#include "text/Split.h"
 
 namespace present {
 namespace {
@@ -157,6 +160,8 @@ class Filler {
   bool Allowed(std::string_view address) const {
     return !context_.secureMode || SecureModeAllows(address) || StartsWithNoCase(address, "varnholt:");
   }
+  // Whether the page may link to an address of the feed at all, whatever the settings.
+  bool Linkable(std::string_view address) const { return formats::MayOpenFeedAddress(address, channel_->rdfurl); }
   std::string Translate(std::string_view address) const { return TranslateAddress(address, translate_); }
   const std::string& ItemAddress();
   std::string ChannelTitleAnchor(std::string_view title) const;
@@ -192,18 +197,19 @@ std::string Filler::ChannelTitleAnchor(std::string_view title) const {
   if (title.empty()) return {};
   if (link.empty()) return std::string(title);
   if (!Allowed(link)) return std::string(title) + BlockedNotice();
+  if (!Linkable(link)) return std::string(title);
   return "<a class=\"anchor_channel_title\" href=\"" + InAttribute(Translate(link)) + "\">" + std::string(title) +
          "</a>";
 }
 
 std::string Filler::ImageAnchor() const {
   const store::TSiteRecord& site = *channel_;
-  if (site.imgurl.empty() || !Allowed(site.imgurl)) return {};
+  if (site.imgurl.empty() || !Allowed(site.imgurl) || !Linkable(site.imgurl)) return {};
   const std::string alt =
       site.imgtitle.empty() ? std::string() : "alt=\"" + InAttribute(PageText(site.imgtitle)) + "\"";
   const std::string image =
       "<img class=\"anchor_image\" src=\"" + InAttribute(PageText(site.imgurl)) + "\" " + alt + " border=\"0\">";
-  if (site.imglink.empty() || !Allowed(site.imglink)) return image;
+  if (site.imglink.empty() || !Allowed(site.imglink) || !Linkable(site.imglink)) return image;
   return "<a class=\"anchor_image\" href=\"" + InAttribute(Translate(site.imglink)) + "\">" + image + "</a>";
 }
 
@@ -212,13 +218,14 @@ std::string Filler::ItemTitleAnchor() {
   if (item_->link.empty()) return title;
   const std::string& address = ItemAddress();
   if (!Allowed(address)) return title + "<br>" + BlockedNotice();
+  if (!Linkable(address)) return title;
   return "<a class=\"anchor_item_title\" href=\"" + InAttribute(Translate(address)) + "\">" + title + "</a>";
 }
 
 std::string Filler::CommentsAnchor() const {
   const unsigned count = item_->commnum;
   const std::string comments = item_->commurl.empty() ? std::string() : PageItemAddress(channel_->link, item_->commurl);
-  const bool linked = !comments.empty() && Allowed(comments);
+  const bool linked = !comments.empty() && Allowed(comments) && Linkable(comments);
   const std::string open =
       linked ? "<a class=\"anchor_item_comments\" href=\"" + InAttribute(Translate(comments)) + "\">" : std::string();
   if (count > 0) {
@@ -231,7 +238,7 @@ std::string Filler::CommentsAnchor() const {
 std::string Filler::EnclosureAnchor() const {
   if (item_->enclose.empty()) return {};
   const std::string enclosure = PageItemAddress(channel_->link, item_->enclose);
-  if (enclosure.empty() || !Allowed(enclosure)) return {};
+  if (enclosure.empty() || !Allowed(enclosure) || !Linkable(enclosure)) return {};
   static const std::string playLabel = text::J("メディア再生");
   const std::string address = InAttribute(enclosure);
   const std::string system = Path(&PageLocations::systemUrl);
@@ -270,7 +277,9 @@ std::string Filler::CheckAnchor() const {
 std::string Filler::OptionAnchor() const {
   if (index_ < 0 || noCheck_) return {};
   static const std::string toolLabel = text::J("外部ツール");
-  return "<a href=\"varnholt:hrfeed_option#" + std::to_string(index_) + "\" title=\"" + toolLabel + "\">(Option)</a>";
+  static const std::string optionText = text::J("(オプション)");
+  return "<a href=\"varnholt:hrfeed_option#" + std::to_string(index_) + "\" title=\"" + toolLabel + "\">" + optionText +
+         "</a>";
 }
 
 std::string Filler::ChannelDescription() const {
@@ -308,7 +317,11 @@ void Filler::AppendValue(Field field, std::string& out) {
   for (const StoredField& stored : kStoredFields) {
     if (stored.field != field) continue;
     const std::string& value = (stored.ofItem ? item_ : channel_)->*stored.member;
-    out += stored.address ? InAttribute(value) : value;
+    if (!stored.address) {
+      out += value;
+    } else if (Linkable(value)) {
+      out += InAttribute(value);
+    }
     return;
   }
   out += Value(field);
@@ -325,13 +338,13 @@ std::string Filler::Value(Field field) {
     case Field::kAnchorImage:
       return ImageAnchor();
     case Field::kChannelLink:
-      return InAttribute(Translate(site.link));
+      return Linkable(site.link) ? InAttribute(Translate(site.link)) : std::string();
     case Field::kChannelTreeTitle:
       return std::string(treeCaption_);
     case Field::kChannelDescription:
       return ChannelDescription();
     case Field::kImageLink:
-      return InAttribute(Translate(site.imglink));
+      return Linkable(site.imglink) ? InAttribute(Translate(site.imglink)) : std::string();
     case Field::kAnchorItemTitle:
       return ItemTitleAnchor();
     case Field::kAnchorItemComments:
@@ -349,7 +362,7 @@ std::string Filler::Value(Field field) {
     case Field::kItemDateJ:
       return FormatItemDateJ(item.modified);
     case Field::kItemLink:
-      return InAttribute(Translate(ItemAddress()));
+      return Linkable(ItemAddress()) ? InAttribute(Translate(ItemAddress())) : std::string();
     case Field::kItemCommentNum:
       return std::to_string(item.commnum);
     case Field::kItemDescription:
@@ -375,8 +388,38 @@ PageLocations FileLocations(const std::string& programFolder, const std::string&
   return {std::move(paths.ProgramPath), std::move(paths.SystemPath), std::move(paths.StylesPath)};
 }
 
+void MarkOwnScripts(std::string& text, std::string_view nonce) {
+  if (nonce.empty()) return;
+  // "<" is never the second byte of a double-byte character, so a tag found in the lower
+  // copy starts on a character of its own; the copy has the text's length.
+  const std::string lower = text::AsciiLowerJ(text);
+  const std::string attribute = " nonce=\"" + std::string(nonce) + "\"";
+  std::string out;
+  size_t copied = 0;
+  for (size_t open = text::FindJ(lower, "<script"); open != std::string::npos;
+       open = text::FindJ(lower, "<script", open + 1)) {
+    const size_t nameEnd = open + 7;
+    if (nameEnd < lower.size() && lower[nameEnd] != '>' && lower[nameEnd] != '/' &&
+        static_cast<unsigned char>(lower[nameEnd]) > ' ') {
+      continue;
+    }
+    const size_t close = text::FindJ(lower, "</script", nameEnd);
+    const size_t end = close == std::string::npos ? lower.size() : close;
+    // A placeholder would put text of a feed into the script: such a script is not the page's own.
+    if (text::FindByteJ(std::string_view(text).substr(open, end - open), kPlaceholderMarker) != std::string::npos) {
+      continue;
+    }
+    out.append(text, copied, nameEnd - copied).append(attribute);
+    copied = nameEnd;
+  }
+  if (copied == 0) return;
+  out.append(text, copied, std::string::npos);
+  text.swap(out);
+}
+
 void FillPlaceholders(std::string& text, int index, bool noCheck, const FillInputs& inputs,
                       const FillContext& context) {
+  MarkOwnScripts(text, context.scriptNonce);
   size_t open = text.find(kPlaceholderMarker);
   if (open == std::string::npos) return;
   Filler filler(index, noCheck, inputs, context);
@@ -415,6 +458,10 @@ std::string SecureModeRefusal(std::string_view address) {
              "セキュアモードでは \"http:\" \"https:\" \"ftp:\" \"feed:\" "
              "から始まるアドレスしか開きません。\r\n\r\n> ") +
          std::string(address);
+}
+
+std::string FeedAddressRefusal(std::string_view address) {
+  return text::J("フィードからローカルのファイルやスクリプトのアドレスは開きません。\r\n\r\n> ") + std::string(address);
 }
 
 std::string TranslateAddress(std::string_view address, bool translate) {

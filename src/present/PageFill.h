@@ -53,6 +53,10 @@ struct PageControlState {
 struct FillContext {
   const PageLocations* locations = nullptr;
   bool secureMode = false;
+  // The nonce the page's own scripts carry, empty when the page keeps no script: every
+  // script element of the template (never of a value) whose text holds no placeholder
+  // gets it, so that the page's policy lets those scripts run and nothing a feed wrote.
+  std::string scriptNonce;
   int maxDescription = 0;  // MaxDescription; 0 or below: descriptions are never cut
   bool podhallInstalled = false;
   PageControlState control;
@@ -74,9 +78,15 @@ struct FillInputs {
 // placeholders are apart from one another the result is that of replacing them one name
 // after the other. An unknown name stays as it is. With `noCheck` the read-state icon and
 // the option anchor stay empty (entries of the error log). Missing inputs give empty values.
+// An address of the feed that it may not send the reader to (formats::MayOpenFeedAddress)
+// is written as nothing, and an anchor to it as its text alone, whatever the settings.
 void FillPlaceholders(std::string& text, int index, bool noCheck, const FillInputs& inputs, const FillContext& context);
 
 // The pieces of a fill, for the page commands and the tests.
+
+// Gives every script element of a template whose text holds no placeholder the attribute
+// nonce="`nonce`"; nothing when `nonce` is empty.
+void MarkOwnScripts(std::string& text, std::string_view nonce);
 
 // Whether secure mode lets the address be opened: right-trimmed, it is empty or starts
 // (ASCII case ignored) with "http:", "https:", "ftp:", "feed:" or "enclosure:".
@@ -84,6 +94,10 @@ bool SecureModeAllows(std::string_view address);
 
 // What the program shows when the user tries to open an address secure mode refuses.
 std::string SecureModeRefusal(std::string_view address);
+
+// What the program shows when the user tries to open an address of a feed that the feed
+// may not send the reader to (formats::MayOpenFeedAddress).
+std::string FeedAddressRefusal(std::string_view address);
 
 // The address through the page translation when `translate` is set and the address is not
 // blank nor one of the program's own "varnholt:" addresses; otherwise the address.

@@ -119,6 +119,9 @@ std::string MakeLinksAbsolute(std::string_view text, std::string_view base) {
 }
 
 std::string ItemDescription(const store::TSiteRecord& item, std::string_view base, int maxDescription) {
+  // The article the channel's full text fetched stands in for the feed's short text. It
+  // is markup with absolute addresses already, and it is not cut: it was asked for whole.
+  if (!item.article.empty()) return item.article;
   const bool content = !item.encoded.empty() || !item.en_cd.empty();
   std::string first = content ? item.en_cd : item.de_cd;
   std::string second = PageText(content ? item.encoded : item.desc);
@@ -142,6 +145,11 @@ std::string PageControl(const PageControlState& state) {
   static const std::string nextTitle = text::J("次のページ (右矢印キー/Ctrl+J)");
   static const std::string unreadTitle = text::J("次の未読のチャンネルに進む (右矢印キー/Ctrl+J)");
   static const std::string showAllTitle = text::J("全て表示");
+  // The controls read in Japanese, as everything else the reader sees.
+  static const std::string previousText = text::J("前のページ");
+  static const std::string nextText = text::J("次のページ");
+  static const std::string nextUnreadText = text::J("次の未読");
+  static const std::string showAllText = text::J("全て表示");
   const int64_t size = static_cast<int64_t>(state.pageSize > 0 ? state.pageSize : 1);
   const int64_t start = static_cast<int64_t>(state.pageStart);
   const int64_t first = static_cast<int64_t>(state.pageFirst);
@@ -151,22 +159,23 @@ std::string PageControl(const PageControlState& state) {
   const int64_t pageCount = std::max<int64_t>((count - first + size - 1) / size, 1);
   std::string out = "<div class=\"anchor_page_control\">";
   if (start < 1) {
-    out += "Previous Page";
+    out += previousText;
   } else {
-    out += "<a class=\"anchor_page_control\" href=\"varnholt:hrfeed_previous\" title=\"" + previousTitle +
-           "\">Previous Page</a>";
+    out += "<a class=\"anchor_page_control\" href=\"varnholt:hrfeed_previous\" title=\"" + previousTitle + "\">" +
+           previousText + "</a>";
   }
   out += " (" + std::to_string(pageNumber) + "/" + std::to_string(pageCount) + ") ";
   if (start + size - 1 < lastIndex) {
-    out += "<a class=\"anchor_page_control\" href=\"varnholt:hrfeed_next\" title=\"" + nextTitle + "\">Next Page</a>";
+    out += "<a class=\"anchor_page_control\" href=\"varnholt:hrfeed_next\" title=\"" + nextTitle + "\">" + nextText +
+           "</a>";
   } else if (state.showAllMode || !state.unreadOnly) {
-    out += "Next Page";
+    out += nextText;
   } else {
-    out +=
-        "<a class=\"anchor_page_control\" href=\"varnholt:hrfeed_next\" title=\"" + unreadTitle + "\">Next Unread</a>";
+    out += "<a class=\"anchor_page_control\" href=\"varnholt:hrfeed_next\" title=\"" + unreadTitle + "\">" +
+           nextUnreadText + "</a>";
   }
-  out += " | <a class=\"anchor_page_control\" href=\"varnholt:hrfeed_showall\" title=\"" + showAllTitle +
-         "\">Show All</a></div>";
+  out += " | <a class=\"anchor_page_control\" href=\"varnholt:hrfeed_showall\" title=\"" + showAllTitle + "\">" +
+         showAllText + "</a></div>";
   return out;
 }
 

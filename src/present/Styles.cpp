@@ -12,6 +12,7 @@
 #include "platform/HtmlDocument.h"
 #include "present/private/BuiltInStyles.h"
 #include "settings/Settings.h"
+#include "text/CaseFold.h"
 #include "text/Convert.h"
 #include "text/Cut.h"
 #include "text/Literal.h"
@@ -232,7 +233,7 @@ std::vector<std::string> Styles::StyleMenuEntries() {
 size_t Styles::CheckedStyleEntry() {
   if (menuStale_) BuildMenu();
   for (size_t i = 0; i < menuEntries_.size(); ++i) {
-    if (platform::EqualsAsciiNoCase(menuEntries_[i], settings_.StyleName)) return i;
+    if (text::EqualsAsciiNoCaseJ(menuEntries_[i], settings_.StyleName)) return i;
   }
   return 0;
 }

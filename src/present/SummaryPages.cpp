@@ -4,13 +4,17 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <random>
 #include <vector>
 
+#include "formats/feeds/DocumentSource.h"
 #include "platform/HtmlCleaner.h"
 #include "present/HeadlineColumns.h"
 #include "present/HeadlineList.h"
 #include "present/PageTheme.h"
 #include "store/TTreeNodeExt.h"
+#include "text/CaseFold.h"
+#include "text/Cut.h"
 #include "text/Literal.h"
 
 namespace present {
@@ -48,6 +52,37 @@ FillInputs InputsOf(const store::TSiteRecord& item) {
   return inputs;
 }
 
+// Whether a template part holds a script element.
+bool HoldsScript(const std::string& part) {
+  return text::FindJ(text::AsciiLowerJ(part), "<script") != std::string::npos;
+}
+
+bool StyleCarriesScript(const PreparedStyle& style) {
+  for (const std::string* part :
+       {&style.PageTemplate, &style.HeaderBlock, &style.DefaultBlock, &style.SingleBlock, &style.MultiBlock}) {
+    if (HoldsScript(*part)) return true;
+  }
+  return false;
+}
+
+// A fresh nonce for one page: 128 random bits as hexadecimal digits.
+std::string NewNonce() {
+  std::random_device source;
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string nonce;
+  for (int word = 0; word < 4; ++word) {
+    uint32_t bits = source();
+    for (int digit = 0; digit < 8; ++digit, bits >>= 4) nonce.push_back(kDigits[bits & 0xF]);
+  }
+  return nonce;
+}
+
+// Whether an item's channel is read from a local file itself, so that its page may keep
+// local links.
+bool FromLocalChannel(const FillInputs& inputs) {
+  return inputs.channel != nullptr && formats::IsLocalChannelFeed(inputs.channel->rdfurl);
+}
+
 // The elements a summary page never keeps, and those the list-view settings forbid.
 std::vector<std::string_view> RemovedElements(const settings::Settings& settings) {
   std::vector<std::string_view> removed = {"style", "link", "meta"};
@@ -83,6 +118,8 @@ FillContext SummaryPages::Context(const PageState* page) const {
   context.secureMode = settings_.SecureMode;
   context.maxDescription = settings_.MaxDescription;
   context.podhallInstalled = podhallInstalled_ && podhallInstalled_();
+  // Scripts of the style itself run where the list-view settings allow scripts at all.
+  if (!settings_.ListNoScript && StyleCarriesScript(styles_.CurrentStyle())) context.scriptNonce = NewNonce();
   context.control.pageSize = PageSize();
   context.control.showAllMode = showAllMode_;
   const int readFilter = ViewMode() ? settings_.EvwMidokuOnly : settings_.MidokuOnly;
@@ -102,7 +139,7 @@ bool SummaryPages::OpensOwnPage(const store::TSiteRecord& item) const {
   if (item.Owner != nullptr && item.Owner->linkop != 0) return true;
   if (settings_.LinkOpen == 2) return true;
   return settings_.LinkOpen == 1 && item.desc.empty() && item.de_cd.empty() && item.encoded.empty() &&
-         item.en_cd.empty();
+         item.en_cd.empty() && item.article.empty();
 }
 
 void SummaryPages::RenderSummaryPage(store::TSiteRecord& item) {
@@ -110,10 +147,10 @@ void SummaryPages::RenderSummaryPage(store::TSiteRecord& item) {
     if (list_ != nullptr) RenderViewPage(list_->Page());
     return;
   }
-  if (OpensOwnPage(item)) {
-    const store::TSiteList* channel = item.Owner;
-    const std::string address = PageItemAddress(channel != nullptr ? channel->Site.link : std::string(), item.link);
-    opener_.Open(Translate(address, channel));
+  // An own page the feed may not send the reader to is not opened: its summary shows instead.
+  const std::string address = HeadlineList::OpenableItemAddress(item);
+  if (OpensOwnPage(item) && !(address.empty() && !item.link.empty())) {
+    opener_.Open(Translate(address, item.Owner));
     return;
   }
   const PreparedStyle& style = styles_.CurrentStyle();
@@ -122,7 +159,7 @@ void SummaryPages::RenderSummaryPage(store::TSiteRecord& item) {
   const bool noCheck = item.StatusEntry != 0;
   std::string content = style.DefaultBlock;
   FillPlaceholders(content, kIndexNone, noCheck, inputs, context);
-  ShowPage(style, style.DefaultMarker, content, inputs, noCheck, context, 0);
+  ShowPage(style, style.DefaultMarker, content, inputs, noCheck, context, 0, FromLocalChannel(inputs));
 }
 
 std::string SummaryPages::MessageText(const store::TTreeNodeExt* node, bool viewMode) const {
@@ -165,11 +202,11 @@ void SummaryPages::RenderMessagePage(store::TTreeNodeExt* node) {
   std::string content = viewMode ? style.SingleBlock : style.DefaultBlock;
   FillPlaceholders(content, viewMode ? kIndexSingle : kIndexNone, false, inputs, context);
   ShowPage(style, viewMode ? style.SingleMarker : style.DefaultMarker, content, inputs, false, context,
-           page != nullptr ? page->PageId : 0);
+           page != nullptr ? page->PageId : 0, FromLocalChannel(inputs));
 }
 
 std::string SummaryPages::ViewPageItems(PageState& page, const PreparedStyle& style, const FillContext& context,
-                                        FillInputs& lastInputs, bool& lastNoCheck) {
+                                        FillInputs& lastInputs, bool& lastNoCheck, bool& allLocal) {
   const size_t lastIndex = page.PageList.size() - 1;
   const size_t end = std::min(page.PageStart + PageSize() - 1, lastIndex);
   const bool single = page.PageList.size() == 1;
@@ -201,6 +238,7 @@ std::string SummaryPages::ViewPageItems(PageState& page, const PreparedStyle& st
       continue;
     }
     previous = item;
+    allLocal = allLocal && FromLocalChannel(inputs);
     lastInputs = inputs;
     lastNoCheck = noCheck;
     if (!noCheck && item->read == store::kStateUnread &&
@@ -225,13 +263,15 @@ void SummaryPages::RenderViewPage(PageState& page) {
   const FillContext context = Context(&page);
   FillInputs lastInputs;
   bool lastNoCheck = false;
-  const std::string items = ViewPageItems(page, style, context, lastInputs, lastNoCheck);
+  bool allLocal = true;
+  const std::string items = ViewPageItems(page, style, context, lastInputs, lastNoCheck, allLocal);
   const std::string& marker = page.PageList.size() == 1 ? style.SingleMarker : style.MultiMarker;
-  ShowPage(style, marker, items, lastInputs, lastNoCheck, context, page.PageId);
+  ShowPage(style, marker, items, lastInputs, lastNoCheck, context, page.PageId, allLocal && !items.empty());
 }
 
 void SummaryPages::ShowPage(const PreparedStyle& style, const std::string& marker, const std::string& content,
-                            const FillInputs& lastInputs, bool noCheck, const FillContext& context, int64_t pageId) {
+                            const FillInputs& lastInputs, bool noCheck, const FillContext& context, int64_t pageId,
+                            bool localPage) {
   std::string page = style.PageTemplate;
   for (const std::string* other : {&style.DefaultMarker, &style.SingleMarker, &style.MultiMarker}) {
     if (*other != marker) EraseAll(page, *other);
@@ -242,11 +282,18 @@ void SummaryPages::ShowPage(const PreparedStyle& style, const std::string& marke
   FillPlaceholders(page, pageIndex, noCheck, lastInputs, context);
   ReplaceAll(page, marker, content);
   const std::vector<std::string_view> removed = RemovedElements(settings_);
-  const std::optional<std::string> body = platform::CleanHtmlBody(page, removed);
+  // Only a page made of local channels alone keeps local links: one item of a feed from
+  // the web must not reach the files of this computer through another's page.
+  const std::string_view ownFolders[] = {locations_.programUrl, locations_.systemUrl, locations_.stylesUrl};
+  const platform::HtmlCleaning cleaning{.removedTags = removed,
+                                        .scriptNonce = context.scriptNonce,
+                                        .keepLocalAddresses = localPage,
+                                        .ownFolders = ownFolders};
+  const std::optional<std::string> body = platform::CleanHtmlBody(page, cleaning);
   // A page that could not be read leaves the previous one on screen.
   if (!body) return;
   SummaryPage shown;
-  shown.Html = PageDocument(*body, style.Css + PageThemeSheet(settings_.ThemeName), kPageCharset);
+  shown.Html = PageDocument(*body, style.Css + PageThemeSheet(settings_.ThemeName), kPageCharset, context.scriptNonce);
   shown.Caption = text::J("概要");
   shown.PageId = pageId;
   display_.ShowSummaryPage(shown);
@@ -296,7 +343,16 @@ std::string SummaryPages::Translate(const std::string& address, const store::TSi
   return TranslateAddress(address, channel != nullptr && channel->entojp != 0);
 }
 
-std::string PageDocument(std::string_view body, std::string_view css, std::string_view charset) {
+std::string PagePolicy(std::string_view scriptNonce) {
+  // Inline script, event attributes and "javascript:" addresses all fall under script-src:
+  // with nothing but the nonce allowed, only the style's own scripts can run. The
+  // program's own scripts run in a world of their own, which the policy does not bind.
+  std::string scripts = scriptNonce.empty() ? std::string("'none'") : "'nonce-" + std::string(scriptNonce) + "'";
+  return "script-src " + scripts + "; base-uri 'none'";
+}
+
+std::string PageDocument(std::string_view body, std::string_view css, std::string_view charset,
+                         std::string_view scriptNonce) {
   // A style sheet cannot end its own element early: "</" never appears in CSS outside
   // strings and comments, where "<\/" reads the same.
   std::string sheet(css);
@@ -306,7 +362,11 @@ std::string PageDocument(std::string_view body, std::string_view css, std::strin
   // browser's quirks mode also counted padding and border inside a box's width and height;
   // without that, every box of full width or height overflows and a short page scrolls.
   std::string page = "<html>\r\n<head>\r\n<meta charset=\"";
-  page.append(charset).append("\">\r\n<title>").append(text::J("概要")).append("</title>\r\n<style>\r\n");
+  page.append(charset).append("\">\r\n<meta http-equiv=\"Content-Security-Policy\" content=\"");
+  page.append(PagePolicy(scriptNonce))
+      .append("\">\r\n<title>")
+      .append(text::J("概要"))
+      .append("</title>\r\n<style>\r\n");
   page.append("*, *::before, *::after { box-sizing: border-box }\r\n");
   page.append(sheet).append("\r\n</style>\r\n</head>\r\n<body>\r\n").append(body).append("\r\n</body>\r\n</html>\r\n");
   return page;

@@ -78,9 +78,9 @@ class SummaryPages : public PageRenderer {
   FillContext Context(const PageState* page) const;
   std::string MessageText(const store::TTreeNodeExt* node, bool viewMode) const;
   std::string ViewPageItems(PageState& page, const PreparedStyle& style, const FillContext& context,
-                            FillInputs& lastInputs, bool& lastNoCheck);
+                            FillInputs& lastInputs, bool& lastNoCheck, bool& allLocal);
   void ShowPage(const PreparedStyle& style, const std::string& marker, const std::string& content,
-                const FillInputs& lastInputs, bool noCheck, const FillContext& context, int64_t pageId);
+                const FillInputs& lastInputs, bool noCheck, const FillContext& context, int64_t pageId, bool localPage);
 
   settings::Settings& settings_;
   StyleSource& styles_;
@@ -95,8 +95,13 @@ class SummaryPages : public PageRenderer {
   bool showAllMode_ = false;
 };
 
-// The whole document of a summary page: the character set named by `charset`, the
-// caption as its title, the CSS in a style element and the body.
-std::string PageDocument(std::string_view body, std::string_view css, std::string_view charset);
+// The content security policy of a summary page: no script runs but those that carry
+// `scriptNonce` (none when it is empty), and no element can change the page's base.
+std::string PagePolicy(std::string_view scriptNonce);
+
+// The whole document of a summary page: the character set named by `charset`, the policy
+// of PagePolicy, the caption as its title, the CSS in a style element and the body.
+std::string PageDocument(std::string_view body, std::string_view css, std::string_view charset,
+                         std::string_view scriptNonce);
 
 }  // namespace present

@@ -21,6 +21,9 @@ inline constexpr std::string_view kScrambleAlphabet = "BCDFGHJKLMNPRSTV";
 // result (two letters per byte) is cut again, so only 127 plain bytes survive whole.
 inline constexpr size_t kScrambleMaxLength = 255;
 
+// The longest plain form (user name, NUL, password) that the stored form keeps whole.
+inline constexpr size_t kCredentialMaxBytes = kScrambleMaxLength / 2;
+
 // A user name and password as they were stored.
 struct Credential {
   std::string User;

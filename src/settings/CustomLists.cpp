@@ -9,8 +9,10 @@
 #include "platform/Files.h"
 #include "settings/SettingsFile.h"
 #include "settings/ToolRecord.h"
+#include "text/CaseFold.h"
 #include "text/Cut.h"
 #include "text/Literal.h"
+#include "text/Split.h"
 
 namespace settings {
 
@@ -213,7 +215,9 @@ void ParseCustomLists(std::string_view bytes, CustomLists& lists) {
     ++next;
     if (line.empty() || line.front() == '/') continue;
     if (line.front() == '[') {
-      if (line.find(']') != std::string::npos) section = SectionOf(std::string_view(line).substr(1, line.size() - 2));
+      if (text::FindByteJ(line, ']') != std::string::npos) {
+        section = SectionOf(std::string_view(line).substr(1, line.size() - 2));
+      }
       continue;
     }
     if (section == Section::kNone) continue;
@@ -247,7 +251,7 @@ bool CustomListsBytesLookDamaged(std::string_view bytes) {
   if (bytes.empty() || HasBinaryByte(bytes)) return true;
   for (std::string_view line : SplitLines(bytes)) {
     const std::string trimmed = text::TrimRightJ(line);
-    if (trimmed.size() < 2 || trimmed.front() != '[' || trimmed.back() != ']') continue;
+    if (trimmed.size() < 2 || trimmed.front() != '[' || !text::EndsWithJ(trimmed, "]")) continue;
     if (SectionOf(std::string_view(trimmed).substr(1, trimmed.size() - 2)) != Section::kOther) return false;
   }
   return true;
@@ -359,9 +363,8 @@ EngineBoxShape EngineBoxShapeFor(size_t count) {
 }
 
 void AddSearchHistory(std::vector<std::string>& history, const std::string& text) {
-  const auto same = std::find_if(history.begin(), history.end(), [&text](const std::string& entry) {
-    return platform::EqualsAsciiNoCase(entry, text);
-  });
+  const auto same = std::find_if(history.begin(), history.end(),
+                                 [&text](const std::string& entry) { return text::EqualsAsciiNoCaseJ(entry, text); });
   if (same != history.end()) history.erase(same);
   history.insert(history.begin(), text);
 }

@@ -5,6 +5,9 @@
 #include <iterator>
 #include <string>
 
+#include "text/CaseFold.h"
+#include "text/Split.h"
+
 namespace settings {
 
 namespace {
@@ -23,18 +26,14 @@ char AsciiUpper(char ch) {
   return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
 }
 
+// Section names and keys may be Japanese: only the ASCII letters that stand as characters
+// of their own are folded, so "[ア]" (0x83 0x41) and "[ヂ]" (0x83 0x61) stay two sections.
 bool SameAsciiText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  }
-  return true;
+  return text::EqualsAsciiNoCaseJ(a, b);
 }
 
 std::string UpperKey(std::string_view name) {
-  std::string key(name);
-  for (char& ch : key) ch = AsciiUpper(ch);
-  return key;
+  return text::AsciiUpperJ(name);
 }
 
 int HexDigit(char ch) {
@@ -107,7 +106,7 @@ void IniFile::Parse(std::string_view bytes) {
 void IniFile::AddLine(std::string_view line, size_t& current) {
   std::string_view trimmed = TrimBlank(line);
   if (trimmed.empty() || trimmed[0] == ';') return;
-  if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']') {
+  if (trimmed.size() >= 2 && trimmed.front() == '[' && text::EndsWithJ(trimmed, "]")) {
     std::string_view name = TrimBlank(trimmed.substr(1, trimmed.size() - 2));
     current = FindSection(name);
     if (current == kNoSection) current = AddSection(name);
@@ -226,6 +225,9 @@ std::string IniFile::Render() const {
   for (const Section& section : sections_) {
     bytes += '[';
     bytes += section.Name;
+    // A name that ends in a lone lead byte (a file edited by hand) would take the "]" as
+    // its second byte; the blank between them is trimmed off again when the file is read.
+    if (!text::EndsWithJ(section.Name + "]", "]")) bytes += ' ';
     bytes += "]\r\n";
     for (const Entry& entry : section.Entries) {
       bytes += entry.Key;

@@ -40,6 +40,7 @@ constexpr std::array<const char*, kMouseCommandCount> kNames = {
     "お気に入りのON/OFF",
     "履歴のON/OFF",
     "次の未読",
+    "リーダーモード",
 };
 
 }  // namespace

@@ -98,6 +98,11 @@ constexpr SettingRule kRules[] = {
     {"ProxyAddUrl", F::kFlag},
     {"AutoAtom", F::kFlag},
     {"AutoPopup", F::kFlag},
+    {"FullTextDefault", F::kFlag},
+    {"FullTextMax", F::kNumber, 1, 999},
+    {"ReaderVertical", F::kFlag},
+    {"ReaderFontSize", F::kNumber, 10, 48},
+    {"SiteIcons", F::kFlag},
     // Ev_Secure
     {"SecureMode", F::kFlag},
     {"ListNoScript", F::kFlag},
@@ -126,15 +131,15 @@ constexpr SettingRule kRules[] = {
     {"MouseAction", F::kFlag},
     {"MouseActMax", F::kListEntry},
     {"MouseAct<n>", F::kListEntry},
-    {"MouseButtonLR", F::kChoice, 0, 30},
-    {"MouseButtonRL", F::kChoice, 0, 30},
-    {"MouseButtonLSU", F::kChoice, 0, 30},
-    {"MouseButtonLSD", F::kChoice, 0, 30},
-    {"MouseButtonRSU", F::kChoice, 0, 30},
-    {"MouseButtonRSD", F::kChoice, 0, 30},
-    {"MouseButtonMid", F::kChoice, 0, 30},
-    {"MouseButtonFour", F::kChoice, 0, 30},
-    {"MouseButtonFive", F::kChoice, 0, 30},
+    {"MouseButtonLR", F::kChoice, 0, 31},
+    {"MouseButtonRL", F::kChoice, 0, 31},
+    {"MouseButtonLSU", F::kChoice, 0, 31},
+    {"MouseButtonLSD", F::kChoice, 0, 31},
+    {"MouseButtonRSU", F::kChoice, 0, 31},
+    {"MouseButtonRSD", F::kChoice, 0, 31},
+    {"MouseButtonMid", F::kChoice, 0, 31},
+    {"MouseButtonFour", F::kChoice, 0, 31},
+    {"MouseButtonFive", F::kChoice, 0, 31},
     // Ev_FTP
     {"FTPSync", F::kFlag},
     {"FTPSyncExt", F::kText},
@@ -342,8 +347,17 @@ std::string DialogText(const SettingKey& key, std::string_view value) {
   return kept;
 }
 
+// No byte of a double-byte character is below 0x40, so a byte search finds only real
+// control characters.
+bool HasControlCharacter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+}
+
 std::optional<std::string> SetText(Settings& settings, const SettingKey& key, std::string_view value) {
-  if (value.find_first_of("\r\n") != std::string_view::npos) return Named(key, " には改行を含めることはできません。");
+  if (std::optional<std::string> refused = TextValueRefusal(key.Key, value)) return refused;
   const SettingsKey* row = TableKey(key.Key);
   if (row == nullptr) return Named(key, " は変更できません。");
   AssignMember(settings, row->Member, DialogText(key, value), 0);
@@ -502,6 +516,7 @@ std::optional<std::string> SetCredentialValue(Settings& settings, const SettingK
   if (key.Rule == nullptr || key.Rule->Form != ValueForm::kCredential) {
     return Named(key, " はユーザー名とパスワードの設定ではありません。");
   }
+  if (std::optional<std::string> refused = CredentialRefusal(key.Key, credential)) return refused;
   if (key.Key == "ProxySetting") {
     // Plain in memory; the save scrambles it, and an empty pair is stored as nothing.
     settings.ProxySetting = credential;
@@ -510,6 +525,35 @@ std::optional<std::string> SetCredentialValue(Settings& settings, const SettingK
   // The FTP and Bloglines pairs are kept scrambled, an empty pair too.
   AssignMember(settings, TableKey(key.Key)->Member, StoreCredential(credential), 0);
   return std::nullopt;
+}
+
+std::optional<std::string> TextValueRefusal(std::string_view key, std::string_view value) {
+  if (value.find_first_of("\r\n") != std::string_view::npos) {
+    return std::string(key) + text::J(" には改行を含めることはできません。");
+  }
+  if (HasControlCharacter(value)) return std::string(key) + text::J(" には制御文字を含めることはできません。");
+  return std::nullopt;
+}
+
+std::optional<std::string> CredentialRefusal(std::string_view key, const Credential& credential) {
+  if (HasControlCharacter(credential.User) || HasControlCharacter(credential.Password)) {
+    return std::string(key) + text::J(" のユーザー名とパスワードには制御文字を含めることはできません。");
+  }
+  if (JoinCredential(credential.User, credential.Password).size() > kCredentialMaxBytes) {
+    return std::string(key) + text::J(" のユーザー名とパスワードは合わせて ") +
+           std::to_string(kCredentialMaxBytes - 1) + text::J(" バイト (全角文字は2バイト) までにしてください。");
+  }
+  return std::nullopt;
+}
+
+std::string KeyOfTextMember(std::string Settings::*member) {
+  for (const SettingsSection& section : SettingsSections()) {
+    for (const SettingsKey& entry : section.Keys) {
+      const auto* text = std::get_if<std::string Settings::*>(&entry.Member);
+      if (text != nullptr && *text == member) return std::string(entry.Key);
+    }
+  }
+  return std::string();
 }
 
 }  // namespace settings

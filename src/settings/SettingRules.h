@@ -75,7 +75,24 @@ std::string StoredValue(const Settings& settings, const SettingKey& key);
 std::optional<std::string> SetStoredValue(Settings& settings, const SettingKey& key, std::string_view value);
 
 // Sets a credential key (ProxySetting, FTPUserName, BloglinesUser) as the settings
-// dialog stores it. The message says why not when the key holds no credential.
+// dialog stores it. The message says why not when the key holds no credential or the
+// pair cannot be stored (CredentialRefusal); nothing changes then.
 std::optional<std::string> SetCredentialValue(Settings& settings, const SettingKey& key, const Credential& credential);
+
+// Why `value` (code page 932) cannot be the text of the key named `key`: a line break or
+// any other control character (a byte below 0x20, or 0x7F) would make plover.ini look
+// damaged from then on. The message names the key. Nothing when the text can be stored.
+// The settings dialog and plover-cli config both ask here.
+std::optional<std::string> TextValueRefusal(std::string_view key, std::string_view value);
+
+// Why the pair cannot be the credential of the key named `key`: its stored form keeps no
+// more than kCredentialMaxBytes bytes of user name, separator and password, so a longer
+// pair would lose its password without a word; and a control character has no place in
+// either. The message names the key. Nothing when the pair can be stored whole.
+std::optional<std::string> CredentialRefusal(std::string_view key, const Credential& credential);
+
+// The key of plover.ini that holds the text member `member` of the record; empty for a
+// member the file does not hold as a key of its own.
+std::string KeyOfTextMember(std::string Settings::*member);
 
 }  // namespace settings

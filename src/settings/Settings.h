@@ -164,6 +164,11 @@ struct Settings {
   bool ProxyAddUrl = false;
   bool AutoAtom = true;
   bool AutoPopup = true;
+  bool FullTextDefault = false;  // new channels fetch their items' articles
+  int FullTextMax = 20;          // articles fetched after one update run, at most
+  bool ReaderVertical = false;   // the reading mode writes vertically
+  int ReaderFontSize = 18;       // the reading mode's letters, in pixels
+  bool SiteIcons = true;         // the channels' site icons in the tree and on tabs
 
   // Ev_Secure
   bool SecureMode = false;  // the browser's security mode is 2 when set, 1 otherwise

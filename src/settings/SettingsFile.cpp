@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "text/Split.h"
 
 namespace settings {
 
@@ -72,7 +73,7 @@ LineVerdict JudgeLine(std::string_view line) {
   const std::string_view trimmed = TrimSpaces(line);
   if (trimmed.empty() || trimmed.front() == ';') return LineVerdict::kNothing;
   const bool opens = trimmed.front() == '[';
-  const bool closes = trimmed.back() == ']';
+  const bool closes = text::EndsWithJ(trimmed, "]");
   // "[Ev_Main" and "Ev_Main]": a header that lost a bracket, whose keys would land in the
   // section before it or nowhere.
   if (opens != closes && (opens || trimmed.find('=') == std::string_view::npos)) return LineVerdict::kBroken;

@@ -76,6 +76,11 @@ constexpr SettingsKey kMain[] = {
     {"ProxyAddUrl", &S::ProxyAddUrl},
     {"AutoAtom", &S::AutoAtom},
     {"AutoPopup", &S::AutoPopup},
+    {"FullTextDefault", &S::FullTextDefault},
+    {"FullTextMax", &S::FullTextMax, K::kPlain, 1, 999},
+    {"ReaderVertical", &S::ReaderVertical},
+    {"ReaderFontSize", &S::ReaderFontSize, K::kPlain, 10, 48},
+    {"SiteIcons", &S::SiteIcons},
 };
 
 constexpr SettingsKey kSecure[] = {

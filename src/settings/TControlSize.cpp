@@ -54,7 +54,47 @@ ScreenRect ClampIntoDesktop(ScreenRect rect, const ScreenRect& desktop) {
   return rect;
 }
 
+int64_t Overlap(int64_t start, int64_t length, int64_t areaStart, int64_t areaLength) {
+  return std::max<int64_t>(0, std::min(start + length, areaStart + areaLength) - std::max(start, areaStart));
+}
+
+bool TitleBarGrabbable(const ScreenRect& client, int titleBar, const ScreenRect& area) {
+  const int64_t barTop = static_cast<int64_t>(client.Top) - titleBar;
+  const bool inHeight =
+      barTop >= area.Top && static_cast<int64_t>(client.Top) <= static_cast<int64_t>(area.Top) + area.Height;
+  const int64_t across = Overlap(client.Left, client.Width, area.Left, area.Width);
+  return inHeight && across >= std::min<int64_t>(client.Width, kTitleBarGrip);
+}
+
 }  // namespace
+
+ScreenRect KeepTitleBarOnScreen(const ScreenRect& client, int titleBarHeight, const std::vector<ScreenRect>& screens) {
+  const int titleBar = std::max(titleBarHeight, 0);
+  for (const ScreenRect& area : screens) {
+    if (area.Width > 0 && area.Height > 0 && TitleBarGrabbable(client, titleBar, area)) return client;
+  }
+  // The screen the frame overlaps most, the primary when it overlaps none.
+  const ScreenRect* target = nullptr;
+  int64_t best = 0;
+  for (const ScreenRect& area : screens) {
+    if (area.Width <= 0 || area.Height <= 0) continue;
+    if (target == nullptr) target = &area;
+    const int64_t shared = Overlap(client.Left, client.Width, area.Left, area.Width) *
+                           Overlap(static_cast<int64_t>(client.Top) - titleBar,
+                                   static_cast<int64_t>(client.Height) + titleBar, area.Top, area.Height);
+    if (shared > best) {
+      best = shared;
+      target = &area;
+    }
+  }
+  if (target == nullptr) return client;
+  // The frame (title bar and client area) is moved into the screen's work area.
+  ScreenRect frame{client.Left, ToInt(static_cast<int64_t>(client.Top) - titleBar), client.Width,
+                   ToInt(static_cast<int64_t>(client.Height) + titleBar)};
+  frame = ClampIntoDesktop(frame, *target);
+  return ScreenRect{frame.Left, ToInt(static_cast<int64_t>(frame.Top) + titleBar), frame.Width,
+                    std::max(frame.Height - titleBar, 1)};
+}
 
 void TControlSize::ReadSize(const IniFile& ini, const ScreenInfo& screen) {
   const std::string section = SectionName();
@@ -72,6 +112,7 @@ void TControlSize::ReadSize(const IniFile& ini, const ScreenInfo& screen) {
       rect.Height = Height;
     }
     rect = ClampIntoDesktop(rect, screen.VirtualDesktop);
+    if (!screen.Screens.empty()) rect = KeepTitleBarOnScreen(rect, screen.TitleBarHeight, screen.Screens);
     Left = rect.Left;
     Top = rect.Top;
     Width = rect.Width;

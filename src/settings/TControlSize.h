@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "settings/IniFile.h"
 
@@ -31,7 +32,23 @@ struct ScreenInfo {
   int ParentWidth = 0;        // a control's parent client size; 0 means no limit
   int ParentHeight = 0;
   bool Resizable = true;  // a window with a sizeable border
+  // The work area of every screen, the primary one first, and the height of a window's
+  // title bar above its client area: with them a window is kept where its title bar can
+  // be grabbed (KeepTitleBarOnScreen). No screens means no such check.
+  std::vector<ScreenRect> Screens;
+  int TitleBarHeight = 0;
 };
+
+// The least width of a title bar that must lie on a screen for the window to be dragged.
+inline constexpr int kTitleBarGrip = 100;
+
+// A window whose client area is `client` and whose title bar is `titleBarHeight` pixels
+// tall above it stays where it is when its title bar lies on one of `screens` (work
+// areas, the primary first), wholly in height and at least kTitleBarGrip pixels (or the
+// whole width) across. Otherwise it goes onto the screen it overlaps most (the primary
+// when it overlaps none), as near to where it was as that screen allows, its frame no
+// larger than the screen.
+ScreenRect KeepTitleBarOnScreen(const ScreenRect& client, int titleBarHeight, const std::vector<ScreenRect>& screens);
 
 // The kept geometry of one window or control, as plain data: the user interface fills it
 // from the control before WriteSize and applies it to the control after ReadSize. It is
@@ -60,7 +77,9 @@ class TControlSize {
   // window's rectangle is then kept inside the virtual desktop, and a window that cannot
   // be resized keeps its size and takes only the position. A control takes its visibility
   // (cssAll, cssVisible) and its rectangle (cssAll, cssSize), its size limited to the
-  // parent's client size.
+  // parent's client size. The rectangle is the client area (without the window manager's
+  // frame, which is not known before the window is shown), so what WriteSize stores comes
+  // back in the same place; with the screens known, the title bar is kept on one of them.
   void ReadSize(const IniFile& ini, const ScreenInfo& screen);
 
   // Rewrites the section with the current geometry: for a window szWindowState and the

@@ -7,7 +7,7 @@
 namespace settings {
 
 // One mouse-gesture binding: a gesture (a sequence of the arrows "←", "→", "↑" and "↓"
-// in code page 932) and the index of the command it runs, 0 to 29.
+// in code page 932) and the index of the command it runs, 0 to 30.
 struct TMouseActionType {
   std::string Gesture;
   int Command = 0;

@@ -4,14 +4,18 @@
 #include <climits>
 
 #include "platform/Ascii.h"
+#include "text/Split.h"
 
 namespace settings {
 
+// The record is split at each "|" that is a character of its own: "翻" (0x96 0x7C) and
+// "ポ" (0x83 0x7C) end in the same byte, and splitting there would break the character
+// and shift every field after it.
 ToolRecord ToolRecord::Parse(std::string_view text) {
   ToolRecord record;
   size_t start = 0;
   while (record.Fields.size() < kToolFieldsMax) {
-    const size_t bar = text.find('|', start);
+    const size_t bar = text::FindByteJ(text, '|', start);
     if (bar == std::string_view::npos) {
       record.Fields.emplace_back(text.substr(start));
       break;

@@ -11,6 +11,7 @@
 #include "settings/SettingsFile.h"
 #include "text/Cut.h"
 #include "text/Literal.h"
+#include "text/Split.h"
 
 namespace shell {
 namespace {
@@ -58,19 +59,8 @@ std::string CleanTitle(std::string title, const std::string& address) {
   return title == address ? std::string() : title;
 }
 
-std::vector<std::string_view> SplitAt(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  for (size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, start)) {
-    parts.push_back(text.substr(start, at - start));
-    start = at + 1;
-  }
-  parts.push_back(text.substr(start));
-  return parts;
-}
-
 bool ParseLine(std::string_view line, HistoryEntry& entry) {
-  const std::vector<std::string_view> fields = SplitAt(line, '\t');
+  const std::vector<std::string_view> fields = text::SplitJ(line, '\t');
   if (fields.size() != 3 || !ParseStamp(fields[0], entry.visited) || !IsHistoryAddress(fields[1])) return false;
   entry.address = std::string(fields[1]);
   std::string title;
@@ -108,7 +98,7 @@ std::vector<HistoryEntry> ParseHistory(std::string_view bytes, bool& damaged) {
   damaged = false;
   std::vector<HistoryEntry> entries;
   std::unordered_set<std::string> seen;
-  for (std::string_view line : SplitAt(bytes, '\n')) {
+  for (std::string_view line : text::SplitJ(bytes, '\n')) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) continue;
     HistoryEntry entry;

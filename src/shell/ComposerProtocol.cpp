@@ -8,6 +8,7 @@ namespace shell {
 namespace {
 
 constexpr std::string_view kCompose = "compose";
+constexpr std::string_view kExtract = "extract";
 constexpr std::string_view kSaved = "saved";
 constexpr std::string_view kFailed = "failed";
 
@@ -70,6 +71,10 @@ bool ParseNumber(std::string_view text, Number& value) {
 }  // namespace
 
 std::string ComposeRequestLine(const ComposeOrder& order) {
+  if (order.work == ComposeWork::kArticle) {
+    return std::string(kExtract) + "\t" + std::to_string(order.request.timeLimitMs) + "\t" + Escaped(order.outputPath) +
+           "\t" + Escaped(order.request.address) + "\n";
+  }
   return std::string(kCompose) + "\t" + std::to_string(order.request.suppress) + "\t" +
          std::to_string(order.request.timeLimitMs) + "\t" + Escaped(order.outputPath) + "\t" +
          Escaped(order.request.address) + "\n";
@@ -77,13 +82,21 @@ std::string ComposeRequestLine(const ComposeOrder& order) {
 
 std::optional<ComposeOrder> ParseComposeRequestLine(std::string_view line) {
   const std::vector<std::string_view> fields = Fields(line);
-  if (fields.size() != 5 || fields[0] != kCompose) return std::nullopt;
   ComposeOrder order;
-  if (!ParseNumber(fields[1], order.request.suppress) || !ParseNumber(fields[2], order.request.timeLimitMs)) {
+  if (fields.size() == 4 && fields[0] == kExtract) {
+    order.work = ComposeWork::kArticle;
+    if (!ParseNumber(fields[1], order.request.timeLimitMs)) return std::nullopt;
+    order.outputPath = Unescaped(fields[2]);
+    order.request.address = Unescaped(fields[3]);
+  } else if (fields.size() == 5 && fields[0] == kCompose) {
+    if (!ParseNumber(fields[1], order.request.suppress) || !ParseNumber(fields[2], order.request.timeLimitMs)) {
+      return std::nullopt;
+    }
+    order.outputPath = Unescaped(fields[3]);
+    order.request.address = Unescaped(fields[4]);
+  } else {
     return std::nullopt;
   }
-  order.outputPath = Unescaped(fields[3]);
-  order.request.address = Unescaped(fields[4]);
   if (order.outputPath.empty() || order.request.address.empty()) return std::nullopt;
   return order;
 }

@@ -19,7 +19,8 @@ class DesktopOpener {
       : launcher_(launcher), desktop_(launcher, std::move(searchPath)) {}
 
   // A local folder or file by its absolute path (native text). False when the path is not
-  // absolute or xdg-open could not be started.
+  // absolute, xdg-open could not be started, or the path is a folder and the desktop has
+  // no program for folders.
   bool OpenPath(const std::string& path);
 
   // An "http:", "https:" or "ftp:" address (code page 932); anything else is refused.

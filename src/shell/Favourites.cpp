@@ -226,7 +226,9 @@ bool Favourites::Move(FavouriteNode* dragged, FavouriteNode* target, FavouriteDr
     destination->Add(std::move(node), static_cast<size_t>(drop == FavouriteDrop::kBefore ? at : at + 1));
   }
   menuStale_ = true;
-  orderChanged_ = true;
+  // The new order is kept at once, as every other change of the user's data is: a crash
+  // or a killed program does not lose it. A failed write is tried again at the end.
+  orderChanged_ = !SaveFavOrder(root_, OrderFile());
   view_.ChildrenChanged(oldParent);
   if (destination != oldParent) view_.ChildrenChanged(destination);
   Watch();

@@ -18,13 +18,13 @@ bool CarriesSecondAddress(std::string_view address) {
   if (address.size() <= 7) return false;
   const std::string rest = fetch::LowerAddress(address.substr(7));
   for (std::string_view scheme : {"http:", "https:", "http%3a", "https%3a"}) {
-    if (rest.find(scheme) != std::string::npos) return true;
+    if (text::FindJ(rest, scheme) != std::string::npos) return true;
   }
   return false;
 }
 
 bool Contains(const std::string& text, std::string_view part) {
-  return text.find(part) != std::string::npos;
+  return text::FindJ(text, part) != std::string::npos;
 }
 
 // The base of relative feed addresses after the first declared Atom feed: the first

@@ -4,9 +4,11 @@
 #include <charconv>
 
 #include "fetch/FeedAddress.h"
+#include "formats/feeds/DocumentSource.h"
 #include "platform/Ascii.h"
 #include "present/PageFill.h"
 #include "store/TSiteList.h"
+#include "text/CaseFold.h"
 #include "text/Cut.h"
 #include "text/Literal.h"
 
@@ -45,7 +47,7 @@ bool HeadlinePageCommands::HandleInternalLink(const std::string& address, ViewId
   if (host.AltHeld() && host.CtrlHeld() && MediaKeys(address)) return true;
   if (!host.ShiftHeld() && services_.settings.AutoPopup) {
     for (const std::string& feed : host.DiscoveredFeeds(view)) {
-      if (platform::EqualsAsciiNoCase(feed, address)) {
+      if (text::EqualsAsciiNoCaseJ(feed, address)) {
         host.OpenAddChannel(feed);
         return true;
       }
@@ -120,6 +122,8 @@ void HeadlinePageCommands::Enclosure(std::string_view address) {
   std::string entry(address);
   const int row = services_.list.FocusedRow();
   const store::TSiteRecord* selected = row >= 0 ? services_.list.Item(static_cast<size_t>(row)) : nullptr;
+  // The page's cleaning lets no such address through; the media program is guarded here too.
+  if (!formats::MayOpenItemAddress(selected != nullptr ? *selected : store::TSiteRecord(), address)) return;
   if (selected != nullptr && selected->Owner != nullptr) entry += "\t" + selected->Owner->Site.title;
   services_.media.QueueMedia(std::move(entry));
   services_.handOver.HandOver(services_.media, services_.settings);
@@ -146,7 +150,7 @@ void HeadlinePageCommands::LinkOpened(const std::string& address) {
     const size_t last = std::min(page.PageStart + seekMax + 1, page.PageList.size() - 1);
     for (size_t index = page.PageStart; index <= last; ++index) {
       const store::TSiteRecord* item = page.PageList[index];
-      if (item == nullptr || !platform::EqualsAsciiNoCase(item->link, address)) continue;
+      if (item == nullptr || !text::EqualsAsciiNoCaseJ(item->link, address)) continue;
       services_.host.SetPageImage("rec" + std::to_string(index), "flag_u.gif", services_.systemUrl + "flag_r.gif");
     }
     return;
@@ -154,8 +158,8 @@ void HeadlinePageCommands::LinkOpened(const std::string& address) {
   const int row = list.FocusedRow();
   store::TSiteRecord* item = row >= 0 ? list.Item(static_cast<size_t>(row)) : nullptr;
   if (item == nullptr || item->read != store::kStateUnread) return;
-  if (!platform::EqualsAsciiNoCase(item->link, address) &&
-      !platform::EqualsAsciiNoCase(present::HeadlineList::ItemAddress(*item), address)) {
+  if (!text::EqualsAsciiNoCaseJ(item->link, address) &&
+      !text::EqualsAsciiNoCaseJ(present::HeadlineList::ItemAddress(*item), address)) {
     return;
   }
   list.SetRowState(static_cast<size_t>(row), store::kStateRead, store::Protection::kOverride);

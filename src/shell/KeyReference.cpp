@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "shell/KeyReference.h"
 
-#include <string_view>
 #include <vector>
 
 #include "platform/CodePage.h"
 #include "settings/TMouseActionType.h"
 #include "shell/KeyTables.h"
-#include "text/Html.h"
 
 namespace shell {
 namespace {
@@ -42,92 +40,7 @@ const char* ControlName(FocusControl control) {
   }
 }
 
-// Text of the page as HTML: the markup characters escaped, `code` spans marked.
-std::string InlineHtml(std::string_view markdown) {
-  std::string out;
-  bool inCode = false;
-  while (true) {
-    const size_t tick = markdown.find('`');
-    out += text::HtmlEscape(markdown.substr(0, tick), false);
-    if (tick == std::string_view::npos) break;
-    out += inCode ? "</code>" : "<code>";
-    inCode = !inCode;
-    markdown.remove_prefix(tick + 1);
-  }
-  if (inCode) out += "</code>";
-  return out;
-}
-
-// The cells of a table line "| a | b |".
-std::vector<std::string_view> Cells(std::string_view line) {
-  std::vector<std::string_view> cells;
-  if (line.starts_with('|')) line.remove_prefix(1);
-  if (line.ends_with('|')) line.remove_suffix(1);
-  while (true) {
-    const size_t bar = line.find('|');
-    std::string_view cell = line.substr(0, bar);
-    while (cell.starts_with(' ')) cell.remove_prefix(1);
-    while (cell.ends_with(' ')) cell.remove_suffix(1);
-    cells.push_back(cell);
-    if (bar == std::string_view::npos) break;
-    line.remove_prefix(bar + 1);
-  }
-  return cells;
-}
-
-void AppendRow(std::string& out, std::string_view line, const char* cellTag) {
-  out += "<tr>";
-  for (const std::string_view cell : Cells(line)) {
-    out += std::string("<") + cellTag + ">" + InlineHtml(cell) + "</" + cellTag + ">";
-  }
-  out += "</tr>\n";
-}
-
 }  // namespace
-
-std::string KeyboardReferenceHtml() {
-  const std::string markdown = KeyboardReferenceMarkdown();
-  std::string body;
-  std::string title;
-  // A table's first line is its head; the line of dashes below it is dropped.
-  enum class Table { kNone, kHead, kBody } table = Table::kNone;
-  std::string_view rest = markdown;
-  while (!rest.empty()) {
-    const size_t end = rest.find('\n');
-    const std::string_view line = rest.substr(0, end);
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    if (line.starts_with('|')) {
-      if (table == Table::kNone) {
-        body += "<table>\n";
-        AppendRow(body, line, "th");
-        table = Table::kHead;
-      } else if (table == Table::kHead) {
-        table = Table::kBody;  // the line of dashes
-      } else {
-        AppendRow(body, line, "td");
-      }
-      continue;
-    }
-    if (table != Table::kNone) {
-      body += "</table>\n";
-      table = Table::kNone;
-    }
-    if (line.starts_with("# ")) {
-      title = InlineHtml(line.substr(2));
-      body += "<h1>" + title + "</h1>\n";
-    } else if (line.starts_with("## ")) {
-      body += "<h2>" + InlineHtml(line.substr(3)) + "</h2>\n";
-    } else if (!line.empty()) {
-      body += "<p>" + InlineHtml(line) + "</p>\n";
-    }
-  }
-  if (table != Table::kNone) body += "</table>\n";
-  return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>" + title +
-         "</title>\n<style>body{font-family:sans-serif;margin:1em 2em}table{border-collapse:collapse;"
-         "margin-bottom:1em}th,td{border:1px solid #aaa;padding:2px 6px;text-align:left}"
-         "th{background:#eee}</style></head>\n<body>\n" +
-         body + "</body></html>\n";
-}
 
 std::string KeyboardReferenceMarkdown() {
   std::string out =
@@ -150,8 +63,9 @@ std::string KeyboardReferenceMarkdown() {
       "Backspace goes back (when the back button is enabled), Esc stops a loading page, and Ctrl+Up and "
       "Ctrl+Down change the text size. In the focus holder (the invisible control that holds the focus "
       "instead of the channel tree with `NoTreeFocus`), Tab goes to the headline list and Shift+Tab to the "
-      "side pane (to the list with `NoTreeFocus`). In the channel tree F2 renames the selected node. A key that "
-      "focuses a box returns to where the focus came from when the box has the focus already.\n\n";
+      "side pane (to the list with `NoTreeFocus`). In the channel tree and the favourites tree F2 renames the "
+      "selected entry. A key that focuses a box returns to where the focus came from when the box has the "
+      "focus already.\n\n";
   AppendTable(out, WindowKeyBindings(), false);
   out += "\n## Menu shortcut keys\n\n| key | menu command | does |\n|---|---|---|\n";
   for (const MenuKey& key : MenuKeyBindings()) {

@@ -124,6 +124,7 @@ const std::vector<MenuKey> kMenuKeys = {
     {Stroke(Letter('J'), kAlt), "ブラウザーモード(&J)", "browser mode on or off"},
     {Stroke(Letter('M'), kAlt), "ビューモード(&M)", "view mode on or off"},
     {Stroke(Letter('F'), kCtrl), "このページの検索(&F)...", "finds text in the active view"},
+    {Stroke(Key::kF9), "リーダーモードで表示(&R)", "the active page's article in the reading mode"},
     {Stroke(Letter('S'), kCtrl), "名前を付けて保存(&A)...", "saves the active view's page"},
     {Stroke(Letter('P'), kCtrl), "印刷(&P)...", "prints the active view's page, or makes a PDF of it"},
     {Stroke(Letter('W'), kCtrl), "閉じる(&C)", "closes the active tab"},
@@ -289,9 +290,9 @@ std::optional<ShellCommand> WindowLayerKey(KeyStroke stroke, const KeyState& sta
         return up ? C::kZoomOut : C::kZoomIn;
     }
   }
-  // F2 renames in the channel tree, as in every tree people know; the update has the key
-  // everywhere else.
-  if (state.focus == FocusControl::kChannelTree && stroke.key == Key::kF2 && plain) return std::nullopt;
+  // F2 renames in a tree (the channel tree and the favourites), as in every tree people
+  // know; the update has the key everywhere else.
+  if (TreeFocused(state) && stroke.key == Key::kF2 && plain) return std::nullopt;
   if (state.focus == FocusControl::kFocusHolder && stroke.key == Key::kTab) {
     if (plain) return C::kFocusList;
     if (stroke.modifiers == kShift) return C::kFocusSidePaneOrList;

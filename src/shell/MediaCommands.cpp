@@ -2,6 +2,7 @@
 #include "shell/MediaCommands.h"
 
 #include "formats/feeds/AtomParser.h"
+#include "formats/feeds/DocumentSource.h"
 #include "store/TSiteList.h"
 #include "text/Cut.h"
 
@@ -11,7 +12,8 @@ std::string MediaCommands::EnclosureAddress(const store::TSiteRecord& item) {
   const std::string enclosure = text::TrimJ(item.enclose);
   if (enclosure.empty()) return {};
   const std::string site = item.Owner != nullptr ? item.Owner->Site.link : std::string();
-  return formats::ResolveAddress(site, enclosure);
+  const std::string address = formats::ResolveAddress(site, enclosure);
+  return formats::MayOpenItemAddress(item, address) ? address : std::string();
 }
 
 bool MediaCommands::HandToPodhall(const store::TSiteRecord& item) {

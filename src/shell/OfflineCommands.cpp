@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/Files.h"
+#include "shell/ChannelItems.h"
 #include "shell/OfflineCopies.h"
 #include "shell/PageAddress.h"
 #include "store/ChannelTree.h"
@@ -31,16 +32,6 @@ constexpr OfflineCommandText kTexts[] = {
     {"スクラップフォルダを開く(&O)...", "スクラップを保存したフォルダを開く"},
     {"進行中のスクラップ/保存作業を中止(&E)", "待っているスクラップとオフライン用の保存を中止"},
 };
-
-// Every channel at or below the node, in the tree's order.
-template <typename Visit>
-void ForEachChannelItem(store::TTreeNodeExt* node, Visit visit) {
-  if (node == nullptr) return;
-  store::TChannelTree::ForEachNode(node, [&visit](store::TTreeNodeExt* n) {
-    if (!store::IsChannelKind(n->Kind()) || n->Data() == nullptr) return;
-    for (const auto& item : n->Data()->Items()) visit(*item);
-  });
-}
 
 }  // namespace
 
@@ -103,7 +94,7 @@ void OfflineCommands::ToggleOptionItem(store::TSiteRecord* item) {
 }
 
 void OfflineCommands::ScrapOptionItem(store::TSiteRecord* item) {
-  if (OnPage(item)) services_.saver.QueueScrap(item->title, present::HeadlineList::ItemAddress(*item));
+  if (OnPage(item)) services_.saver.QueueScrap(item->title, present::HeadlineList::OpenableItemAddress(*item));
 }
 
 void OfflineCommands::ToggleSelected() {
@@ -163,7 +154,7 @@ void OfflineCommands::ScrapActivePage() {
 
 void OfflineCommands::ScrapSelected() {
   for (store::TSiteRecord* item : SelectedItems()) {
-    services_.saver.QueueScrap(item->title, present::HeadlineList::ItemAddress(*item));
+    services_.saver.QueueScrap(item->title, present::HeadlineList::OpenableItemAddress(*item));
   }
 }
 
@@ -173,9 +164,15 @@ bool OfflineCommands::OpenScrapFolder() {
   if (platform::FolderExists(today)) folder = today;
   // The base folder is made the first time it is asked for, so that the user sees where
   // scraps will go.
-  if (platform::CreateFolders(folder) && services_.opener.OpenPath(folder)) return true;
+  if (!platform::CreateFolders(folder)) {
+    services_.dialogs.ShowMessageBox(
+        text::J("スクラップフォルダを開けませんでした。") + "\r\n" + text::Utf8ToSjis(folder),
+        platform::MessageType::kWarning);
+    return false;
+  }
+  if (services_.opener.OpenPath(folder)) return true;
   services_.dialogs.ShowMessageBox(
-      text::J("スクラップフォルダを開けませんでした。") + "\r\n" + text::Utf8ToSjis(folder),
+      text::J("スクラップフォルダを開くプログラムが見つかりません。") + "\r\n" + text::Utf8ToSjis(folder),
       platform::MessageType::kWarning);
   return false;
 }

@@ -40,6 +40,8 @@ std::string OfflineCopyName(std::string_view address) {
   uint32_t b = 0;
   uint32_t c = 0;
   std::string letters;
+  // The name is a checksum of the address's bytes, not a text: a trail byte that looks like
+  // a letter counts as one, as it always has, so the copies saved before keep their names.
   for (uint32_t i = 1; i <= n; ++i) {
     const auto byte = static_cast<unsigned char>(s[i - 1]);
     a += i * byte;

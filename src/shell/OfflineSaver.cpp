@@ -131,7 +131,9 @@ void OfflineSaver::TakeNext() {
   } else {
     entry.item = items_.front();
     items_.pop_front();
-    entry.address = ArchivedAddress(text::TrimJ(present::HeadlineList::ItemAddress(*entry.item)));
+    // An address the item's feed may not send the reader to (a local file of a feed from
+    // the web) is empty here, and the entry fails as an address that cannot be saved.
+    entry.address = ArchivedAddress(text::TrimJ(present::HeadlineList::OpenableItemAddress(*entry.item)));
     entry.name = OfflineCopyName(entry.address) + ".mht";
     entry.path = OfflineCopyFolder(services_.dataFolder) + entry.name;
   }

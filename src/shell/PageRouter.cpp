@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "shell/PageAddress.h"
+#include "text/Literal.h"
 
 namespace shell {
 
@@ -67,7 +68,7 @@ bool PageRouter::OpenPage(ViewId view, const std::string& address, int flags, bo
   if (ViewMode() == settings::kModeList) host_.LeaveListMode();
   ViewId target = list_.IndexOf(view) >= 0 ? view : kNoView;
   if (NeedsNewTab(target)) {
-    target = list_.OpenTab(TabList::kLoadingCaption,
+    target = list_.OpenTab(TabList::LoadingCaption(),
                            focus || behaviour_.TabBehaviour() != settings::TabBehaviour::kNewInBackground, false);
   }
   Navigate(target, address, flags);
@@ -81,7 +82,7 @@ bool PageRouter::OpenTypedAddress(const std::string& address) {
   // A locked tab keeps its page: the address opens in a tab of its own.
   const BrowserTab* tab = list_.Find(list_.ActiveView());
   const ViewId target =
-      tab != nullptr && tab->Locked ? list_.OpenTab(TabList::kLoadingCaption, true, false) : list_.ActiveView();
+      tab != nullptr && tab->Locked ? list_.OpenTab(TabList::LoadingCaption(), true, false) : list_.ActiveView();
   Navigate(target, address, 0);
   return true;
 }
@@ -100,7 +101,7 @@ void PageRouter::Navigate(ViewId view, const std::string& address, int flags) {
   if (list_.ShowsSummary(view) && IsSummaryAddress(tab->TabAddress)) flags |= kNavNoHistory;
   const std::string target = address.empty() ? settings_.HomePage : address;
   if (target.empty()) {
-    view_.SetNavigateStatus(" GoHome");
+    view_.SetNavigateStatus(text::J(" ホームページへ移動"));
     view_.Navigate(view, std::string(kBlankAddress), flags);
     return;
   }
@@ -108,7 +109,7 @@ void PageRouter::Navigate(ViewId view, const std::string& address, int flags) {
     pageCommands_.HandleInternalLink(target, view);
     return;
   }
-  view_.SetNavigateStatus(" Navigate : " + target);
+  view_.SetNavigateStatus(text::J(" 移動: ") + target);
   view_.Navigate(view, target, flags);
   if (view == list_.ActiveView()) view_.SetBusyAnimation(true);
 }

@@ -38,7 +38,7 @@ std::string ExpandVariables(const std::string& text, const Environment& environm
       end = nameEnd == std::string::npos ? nameEnd : nameEnd + 1;
     } else if (c == '$' && pos + 1 < text.size() && text[pos + 1] == '{') {
       nameStart = pos + 2;
-      nameEnd = text.find('}', nameStart);
+      nameEnd = text.find('}', nameStart);  // not Shift_JIS: the setting, made UTF-8 before
       end = nameEnd == std::string::npos ? nameEnd : nameEnd + 1;
     } else if (c == '$') {
       nameStart = pos + 1;

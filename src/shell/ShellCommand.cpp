@@ -79,6 +79,8 @@ const char* CommandSummary(ShellCommand command) {
       return "the history panel";
     case C::kNextUnread:
       return "the next unread headline";
+    case C::kReadingMode:
+      return "the page's article in the reading mode";
     case C::kPagePrevious:
       return "the previous page of the view";
     case C::kPageNext:

@@ -8,9 +8,9 @@
 
 namespace shell {
 
-// The commands of the browser shell that keys and mouse buttons run. The first thirty are
-// the mouse command table, in its order: a gesture binding stores the index, a mouse
-// button setting the index + 1. The rest are reached by keys only.
+// The commands of the browser shell that keys and mouse buttons run. The first 31 are the
+// mouse command table, in its order: a gesture binding stores the index, a mouse button
+// setting the index + 1. The rest are reached by keys only.
 enum class ShellCommand : int {
   kBack = 0,              // 前に戻る; the previous page in view mode on the summary
   kForward,               // 次に進む; the next unread in view mode on the summary
@@ -42,6 +42,7 @@ enum class ShellCommand : int {
   kFavouritesPanel,       // お気に入りのON/OFF
   kHistoryPanel,          // 履歴のON/OFF
   kNextUnread,            // 次の未読
+  kReadingMode,           // リーダーモード: the page's article in the reading mode
   kPagePrevious,          // view mode: the previous page of the summary
   kPageNext,              // view mode: the next page, or the next unread channel
   kNextTabFocusView,      // the next tab, and the focus to its view
@@ -82,10 +83,10 @@ enum class ShellCommand : int {
   kNothing,                // the key is taken and does nothing
 };
 
-// How many commands the mouse table has (indexes 0 to 29).
+// How many commands the mouse table has (indexes 0 to 30).
 inline constexpr int kMouseCommandCount = static_cast<int>(settings::kMouseCommandCount);
 
-// The command of a mouse table index; nothing outside 0 to 29.
+// The command of a mouse table index; nothing outside 0 to 30.
 std::optional<ShellCommand> MouseCommand(int index);
 
 // The command's name in the mouse table (code page 932), e.g. "前に戻る"; empty for the

@@ -23,8 +23,12 @@ std::string PrepareTabCaption(std::string_view text) {
   return caption;
 }
 
+std::string SummaryTabCaption() {
+  return text::J("概要");
+}
+
 std::string CaptionForTitle(std::string_view title) {
-  if (IsSummaryAddress(title)) return std::string(kSummaryAddress);
+  if (IsSummaryAddress(title)) return SummaryTabCaption();
   return PrepareTabCaption(title);
 }
 

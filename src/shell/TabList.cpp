@@ -6,6 +6,7 @@
 #include "shell/FeedDiscovery.h"
 #include "shell/PageAddress.h"
 #include "shell/private/TabCaption.h"
+#include "text/Literal.h"
 
 namespace shell {
 
@@ -15,6 +16,10 @@ TabList::TabList(const settings::Settings& settings, platform::EventLoop& loop, 
       view_(view),
       behaviour_(behaviour),
       deleteTimer_(loop, kDeleteListDelayMs, platform::TimerKind::kOnce, [this] { DestroyDeleteList(); }) {}
+
+std::string TabList::LoadingCaption() {
+  return text::J("読み込み中...");
+}
 
 void TabList::Start() {
   ApplySettings();
@@ -68,7 +73,7 @@ ViewId TabList::OpenTab(const std::string& caption, bool focus, bool atFront) {
   const ViewId view = nextView_++;
   BrowserTab tab;
   tab.view = view;
-  tab.caption = PrepareTabCaption(caption.empty() ? std::string(kSummaryAddress) : caption);
+  tab.caption = caption.empty() ? SummaryTabCaption() : PrepareTabCaption(caption);
   const int position = InsertPosition(atFront);
   tabs_.insert(tabs_.begin() + position, tab);
   Renumber();

@@ -27,7 +27,8 @@ enum class OtherTabs { kAll = 0, kRight = 1, kLeft = 2 };
 class TabList {
  public:
   static constexpr int64_t kDeleteListDelayMs = 3000;  // Timer_DeleteList
-  static constexpr const char* kLoadingCaption = "Loading...";
+  // The caption of a tab until its page gives a title, "読み込み中...".
+  static std::string LoadingCaption();
 
   TabList(const settings::Settings& settings, platform::EventLoop& loop, BrowserTabsView& view,
           TabBehaviourSetting& behaviour);

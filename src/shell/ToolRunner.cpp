@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/Ascii.h"
+#include "formats/feeds/DocumentSource.h"
+#include "platform/DesktopAssociation.h"
 #include "shell/ProgramSearch.h"
 #include "store/TSiteList.h"
 #include "store/TTreeNodeExt.h"
+#include "text/CaseFold.h"
 #include "text/Convert.h"
 #include "text/Cut.h"
 #include "text/Literal.h"
@@ -15,6 +17,16 @@
 namespace shell {
 
 namespace {
+
+// xdg-email starts even when the desktop has no mail program, and then fails where nobody
+// sees it: the desktop is asked first, through the xdg-mime beside it. When it cannot
+// tell, xdg-email tries.
+bool NoMailProgram(const std::string& program) {
+  const std::filesystem::path path(program);
+  if (path.filename() != "xdg-email") return false;
+  const std::string xdgMime = (path.parent_path() / "xdg-mime").string();
+  return platform::DesktopHasHandler(xdgMime, "x-scheme-handler/mailto") == false;
+}
 
 // The numbers the error box gives for a program that could not be started.
 constexpr int kErrorNotFound = 2;
@@ -24,10 +36,10 @@ constexpr int kErrorNotStarted = 8;
 constexpr int kDefaultClientWidth = 600;
 constexpr int kDefaultClientHeight = 400;
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = platform::AsciiLower(c);
-  return lower;
+// An item's link as a tool is given it: nothing when the feed may not send the reader
+// there, so that no program is started on a local file a feed from the web named.
+std::string ToolItemLink(const store::TSiteRecord& item) {
+  return formats::MayOpenItemAddress(item, item.link) ? item.link : std::string();
 }
 
 const std::string& DescriptionOf(const store::TSiteRecord& record) {
@@ -123,13 +135,7 @@ std::vector<std::string> ToolArguments(std::string_view param) {
 }
 
 bool LinkButtonEnabled(std::string_view param, const LinkButtonFacts& facts) {
-  const std::string upper = [param] {
-    std::string text(param);
-    for (char& c : text) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-  }();
+  const std::string upper = text::AsciiUpperJ(param);
   const auto has = [&upper](std::string_view placeholder) { return upper.find(placeholder) != std::string::npos; };
   bool enabled = has("$TOOL_ADDRESS$") ? facts.hasAddress : true;
   if (enabled && has("$TOOL_RSSAUTO$")) enabled = facts.hasAddress && facts.hasFeed;
@@ -158,7 +164,8 @@ std::string ToolRunner::PlaceholderValue(ToolPlaceholder placeholder, const stor
     case P::kAutoTitle: {
       const std::string address = text::TrimJ(host_.AddressBoxText());
       const std::string link = item != nullptr ? text::TrimJ(item->link) : std::string();
-      if (address.empty() || Lower(address) == Lower(link)) return item != nullptr ? item->title : std::string();
+      if (address.empty() || text::EqualsAsciiNoCaseJ(address, link))
+        return item != nullptr ? item->title : std::string();
       const std::string title = host_.ActivePageTitle();
       const size_t colon = title.find(':');
       return colon == std::string::npos ? title : title.substr(colon + 1);
@@ -166,7 +173,7 @@ std::string ToolRunner::PlaceholderValue(ToolPlaceholder placeholder, const stor
     case P::kAutoLink: {
       const std::string address = text::TrimJ(host_.AddressBoxText());
       if (!address.empty()) return address;
-      return item != nullptr ? item->link : std::string();
+      return item != nullptr ? ToolItemLink(*item) : std::string();
     }
     default:
       break;
@@ -176,7 +183,7 @@ std::string ToolRunner::PlaceholderValue(ToolPlaceholder placeholder, const stor
     case P::kItemTitle:
       return item->title;
     case P::kItemLink:
-      return item->link;
+      return ToolItemLink(*item);
     case P::kItemDescription:
       return DescriptionOf(*item);
     case P::kItemCreator:
@@ -217,6 +224,10 @@ bool ToolRunner::StartProgram(const settings::ToolRecord& record, const std::str
     arguments.push_back(text::SjisToUtf8(ExpandToolField(argument, encoding, value)));
   }
   const std::optional<std::string> path = ProgramPath(text::SjisToUtf8(prog));
+  if (path && NoMailProgram(*path)) {
+    dialogs_.ShowMessageBox(text::J("メールを送るプログラムが見つかりません。"), platform::MessageType::kWarning);
+    return true;
+  }
   int error = 0;
   if (!path) {
     error = kErrorNotFound;

@@ -96,7 +96,7 @@ class ToolHost {
   virtual bool PassesSecureMode(const std::string& address) = 0;
   // OpenPage for the active view (the view may send it on, by the tab rules).
   virtual bool OpenInActiveView(const std::string& address) = 0;
-  // A new tab captioned "Loading...", or the other browser where the view mode's rule
+  // A new tab captioned "読み込み中...", or the other browser where the view mode's rule
   // sends addresses there.
   virtual bool OpenInNewTab(const std::string& address) = 0;
   virtual bool OpenInOtherBrowser(const std::string& address) = 0;

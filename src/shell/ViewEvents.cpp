@@ -83,7 +83,7 @@ ViewId ViewEvents::NewWindowRequested(ViewId view, const std::string& address, b
     router_.OpenElsewhere(address);
     return kNoView;
   }
-  return list_.OpenTab(TabList::kLoadingCaption, behaviour_.TabBehaviour() != settings::TabBehaviour::kNewInBackground,
+  return list_.OpenTab(TabList::LoadingCaption(), behaviour_.TabBehaviour() != settings::TabBehaviour::kNewInBackground,
                        false);
 }
 

@@ -25,6 +25,7 @@ struct ChannelOptions {
   uint8_t entojp = 0;     // browse the channel's pages through the translation service
   uint8_t linkop = 0;     // opening an item shows the linked page instead of the summary
   std::string clone;      // Bloglines channels: the feed's own address
+  uint8_t fulltext = 0;   // after an update run, the articles of new items are fetched
 
   // The options part of a record that carries more (a channel, a registration record).
   ChannelOptions& Options() { return *this; }

@@ -312,19 +312,22 @@ TTreeNodeExt* TChannelTree::TopLevelAncestor(TTreeNodeExt* node) {
 
 std::string TChannelTree::DisplayedCaption(const TTreeNodeExt* node) const {
   if (node == nullptr) return std::string();
-  if (captionEditing_) return node->caption_;
+  const std::string counts = CountText(node);
+  return counts.empty() ? node->caption_ : node->caption_ + " " + counts;
+}
+
+std::string TChannelTree::CountText(const TTreeNodeExt* node) const {
+  if (node == nullptr) return std::string();
   std::string unread = std::to_string(node->unreadTotal_);
   std::string total = std::to_string(node->itemTotal_);
-  if (ShowsItemCounts(node->kind_)) {
-    return node->itemTotal_ > 0 ? node->caption_ + " (" + unread + "/" + total + ")" : node->caption_;
-  }
+  if (ShowsItemCounts(node->kind_)) return node->itemTotal_ > 0 ? "(" + unread + "/" + total + ")" : std::string();
   if (node->kind_ == kKindSearch) {
     if (settings_.SearchThread == settings::SearchDisplay::kUnreadCount && node->unreadTotal_ > 0)
-      return node->caption_ + " (" + unread + ")";
+      return "(" + unread + ")";
     if (settings_.SearchThread == settings::SearchDisplay::kAllCounts && node->itemTotal_ > 0)
-      return node->caption_ + " (" + unread + "/" + total + ")";
+      return "(" + unread + "/" + total + ")";
   }
-  return node->caption_;
+  return std::string();
 }
 
 TTreeNodeExt* TChannelTree::NextNode(const TTreeNodeExt* node) const {

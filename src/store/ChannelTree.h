@@ -144,8 +144,11 @@ class TChannelTree {
   static TTreeNodeExt* TopLevelAncestor(TTreeNodeExt* node);
 
   // The text the view shows for a node: the caption with the counts appended as the node's
-  // kind and the SearchThread setting say; the caption alone while a caption is edited.
+  // kind and the SearchThread setting say. The counts stay while a caption is edited: the
+  // editor works on the caption alone, and the other rows keep what they say.
   std::string DisplayedCaption(const TTreeNodeExt* node) const;
+  // The counts alone, "(unread/total)" or "(unread)", or empty when the node shows none.
+  std::string CountText(const TTreeNodeExt* node) const;
   void SetCaptionEditing(bool editing) { captionEditing_ = editing; }
   bool CaptionEditing() const { return captionEditing_; }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "store/TSiteList.h"
 
+#include <algorithm>
 #include <new>
 
 #include "platform/HttpTransport.h"
@@ -57,6 +58,11 @@ std::unique_ptr<TSiteRecord> TSiteList::ExtractItem(size_t index) {
   std::unique_ptr<TSiteRecord> item = std::move(items_[index]);
   items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
   return item;
+}
+
+void TSiteList::ReverseItemsFrom(size_t first) {
+  if (first >= items_.size()) return;
+  std::reverse(items_.begin() + static_cast<std::ptrdiff_t>(first), items_.end());
 }
 
 long TSiteList::IndexOf(const TSiteRecord* item) const {

@@ -61,6 +61,10 @@ class TSiteList : public ChannelOptions {
 
   const std::vector<std::unique_ptr<TSiteRecord>>& Items() const { return items_; }
 
+  // Turns the order of the items from `first` to the end around, every record staying at
+  // its address; nothing happens when `first` is at or past the end.
+  void ReverseItemsFrom(size_t first);
+
   // Reorders the items by `less` (a strict weak order on records), keeping equal items in
   // their order and every record at its address.
   template <typename Less>

@@ -39,6 +39,9 @@ struct TSiteRecord {
   uint8_t read = kStateUnread;
   int32_t ListIndex = 0;  // running number of the headline list, its last sort tie-break
   std::string mht;        // file name of the saved web archive in system/mhtml; empty = none
+  // The article of the item's page as its channel's full text fetched it (markup); empty =
+  // none. Pages show it in place of the description, which stays as the feed gave it.
+  std::string article;
   // The channel the item belongs to, set when a list adds it. An error log entry points at
   // the failing channel's list while it lives in the error log's own list.
   TSiteList* Owner = nullptr;

@@ -7,11 +7,10 @@
 
 #include "formats/feeds/BloglinesRepair.h"
 #include "formats/xml/XmlLoader.h"
-#include "platform/Ascii.h"
-#include "platform/CodePage.h"
 #include "store/BloglinesAddress.h"
 #include "store/DateTime.h"
 #include "store/TSiteList.h"
+#include "text/CaseFold.h"
 #include "text/Compare.h"
 #include "text/Literal.h"
 
@@ -23,15 +22,7 @@ using store::TTreeNodeExt;
 // An address in lower case for comparing: ASCII letters only, and never the second byte
 // of a double-byte character.
 std::string Lower(std::string_view address) {
-  std::string lower(address);
-  for (size_t at = 0; at < lower.size(); ++at) {
-    if (platform::IsLeadByte(static_cast<unsigned char>(lower[at]))) {
-      ++at;
-    } else {
-      lower[at] = platform::AsciiLower(lower[at]);
-    }
-  }
-  return lower;
+  return text::AsciiLowerJ(address);
 }
 
 std::string DateText(double modified) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "store/datafile/DataFileFormat.h"
+#include "text/Split.h"
 
 namespace syncing {
 namespace {
@@ -85,7 +86,7 @@ std::string_view NextLine(std::string_view bytes, size_t& at) {
 }
 
 bool LooksLikeVersionLine(std::string_view line) {
-  return line.size() >= 2 && line.front() == '[' && line.back() == ']';
+  return line.size() >= 2 && line.front() == '[' && text::EndsWithJ(line, "]");
 }
 
 }  // namespace

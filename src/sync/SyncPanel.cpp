@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "sync/SyncPanel.h"
 
-#include "platform/Ascii.h"
 #include "store/BloglinesAddress.h"
 #include "store/TSiteList.h"
 #include "sync/AccountList.h"
+#include "text/CaseFold.h"
 #include "text/Convert.h"
 #include "text/Cut.h"
 #include "text/Literal.h"
@@ -68,6 +68,8 @@ void SyncPanel::Show(SyncListKind kind) {
 
 void SyncPanel::ShowFtpList() {
   FtpSync& ftp = services_.Ftp;
+  // A download before a run that is under way brings the list this one would fetch.
+  ftp.FinishTransfers();
   if (ftp.IsFtpSyncConfigured() && !ftp.SyncLoaded() && !ftp.SyncOff()) {
     if (ftp.DownloadSyncList()) {
       ftp.SetSyncLoaded(true);
@@ -178,7 +180,7 @@ std::optional<RowRegistration> SyncPanel::SelectedRegistration() const {
 void SyncPanel::ChannelRegistered(const std::string& rdfurl) {
   if (shown_ == SyncListKind::kFtp) {
     for (size_t index = 0; index < rows_.size(); ++index) {
-      if (platform::EqualsAsciiNoCase(rows_[index].feed, rdfurl)) {
+      if (text::EqualsAsciiNoCaseJ(rows_[index].feed, rdfurl)) {
         rows_[index].picture = kPictureNew;
         Publish(view_->SelectedRow());
         break;

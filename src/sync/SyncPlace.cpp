@@ -11,6 +11,11 @@ namespace {
 constexpr int kFtpPort = 21;
 constexpr int kSshPort = 22;
 constexpr int kDefaultTimeOutSeconds = 10;
+constexpr int64_t kTransferLimitFactor = 6;
+
+int64_t TimeOutMs(const settings::Settings& settings) {
+  return int64_t{settings.FTPTimeOut > 0 ? settings.FTPTimeOut : kDefaultTimeOutSeconds} * 1000;
+}
 
 platform::FtpSecurity SecurityOf(settings::FtpTls tls) {
   switch (tls) {
@@ -51,9 +56,13 @@ platform::TransferPlace SyncPlaceOf(const settings::Settings& settings, const st
   place.password = platform::Cp932ToUtf8(account.Password);
   place.passive = settings.FTPPassive;
   place.security = SecurityOf(settings.FTPSecure);
-  place.timeoutMs = int64_t{settings.FTPTimeOut > 0 ? settings.FTPTimeOut : kDefaultTimeOutSeconds} * 1000;
+  place.timeoutMs = TimeOutMs(settings);
   place.extraCaFile = extraCaFile;
   return place;
+}
+
+int64_t SyncTransferLimitMs(const settings::Settings& settings) {
+  return TimeOutMs(settings) * kTransferLimitFactor;
 }
 
 std::string SyncFileName(const settings::Settings& settings) {

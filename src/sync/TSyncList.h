@@ -33,6 +33,17 @@ class TSyncList {
   // Removes the record of `address` (when there is one) and puts `record` at the front.
   void Store(std::string_view address, TSyncRecord record);
 
+  // Takes in the records another computer wrote: a feed's record stays this list's unless
+  // the other one is newer (its `modified` is later by more than a second), feeds this list lacks are added, and
+  // the list is ordered newest change first (records of one date keep their order, this
+  // list's before the others').
+  void MergeNewer(std::vector<TSyncRecord> others);
+
+  // Adds the records of the feeds the list does not hold, at its front in their order (a
+  // feed met twice counts once), and leaves the records it holds as they are. The number
+  // of records added.
+  size_t AddMissing(std::vector<TSyncRecord> records);
+
  private:
   std::vector<TSyncRecord> records_;
 };

@@ -60,16 +60,17 @@ void AppendEucPair(std::string& out, std::string_view euc, size_t pos) {
 // The repair table: characters code page 932 cannot hold and the look-alikes that Windows
 // text uses in their place. Every "from" character lacks a code, so offering the table to
 // each character without a code gives what converting, finding a loss, applying the
-// table to the whole text and converting again gives.
+// table to the whole text and converting again gives. A dash stays a dash: the em dash
+// becomes the code page's own dash, the horizontal bar "―" that Japanese text writes for
+// it; the en dash has no look-alike and is kept as a character reference.
 struct RepairPair {
   char32_t from;
   char32_t to;
 };
-constexpr std::array<RepairPair, 4> kRepairTable = {{
+constexpr std::array<RepairPair, 3> kRepairTable = {{
     {U'\u2212', U'\uFF0D'},  // minus sign -> full-width hyphen-minus
-    {U'\u2014', U'\uFF0D'},  // em dash -> full-width hyphen-minus
+    {U'\u2014', U'\u2015'},  // em dash -> horizontal bar
     {U'\u301C', U'\uFF5E'},  // wave dash -> full-width tilde
-    {U'\u2013', U'-'},       // en dash -> hyphen-minus
 }};
 
 char32_t RepairChar(char32_t ch) {

@@ -32,8 +32,8 @@ std::string SjisToUtf8(std::string_view sjis);
 
 // UTF-16 to code page 932 with the repair table: when the plain conversion could not
 // hold a character, the table's look-alikes (wave dash to full-width tilde, minus sign
-// and em dash to full-width hyphen-minus, en dash to "-") are substituted first; what is
-// still left over is kept as a character reference.
+// to full-width hyphen-minus, em dash to the horizontal bar "―") are substituted first;
+// what is still left over (an en dash among them) is kept as a character reference.
 std::string WideToJapanese(std::u16string_view wide);
 
 // Code page 932 to UTF-16, character references kept as text.

@@ -22,6 +22,7 @@
 #include "shell/BrowserSettings.h"
 #include "shell/BrowserTabs.h"
 #include "shell/FeedDiscovery.h"
+#include "shell/TabList.h"
 #include "text/Cut.h"
 #include "ui/BrowserPane.h"
 #include "ui/EditableBox.h"
@@ -136,7 +137,7 @@ void BrowserBar::OpenSearchPage() {
   const std::string address = shell::SearchPageAddress(session_.Settings());
   shell::ViewId view = tabs_.ActiveView();
   if (shell::SearchPageInNewTab(browser_.ShiftHeld(), browser_.CtrlHeld()))
-    view = tabs_.OpenTab("Loading...", true, false);
+    view = tabs_.OpenTab(shell::TabList::LoadingCaption(), true, false);
   tabs_.Navigate(view, address, 0);
 }
 
@@ -217,7 +218,8 @@ void BrowserBar::ShowOptionMenu(store::TSiteRecord* item) {
   if (item == nullptr) return;
   QMenu menu(&window_);
   QAction* open = menu.addAction(J("開く(&O)"));
-  const std::string address = present::HeadlineList::ItemAddress(*item);
+  const std::string address = present::HeadlineList::OpenableItemAddress(*item);
+  open->setEnabled(!address.empty());
   connect(open, &QAction::triggered, this, [this, address] { tabs_.Open(address); });
   for (const OptionMenuPart& part : optionParts_) part(menu, item);
   menu.exec(QCursor::pos());

@@ -100,6 +100,10 @@ void BrowserPane::ServeSummaryPage(const std::string& html) {
   handler_->SetPage(QStringLiteral("/summary"), ToQString(html).toUtf8());
 }
 
+void BrowserPane::ServePage(const QString& path, const std::string& html) {
+  handler_->SetPage(path, ToQString(html).toUtf8());
+}
+
 bool BrowserPane::ShiftHeld() const {
   return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
 }

@@ -54,6 +54,8 @@ class BrowserPane : public QWidget,
 
   // shell::SummaryPageServer
   void ServeSummaryPage(const std::string& html) override;
+  // Serves another page of the program (code page 932 HTML) at `path` of its scheme.
+  void ServePage(const QString& path, const std::string& html);
 
   // shell::PageCommandsHost and shell::BrowserTabsHost
   bool ShiftHeld() const override;

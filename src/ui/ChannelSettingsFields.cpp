@@ -65,6 +65,8 @@ ChannelSettingsFields::ChannelSettingsFields(const QString& htmlRssCaption, QWid
   autoDownload_ = Check(this, "CB_AutoDownload", "Podhallに添付ファイルを転送");
   enToJp_ = Check(this, "CB_EnToJp", "サイト閲覧時に英日翻訳をおこなう");
   linkOpen_ = Check(this, "CB_LinkOpen", "本文を開く");
+  fullText_ = Check(this, "CB_FullText", "本文を取得");
+  fullText_->setToolTip(J("更新の後、新しい記事のページから本文を取り出して概要に表示します"));
 
   credentials_ = new QGroupBox(J("認証"), this);
   user_ = Edit(credentials_, "ED_User");
@@ -86,14 +88,14 @@ ChannelSettingsFields::ChannelSettingsFields(const QString& htmlRssCaption, QWid
   layout->addLayout(form);
   for (QWidget* box :
        {static_cast<QWidget*>(noRead_), static_cast<QWidget*>(dateCompare_), static_cast<QWidget*>(enToJp_),
-        static_cast<QWidget*>(linkOpen_), static_cast<QWidget*>(autoDownload_)}) {
+        static_cast<QWidget*>(linkOpen_), static_cast<QWidget*>(fullText_), static_cast<QWidget*>(autoDownload_)}) {
     layout->addWidget(box);
   }
   layout->addWidget(credentials_);
 
   for (QSpinBox* spin : {itemMax_, dateMax_, refreshTime_})
     connect(spin, &QSpinBox::valueChanged, this, &ChannelSettingsFields::Changed);
-  for (QCheckBox* box : {refresh_, noRead_, dateCompare_, htmlRss_, autoDownload_, enToJp_, linkOpen_})
+  for (QCheckBox* box : {refresh_, noRead_, dateCompare_, htmlRss_, autoDownload_, enToJp_, linkOpen_, fullText_})
     connect(box, &QCheckBox::toggled, this, &ChannelSettingsFields::Changed);
   for (QLineEdit* edit : {filter_, user_, password_, regexpr_})
     connect(edit, &QLineEdit::textChanged, this, &ChannelSettingsFields::Changed);
@@ -115,6 +117,7 @@ void ChannelSettingsFields::SetValues(const app::ChannelFormValues& values) {
   autoDownload_->setChecked(values.autoDownload);
   enToJp_->setChecked(values.enToJp);
   linkOpen_->setChecked(values.linkOpen);
+  fullText_->setChecked(values.fullText);
 }
 
 void ChannelSettingsFields::ReadValues(app::ChannelFormValues& values) const {
@@ -132,6 +135,7 @@ void ChannelSettingsFields::ReadValues(app::ChannelFormValues& values) const {
   values.autoDownload = autoDownload_->isChecked();
   values.enToJp = enToJp_->isChecked();
   values.linkOpen = linkOpen_->isChecked();
+  values.fullText = fullText_->isChecked();
 }
 
 void ChannelSettingsFields::ApplyEnabling(const app::ChannelFormEnabling& enabling) {

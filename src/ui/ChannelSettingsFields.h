@@ -56,6 +56,7 @@ class ChannelSettingsFields : public QWidget {
   QCheckBox* autoDownload_ = nullptr;  // CB_AutoDownload
   QCheckBox* enToJp_ = nullptr;        // CB_EnToJp
   QCheckBox* linkOpen_ = nullptr;      // CB_LinkOpen
+  QCheckBox* fullText_ = nullptr;      // CB_FullText
 };
 
 }  // namespace ui

@@ -12,6 +12,7 @@
 #include "store/ChannelTree.h"
 #include "store/TTreeNodeExt.h"
 #include "store/TreeEditor.h"
+#include "ui/ChannelTreeDelegate.h"
 #include "ui/QtText.h"
 
 namespace ui {
@@ -47,7 +48,8 @@ constexpr ImageIcon kImageIcons[] = {
     {17, QStyle::SP_MessageBoxCritical},
 };
 
-const QList<int> kAllRoles = {Qt::DisplayRole, Qt::EditRole, Qt::FontRole, Qt::DecorationRole};
+const QList<int> kAllRoles = {Qt::DisplayRole, Qt::EditRole, Qt::FontRole, Qt::DecorationRole,
+                              ChannelTreeDelegate::kCountsRole};
 
 }  // namespace
 
@@ -158,6 +160,8 @@ QVariant ChannelTreeModel::data(const QModelIndex& index, int role) const {
       return ToQString(tree_.DisplayedCaption(node));
     case Qt::EditRole:
       return ToQString(node->Caption());
+    case ChannelTreeDelegate::kCountsRole:
+      return ToQString(tree_.CountText(node));
     case Qt::FontRole: {
       if (!node->Bold()) return QVariant();
       // Only the weight is set, so the view's own family and size stay.
@@ -166,6 +170,10 @@ QVariant ChannelTreeModel::data(const QModelIndex& index, int role) const {
       return font;
     }
     case Qt::DecorationRole:
+      if (siteIcons_) {
+        const QIcon site = siteIcons_(*node);
+        if (!site.isNull()) return site;
+      }
       return IconFor(node->ImageIndex());
     default:
       return QVariant();
@@ -176,10 +184,7 @@ bool ChannelTreeModel::setData(const QModelIndex& index, const QVariant& value, 
   TTreeNodeExt* node = NodeAt(index);
   if (role != Qt::EditRole || !Knows(node) || editor_ == nullptr || !editor_->CanRename(node)) return false;
   if (renaming_ == node) renaming_ = nullptr;
-  const bool changed = editor_->RenameNode(node, FromQString(value.toString()));
-  // The editor's end of the edit brings the counts back on every row.
-  RepaintAll();
-  return changed;
+  return editor_->RenameNode(node, FromQString(value.toString()));
 }
 
 Qt::ItemFlags ChannelTreeModel::flags(const QModelIndex& index) const {
@@ -280,7 +285,6 @@ bool ChannelTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction action
 
 void ChannelTreeModel::BeginCaptionEdit(TTreeNodeExt* node) {
   renaming_ = node;
-  RepaintAll();
 }
 
 void ChannelTreeModel::EndCaptionEdit() {
@@ -289,7 +293,6 @@ void ChannelTreeModel::EndCaptionEdit() {
     renaming_ = nullptr;
     editor_->RenameNode(node, std::nullopt);
   }
-  RepaintAll();
 }
 
 void ChannelTreeModel::RepaintChildren(const TTreeNodeExt* parent) {
@@ -333,7 +336,7 @@ void ChannelTreeModel::NodeRemoving(TTreeNodeExt* node) {
   }
   removing_.push_back(node);
   if (renaming_ == node) {
-    // The edit cannot end through the editor any more; the tree shows counts again.
+    // The edit cannot end through the editor any more.
     renaming_ = nullptr;
     tree_.SetCaptionEditing(false);
   }

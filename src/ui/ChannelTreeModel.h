@@ -3,6 +3,7 @@
 
 #include <QAbstractItemModel>
 #include <QIcon>
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -83,6 +84,10 @@ class ChannelTreeModel : public QAbstractItemModel, public store::TreeObserver {
   // Repaints every row once, keeping rows, selection and expansion as they are.
   void RepaintAll();
 
+  // Where a node's site icon comes from; a null icon leaves the program's own picture.
+  using SiteIconOf = std::function<QIcon(const store::TTreeNodeExt& node)>;
+  void SetSiteIcons(SiteIconOf siteIcons) { siteIcons_ = std::move(siteIcons); }
+
   // store::TreeObserver
   void NodeAdded(store::TTreeNodeExt* node) override;
   void NodeRemoving(store::TTreeNodeExt* node) override;
@@ -115,6 +120,7 @@ class ChannelTreeModel : public QAbstractItemModel, public store::TreeObserver {
   void RepaintChildren(const store::TTreeNodeExt* parent);
   QIcon IconFor(int imageIndex) const;
   mutable std::map<int, QIcon> icons_;  // by image index
+  SiteIconOf siteIcons_;
 
   store::TChannelTree& tree_;
   store::TreeEditor* editor_ = nullptr;

@@ -59,6 +59,8 @@ class ChannelTreePane : public QObject, public store::TreeEditHost {
   // What a deletion in the tree does to the account service's list beside it.
   void SetAccountListRebuild(std::function<void()> rebuild) { accountListRebuild_ = std::move(rebuild); }
 
+  ChannelTreeModel& Model() const { return *model_; }
+
  signals:
   // The headline node was asked for while it was selected already.
   void rootShownAgain(store::TTreeNodeExt* root);

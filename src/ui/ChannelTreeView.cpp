@@ -17,6 +17,7 @@
 #include "store/ChannelTree.h"
 #include "store/TTreeNodeExt.h"
 #include "store/TreeEditor.h"
+#include "ui/ChannelTreeDelegate.h"
 #include "ui/ChannelTreeModel.h"
 
 namespace ui {
@@ -31,6 +32,8 @@ ChannelTreeView::ChannelTreeView(ChannelTreeModel& model, platform::EventLoop& l
       scrollTimer_(loop, kAutoScrollMs, platform::TimerKind::kRepeating, [this] { AutoScrollStep(); }) {
   setModel(&model_);
   setHeaderHidden(true);
+  // A row too narrow for its caption and its counts cuts the caption, never the counts.
+  setItemDelegate(new ChannelTreeDelegate(this));
   // Every row is one line high: a changed count repaints its row without the view
   // measuring the rows around it.
   setUniformRowHeights(true);

@@ -5,6 +5,7 @@
 #include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -202,6 +203,19 @@ void FavouritesPane::WatchFolders(const std::vector<std::string>& folders) {
 
 QStringList FavouritesPane::WatchedFolders() const {
   return watcher_->directories();
+}
+
+bool FavouritesPane::event(QEvent* event) {
+  // F2 is the window's update key everywhere but in the trees: here it renames the entry,
+  // as in every tree people know, so the key is kept from the window's shortcut.
+  if (event->type() == QEvent::ShortcutOverride && state() != QAbstractItemView::EditingState) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier) {
+      event->accept();
+      return true;
+    }
+  }
+  return QTreeWidget::event(event);
 }
 
 void FavouritesPane::mousePressEvent(QMouseEvent* event) {

@@ -46,6 +46,8 @@ class FavouritesPane : public QTreeWidget, public shell::FavouritesView {
   void WatchFolders(const std::vector<std::string>& folders) override;
 
  protected:
+  // F2 renames here, so the window's update key does not take it.
+  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;

@@ -38,6 +38,9 @@ InputForm::InputForm(QWidget* owner, Options options) : QDialog(owner), options_
   message_ = new QLabel(this);
   message_->setObjectName(QStringLiteral("LB_Message"));
   address_ = MakeEditableBox(this, "Edit", 48);
+  // The box keeps the focus itself and hands the keys to its line edit without passing
+  // them through the line edit's filters, so the keys are watched on the box.
+  address_->installEventFilter(this);
   address_->lineEdit()->installEventFilter(this);
   tree_ = new QComboBox(this);
   tree_->setObjectName(QStringLiteral("CB_Tree"));
@@ -200,7 +203,7 @@ void InputForm::keyPressEvent(QKeyEvent* event) {
 }
 
 bool InputForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == address_->lineEdit() && event->type() == QEvent::KeyPress) {
+  if ((watched == address_ || watched == address_->lineEdit()) && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_B) {
       const std::string list = options_.bloglinesList;

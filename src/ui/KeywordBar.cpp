@@ -56,8 +56,4 @@ std::vector<std::string> KeywordBar::History() const {
   return box_.History();
 }
 
-void KeywordBar::ResetHistories(platform::Dialogs& dialogs, const std::function<void()>& clearAddressHistory) {
-  box_.ResetHistories(dialogs, clearAddressHistory, {});
-}
-
 }  // namespace ui

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QObject>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,9 +11,6 @@ class QMainWindow;
 
 namespace app {
 class KeywordBox;
-}
-namespace platform {
-class Dialogs;
 }
 
 namespace ui {
@@ -31,9 +27,6 @@ class KeywordBar : public QObject {
   QComboBox& Box() const { return *keywordBox_; }
   // The box's history, newest first.
   std::vector<std::string> History() const;
-  // Asks whether to reset the histories of the keyword box and, through
-  // `clearAddressHistory`, of the address box.
-  void ResetHistories(platform::Dialogs& dialogs, const std::function<void()>& clearAddressHistory);
 
  private:
   void Show();

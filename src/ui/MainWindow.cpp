@@ -10,6 +10,8 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <cstdlib>
+#include <string_view>
 
 #include "app/WindowAppearance.h"
 #include "ui/AddChannelView.h"
@@ -17,10 +19,12 @@
 #include "ui/BrowserEngine.h"
 #include "ui/BrowserPane.h"
 #include "ui/ChannelSettingsFields.h"
+#include "ui/ChannelTreeModel.h"
 #include "ui/ChannelTreePane.h"
 #include "ui/ChannelTreeView.h"
 #include "ui/CommandBar.h"
 #include "ui/DeferredArchiveComposer.h"
+#include "ui/DeferredArticleExtractor.h"
 #include "ui/HeadlineListView.h"
 #include "ui/HeadlineTableModel.h"
 #include "ui/HelpMenu.h"
@@ -78,6 +82,7 @@ MainWindow::MainWindow(QtEventLoop& loop, app::DataSession& session, const app::
   frame_ = std::make_unique<MainWindowFrame>(*this, state_, session.Settings(), *tray_, *tree_, *browser_, *layout_);
   progress_ = new UpdateProgress(*statusBar(), state_, *frame_, *tray_, *tree_, *listView_);
   composer_ = std::make_unique<DeferredArchiveComposer>(*engine_, session.DataFolder() + "system/compose.part");
+  extractor_ = std::make_unique<DeferredArticleExtractor>(*engine_);
 
   controller_ = std::make_unique<app::MainController>(
       loop, session, startup,
@@ -85,6 +90,7 @@ MainWindow::MainWindow(QtEventLoop& loop, app::DataSession& session, const app::
                      *layout_, *layout_, state_},
       [this](app::MainController& controller, const app::MainParts& parts) { MakePartViews(controller, parts); });
   controller_->SetArchiveComposer(composer_.get());
+  controller_->SetArticleExtractor(extractor_.get());
 
   // Sized to most of the screen until the stored geometry is applied.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -144,6 +150,23 @@ void MainWindow::MakePartViews(app::MainController& controller, const app::MainP
   ToolbarIcons::Apply(*this, session_.Settings().ToolCaption);
   ConnectBars(controller);
   MakeSettingsParts(controller, parts);
+  ShowSiteIcons(controller);
+}
+
+void MainWindow::ShowSiteIcons(app::MainController& controller) {
+  app::SiteIconUpkeep& icons = controller.SiteIcons();
+  tree_->Model().SetSiteIcons(
+      [this, &icons](const store::TTreeNodeExt& node) { return siteIconImages_.Icon(icons.IconFile(node)); });
+  browser_->Tabs().SetSiteIcons(
+      [this, &icons](const std::string& address) { return siteIconImages_.Icon(icons.IconFileOfAddress(address)); });
+  icons.SetChangedHook([this] {
+    siteIconImages_.Forget();
+    tree_->Model().RepaintAll();
+    browser_->Tabs().RefreshTabIcons();
+  });
+  // The test suite runs its windows without reaching out for icons.
+  const char* switched = std::getenv("PLOVER_SITE_ICONS");
+  if (switched == nullptr || std::string_view(switched) != "off") icons.Start();
 }
 
 void MainWindow::MakeSettingsParts(app::MainController& controller, const app::MainParts& parts) {
@@ -194,8 +217,9 @@ void MainWindow::ConnectBars(app::MainController& controller) {
     centralWidget()->setEnabled(true);
   });
   connect(progress_, &UpdateProgress::updateCaptionChanged, commands_, &CommandBar::SetUpdateCaption);
+  connect(progress_, &UpdateProgress::propertyPanelCloseRequested, propertyDock_, &PropertyDock::Close);
   connect(commands_, &CommandBar::historiesResetRequested, this,
-          [this] { keywordBar_->ResetHistories(session_.Dialogs(), [this] { browserBar_->ClearAddressHistory(); }); });
+          [this, &controller] { controller.ResetHistories([this] { browserBar_->ClearAddressHistory(); }); });
   connect(tray_, &TrayIcon::showClicked, this, [this] { frame_->ToggleShown(); });
   connect(tray_, &TrayIcon::updateClicked, this, [&controller] { controller.UpdateAll(fetch::RunSender::kMenu); });
   connect(tray_, &TrayIcon::endClicked, this, [&controller] { controller.EndProgram(); });

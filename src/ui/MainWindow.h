@@ -8,6 +8,7 @@
 #include "app/MainController.h"
 #include "app/SettingsEffects.h"
 #include "ui/KeyboardModifiers.h"
+#include "ui/SiteIconImages.h"
 #include "ui/WindowState.h"
 
 class QComboBox;
@@ -41,6 +42,7 @@ class TrayIcon;
 class UpdateProgress;
 class ViewSettingsMenu;
 class DeferredArchiveComposer;
+class DeferredArticleExtractor;
 class WindowLayout;
 
 // The main window: a frame that owns its views and lays them out. The channel tree, the
@@ -104,6 +106,8 @@ class MainWindow : public QMainWindow {
   void ConnectBars(app::MainController& controller);
   // The settings' effects on the window and the menus that change settings of the window.
   void MakeSettingsParts(app::MainController& controller, const app::MainParts& parts);
+  // The site icons in the tree and on the tabs, and their fetching once the window is up.
+  void ShowSiteIcons(app::MainController& controller);
 
   QtEventLoop& loop_;
   app::DataSession& session_;
@@ -137,6 +141,8 @@ class MainWindow : public QMainWindow {
   // The off-screen page of offline copies outlives the controller, which uses it, and
   // goes before the profile.
   std::unique_ptr<DeferredArchiveComposer> composer_;
+  std::unique_ptr<DeferredArticleExtractor> extractor_;
+  SiteIconImages siteIconImages_;
   std::unique_ptr<app::MainController> controller_;
 };
 

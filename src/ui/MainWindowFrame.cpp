@@ -56,6 +56,7 @@ void MainWindowFrame::ShowWindow() {
     window_.showMaximized();
   } else {
     window_.show();
+    layout_.WatchFirstShow();
   }
 }
 

@@ -61,6 +61,10 @@ bool PropertyDock::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+void PropertyDock::Close() {
+  dock_->hide();
+}
+
 void PropertyDock::Show() {
   if (!dock_->isVisible()) return;
   panel_->Show(properties_.Fill(list_.FocusedItem(), tree_.CurrentNode()));

@@ -31,6 +31,8 @@ class PropertyDock : public QObject {
   PropertyPanel& Panel() const { return *panel_; }
   // "プロパティ" (SB_PropertySet): shows and hides the dock.
   QAction& ToggleAction() const { return *toggle_; }
+  // Closes the panel as its close button does; changes not applied are dropped.
+  void Close();
 
  protected:
   // The floating panel grows with the pattern's preview: it stays whole on the screen.

@@ -68,10 +68,6 @@ void SettingsCommands::ApplySettings(bool applyListFont, bool refreshBold) {
                                refreshBold ? app::TreeBoldRefresh::kRefresh : app::TreeBoldRefresh::kKeep);
 }
 
-void SettingsCommands::ShowSyncButtons() {
-  // The window has no synchronisation buttons yet; they come with synchronisation.
-}
-
 void SettingsCommands::ApplyInternetOptions() {
   // An engine that has not started yet takes the options when it starts.
   if (parts_.engine.Started()) ApplyEngineOptions(parts_.engine.Profile(), parts_.session.Settings());

@@ -57,7 +57,6 @@ class SettingsCommands : public QObject, public app::SettingsWindow {
   std::unique_ptr<app::SettingsDialogView> CreateSettingsView(app::SettingsDialog& dialog) override;
   bool ActiveViewShowsPage() const override;
   void ApplySettings(bool applyListFont, bool refreshBold) override;
-  void ShowSyncButtons() override;
   void ApplyInternetOptions() override;
 
  private:

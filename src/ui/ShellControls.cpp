@@ -24,6 +24,7 @@
 #include "ui/HistoryList.h"
 #include "ui/KeyRouter.h"
 #include "ui/QtText.h"
+#include "ui/ReaderControls.h"
 #include "ui/SidePane.h"
 #include "ui/WebTabs.h"
 #include "ui/WindowCommandTarget.h"
@@ -79,6 +80,10 @@ ShellControls::ShellControls(QMainWindow& window, app::MainController& controlle
       [this](shell::ShellCommand command) { commands_->Run(command, app::CommandSource::kMenu); },
       platform::FindBookmarkSources(PathFromQString(QDir::homePath())));
   connect(&w_.side, &SidePane::favouritesButtonPressed, this, [this] { commands_->FavouritesPanelCommand(); });
+  connect(&w_.side, &SidePane::favouriteAddPressed, this,
+          [this] { commands_->Run(shell::ShellCommand::kAddFavourite, app::CommandSource::kMenu); });
+  connect(&w_.side, &SidePane::favouritesOrganisePressed, this,
+          [this] { commands_->Run(shell::ShellCommand::kOrganiseFavourites, app::CommandSource::kMenu); });
   BuildMenuCommands();
 }
 
@@ -146,6 +151,10 @@ void ShellControls::BuildMenuCommands() {
   }
   // The manual's key works from the whole window; the help menu shows the same page.
   AddCommand(nullptr, "オンラインマニュアル(&O)", QKeySequence(Qt::Key_F1), C::kManual);
+  // The reading mode: its command with its key, in 表示 and on the browser toolbar.
+  QAction* reading = AddCommand(nullptr, "リーダーモードで表示(&R)", QKeySequence(Qt::Key_F9), C::kReadingMode);
+  reader_ = new ReaderControls(window_, w_.browser, controller_.Session().Settings(), controller_.Styles(), *reading);
+  target_->SetReadingMode(&reader_->Reading());
 }
 
 }  // namespace ui

@@ -24,6 +24,7 @@ class FindBar;
 class GestureFilter;
 class HeadlineListView;
 class KeyRouter;
+class ReaderControls;
 class SidePane;
 class WindowCommandTarget;
 
@@ -57,6 +58,7 @@ class ShellControls : public QObject {
   QWidget& FocusHolder() { return *focusHolder_; }
   QLabel& GestureStatus() { return *gestureStatus_; }
   FavouritesMenu& FavouritesMenuBar() { return *favouritesMenu_; }
+  ReaderControls& Reader() { return *reader_; }
 
  private:
   void BuildMenuCommands();
@@ -74,6 +76,7 @@ class ShellControls : public QObject {
   KeyRouter* router_ = nullptr;
   GestureFilter* gestures_ = nullptr;
   FavouritesMenu* favouritesMenu_ = nullptr;
+  ReaderControls* reader_ = nullptr;
 };
 
 }  // namespace ui

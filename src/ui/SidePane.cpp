@@ -30,10 +30,29 @@ SidePane::SidePane(QWidget& channelTree, QSplitter& splitter) : QWidget(&splitte
     emit favouritesButtonPressed();
   });
   stack_ = new QStackedWidget(this);
-  favourites_ = new FavouritesPane(stack_);
+  // The favourites with their own two buttons above them, as the menu お気に入り has them.
+  favouritesPage_ = new QWidget(stack_);
+  auto* favouritesLayout = new QVBoxLayout(favouritesPage_);
+  favouritesLayout->setContentsMargins(0, 0, 0, 0);
+  favouritesLayout->setSpacing(0);
+  auto* favouriteButtons = new QToolBar(favouritesPage_);
+  favouriteButtons->setObjectName(QStringLiteral("ToolBar_Fav"));
+  favouriteButtons->setIconSize(QSize(16, 16));
+  favouriteButtons->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  QAction* add = favouriteButtons->addAction(style()->standardIcon(QStyle::SP_FileDialogNewFolder), J("追加"));
+  add->setObjectName(QStringLiteral("SB_FavAdd"));
+  add->setToolTip(J("表示中のページをお気に入りに追加します (Ctrl+D)"));
+  connect(add, &QAction::triggered, this, &SidePane::favouriteAddPressed);
+  QAction* organise = favouriteButtons->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), J("整理"));
+  organise->setObjectName(QStringLiteral("SB_FavOrganize"));
+  organise->setToolTip(J("お気に入りのフォルダを開いて整理します (Ctrl+B)"));
+  connect(organise, &QAction::triggered, this, &SidePane::favouritesOrganisePressed);
+  favourites_ = new FavouritesPane(favouritesPage_);
+  favouritesLayout->addWidget(favouriteButtons);
+  favouritesLayout->addWidget(favourites_, 1);
   history_ = new HistoryList(stack_);
   stack_->addWidget(&channelTree);
-  stack_->addWidget(favourites_);
+  stack_->addWidget(favouritesPage_);
   stack_->addWidget(history_);
   stack_->setCurrentWidget(&channelTree);
   layout->addWidget(strip);
@@ -42,13 +61,13 @@ SidePane::SidePane(QWidget& channelTree, QSplitter& splitter) : QWidget(&splitte
 }
 
 SidePane::Shown SidePane::Current() const {
-  if (stack_->currentWidget() == favourites_) return Shown::kFavourites;
+  if (stack_->currentWidget() == favouritesPage_) return Shown::kFavourites;
   return stack_->currentWidget() == history_ ? Shown::kHistory : Shown::kChannelTree;
 }
 
 void SidePane::Show(Shown shown) {
   QWidget* page = &channelTree_;
-  if (shown == Shown::kFavourites) page = favourites_;
+  if (shown == Shown::kFavourites) page = favouritesPage_;
   if (shown == Shown::kHistory) page = history_;
   stack_->setCurrentWidget(page);
   button_->setChecked(shown == Shown::kFavourites);

@@ -13,7 +13,8 @@ class FavouritesPane;
 class HistoryList;
 
 // The side pane of the main window: the channel tree, the favourites tree or the history
-// list, one at a time, with the button that chooses the favourites ("お気に入りを表示します (Ctrl+I)").
+// list, one at a time, with the button that chooses the favourites ("お気に入りを表示します (Ctrl+I)");
+// the favourites have their add and organise buttons above them.
 class SidePane : public QWidget {
   Q_OBJECT
 
@@ -34,10 +35,14 @@ class SidePane : public QWidget {
  signals:
   // The button was pressed: the window's favourites command decides what follows.
   void favouritesButtonPressed();
+  // The favourites' own buttons: add the page shown, organise the favourites.
+  void favouriteAddPressed();
+  void favouritesOrganisePressed();
 
  private:
   QWidget& channelTree_;
   QStackedWidget* stack_ = nullptr;
+  QWidget* favouritesPage_ = nullptr;  // the favourites' buttons above their tree
   FavouritesPane* favourites_ = nullptr;
   HistoryList* history_ = nullptr;
   QAction* button_ = nullptr;

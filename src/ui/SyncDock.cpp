@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
+#include <algorithm>
 
 #include "app/SyncCommands.h"
 #include "settings/Settings.h"
@@ -67,6 +68,15 @@ QMenu* MenuBarMenu(QMainWindow& window, const QString& title) {
 class SyncList : public QTreeWidget {
  public:
   SyncList(app::SyncCommands& sync, QWidget* parent) : QTreeWidget(parent), sync_(sync) {}
+
+  static constexpr int kSideWidth = 280;
+
+  // The list opens as wide as a side pane, beside the tree, and leaves the rest of the
+  // window to the headline list; its columns scroll inside it. The user can widen it.
+  QSize sizeHint() const override {
+    const int side = parentWidget() != nullptr ? parentWidget()->window()->width() / 5 : kSideWidth;
+    return {std::clamp(side, kSideWidth / 2, kSideWidth), QTreeWidget::sizeHint().height()};
+  }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {

@@ -3,10 +3,16 @@
 
 #include <QAction>
 #include <QFile>
+#include <QGuiApplication>
+#include <QIconEngine>
+#include <QImage>
 #include <QMainWindow>
+#include <QPainter>
+#include <QPalette>
 #include <QRegularExpression>
 #include <QToolBar>
 #include <QVariant>
+#include <algorithm>
 
 #include "ui/QtText.h"
 
@@ -41,6 +47,61 @@ constexpr ToolbarIcon kToolbarIcons[] = {
     {"ToolBar_Browser", "ホーム", "go-home"},
 };
 
+// A picture the program carries, drawn in dark grey ink with coloured parts: the grey ink
+// is drawn in the palette's text colour of the moment, so the picture stays visible on a
+// dark theme as on a light one, and the coloured parts stay as they are.
+class PaletteIconEngine : public QIconEngine {
+ public:
+  explicit PaletteIconEngine(const QString& file) : file_(file), picture_(file) {}
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    QImage image = picture_.pixmap(size, mode, state).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QPalette::ColorGroup group = mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active;
+    RecolourInk(image, QGuiApplication::palette().color(group, QPalette::WindowText));
+    return QPixmap::fromImage(image);
+  }
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+    QPixmap drawn = pixmap(rect.size() * ratio, mode, state);
+    drawn.setDevicePixelRatio(ratio);
+    painter->drawPixmap(rect, drawn);
+  }
+
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return picture_.actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return picture_.availableSizes(mode, state);
+  }
+  QIconEngine* clone() const override { return new PaletteIconEngine(file_); }
+  QString key() const override { return QStringLiteral("PaletteIconEngine"); }
+
+  // A grey pixel darker than the middle is ink: it takes `ink`'s colour and keeps its
+  // own opacity.
+  static void RecolourInk(QImage& image, const QColor& ink) {
+    for (int y = 0; y < image.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb pixel = line[x];
+        const int r = qRed(pixel);
+        const int g = qGreen(pixel);
+        const int b = qBlue(pixel);
+        const bool grey = std::max({r, g, b}) - std::min({r, g, b}) <= kGreyTolerance;
+        if (qAlpha(pixel) > 0 && grey && std::max({r, g, b}) < kInkLimit) {
+          line[x] = qRgba(ink.red(), ink.green(), ink.blue(), qAlpha(pixel));
+        }
+      }
+    }
+  }
+
+ private:
+  static constexpr int kGreyTolerance = 12;
+  static constexpr int kInkLimit = 0x80;
+  QString file_;
+  QIcon picture_;
+};
+
 // "選択項目より下を更新(&A)..." reads "選択項目より下を更新".
 QString BareCaption(QString caption) {
   caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
@@ -59,7 +120,7 @@ QIcon ProgramIcon(const QString& name) {
 
 QIcon ThemeIcon(const QString& name) {
   const QString file = QStringLiteral(":/icons/actions/%1.png").arg(name);
-  return QIcon::fromTheme(name, QFile::exists(file) ? QIcon(file) : QIcon());
+  return QIcon::fromTheme(name, QFile::exists(file) ? QIcon(new PaletteIconEngine(file)) : QIcon());
 }
 
 QString ToolbarIcons::IconName(const QString& toolbar, const QString& caption) {

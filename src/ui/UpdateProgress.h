@@ -37,6 +37,7 @@ class UpdateProgress : public QObject, public fetch::UpdateRunView {
   bool Closing() const override;
   store::TTreeNodeExt* SelectedNode() const override;
   void EndLabelEdit() override;
+  void ClosePropertyPanel() override { emit propertyPanelCloseRequested(); }
   void HideProgress() override;
   void ShowProgress(int done, int total) override;
   void FinishProgress() override;
@@ -61,6 +62,9 @@ class UpdateProgress : public QObject, public fetch::UpdateRunView {
   void locked(bool background, bool busy);
   void unlocked();
   void updateCaptionChanged(const QString& caption);
+  // A run is about to start: the property panel closes, so that no change of a channel's
+  // settings is applied while the run works on the channels.
+  void propertyPanelCloseRequested();
 
  private:
   QStatusBar& bar_;

@@ -329,8 +329,11 @@ void WebTabs::BindEvents(shell::ViewId view, WebPage* page) {
     FindFeeds(view, page);
   });
   connect(page, &QWebEnginePage::urlChanged, this, [this, view, page](const QUrl&) {
-    if (tabs_ != nullptr)
-      tabs_->CommandStateChanged(view, page->history()->canGoBack(), page->history()->canGoForward());
+    if (tabs_ == nullptr) return;
+    tabs_->CommandStateChanged(view, page->history()->canGoBack(), page->history()->canGoForward());
+    // The tab shows the icon of the site it is on now.
+    const int index = tabs_->IndexOf(view);
+    if (index >= 0) SetTabLocked(index, tabs_->TabAt(static_cast<size_t>(index)).Locked);
   });
 }
 
@@ -451,7 +454,22 @@ void WebTabs::SetTabCaption(int index, const std::string& caption) {
 }
 
 void WebTabs::SetTabLocked(int index, bool locked) {
-  bar_->setTabIcon(index, locked ? style()->standardIcon(QStyle::SP_DialogApplyButton) : QIcon());
+  if (locked) {
+    bar_->setTabIcon(index, style()->standardIcon(QStyle::SP_DialogApplyButton));
+    return;
+  }
+  QIcon site;
+  if (tabs_ != nullptr && siteIcons_ && index >= 0 && static_cast<size_t>(index) < tabs_->TabCount()) {
+    site = siteIcons_(Location(tabs_->TabAt(static_cast<size_t>(index)).view));
+  }
+  bar_->setTabIcon(index, site);
+}
+
+void WebTabs::RefreshTabIcons() {
+  if (tabs_ == nullptr) return;
+  for (size_t index = 0; index < tabs_->TabCount(); ++index) {
+    SetTabLocked(static_cast<int>(index), tabs_->TabAt(index).Locked);
+  }
 }
 
 void WebTabs::SetActiveTab(int index) {

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -52,6 +54,13 @@ class WebTabs : public QWidget, public shell::BrowserTabsView {
   QTabBar& TabBar() const { return *bar_; }
   // Whether the view is loading a page.
   bool Loading(shell::ViewId view) const { return loading_.count(view) != 0; }
+
+  // Where a page's site icon comes from (the page's address in the program's text); a null
+  // icon leaves the tab without one. A locked tab shows the lock instead.
+  using SiteIconOf = std::function<QIcon(const std::string& address)>;
+  void SetSiteIcons(SiteIconOf siteIcons) { siteIcons_ = std::move(siteIcons); }
+  // Every tab shows its icon afresh (the icons' files or the setting changed).
+  void RefreshTabIcons();
 
   // shell::BrowserTabsView
   void CreateView(shell::ViewId view) override;
@@ -113,6 +122,7 @@ class WebTabs : public QWidget, public shell::BrowserTabsView {
   shell::BrowserTabs* tabs_ = nullptr;
   bool draggedMove_ = false;
   std::map<shell::ViewId, QPointer<QWebEngineView>> views_;
+  SiteIconOf siteIcons_;
   std::map<shell::ViewId, WaitingView> waiting_;
   std::set<shell::ViewId> loading_;
 };

@@ -170,6 +170,9 @@ void WebToolBars::BuildSearchBar() {
   // Enter in the box is taken before the box sees it (which would also report a history
   // entry equal to the text as chosen); a choice in the drop-down searches too, but not
   // the arrow keys that step through the history in the closed box.
+  // The box keeps the focus and hands keys to its line edit past the line edit's filters:
+  // both are watched.
+  searchBox_->installEventFilter(this);
   searchBox_->lineEdit()->installEventFilter(this);
   searchBox_->view()->installEventFilter(this);
   searchBox_->view()->viewport()->installEventFilter(this);
@@ -220,7 +223,7 @@ bool WebToolBars::eventFilter(QObject* watched, QEvent* event) {
   }
   // Enter in the search box or the engine box (its drop-down closed: an open one has the
   // keys) searches unless a modifier is held; the key goes no further either way.
-  const bool box = watched == engineBox_ || watched == searchBox_->lineEdit();
+  const bool box = watched == engineBox_ || watched == searchBox_ || watched == searchBox_->lineEdit();
   if (box && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     choosingHistory_ = false;  // keys in the closed box choose nothing from the drop-down
@@ -262,19 +265,31 @@ void WebToolBars::ShowEngines(const std::vector<std::string>& names, settings::E
       }
     }
   }
-  // A long list drops down in columns of at most 25 rows.
+  // A long list drops down in columns of at most 25 rows, every column as wide as the
+  // longest name, so that no name is cut and the columns fill the drop-down exactly.
   auto* list = qobject_cast<QListView*>(engineBox_->view());
   if (list != nullptr && shape.Columns > 1) {
     list->setFlow(QListView::TopToBottom);
     list->setWrapping(true);
     list->setResizeMode(QListView::Adjust);
-    list->setUniformItemSizes(true);
-    const int rowHeight = list->sizeHintForRow(0) > 0 ? list->sizeHintForRow(0) : list->fontMetrics().height() + 4;
-    list->setMinimumHeight(rowHeight * static_cast<int>(shape.Rows) + 2 * list->frameWidth() + 4);
-    list->setMinimumWidth(list->sizeHintForColumn(0) * static_cast<int>(shape.Columns) + 24);
+    list->setUniformItemSizes(false);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QSize cell(0, list->fontMetrics().height() + 4);
+    for (int row = 0; row < engineBox_->count(); ++row) {
+      cell = cell.expandedTo(list->sizeHintForIndex(engineBox_->model()->index(row, 0)));
+    }
+    cell.rwidth() += list->fontMetrics().averageCharWidth() * 2;
+    list->setGridSize(cell);
+    const int frame = 2 * list->frameWidth();
+    list->setMinimumHeight(cell.height() * static_cast<int>(shape.Rows) + frame);
+    list->setMinimumWidth(cell.width() * static_cast<int>(shape.Columns) + frame);
   } else if (list != nullptr) {
     list->setFlow(QListView::TopToBottom);
     list->setWrapping(false);
+    list->setGridSize(QSize());
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setMinimumHeight(0);
     list->setMinimumWidth(0);
   }

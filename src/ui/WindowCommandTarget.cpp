@@ -18,6 +18,7 @@
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
 
 #include "app/MainController.h"
 #include "text/Literal.h"
@@ -138,6 +139,10 @@ void WindowCommandTarget::SetZoomLevel(int level) {
 
 void WindowCommandTarget::ShowFindBar() {
   w_.findBar.Open();
+}
+
+void WindowCommandTarget::OpenReadingMode() {
+  if (reading_ != nullptr) reading_->Open();
 }
 
 void WindowCommandTarget::SavePage() {
@@ -302,11 +307,17 @@ shell::FavouriteNode* WindowCommandTarget::SelectedFavourite() const {
 }
 
 std::optional<std::string> WindowCommandTarget::AskFavouriteName(const std::string& title) {
-  bool ok = false;
-  const QString name = QInputDialog::getText(&w_.window, J("お気に入りに追加"), J("名前(&N):"), QLineEdit::Normal,
-                                             ToQString(title), &ok);
-  if (!ok) return std::nullopt;
-  return FromQString(name);
+  QInputDialog dialog(&w_.window);
+  dialog.setObjectName(QStringLiteral("AddFavoriteDialog"));
+  dialog.setWindowTitle(J("お気に入りに追加"));
+  dialog.setLabelText(J("名前(&N):"));
+  dialog.setTextValue(ToQString(title));
+  // Wide enough to show a page's title of some forty Japanese characters whole.
+  constexpr int kNameCharacters = 40;
+  const int wide = dialog.fontMetrics().horizontalAdvance(QChar(0x3042)) * kNameCharacters;
+  dialog.resize(std::max(dialog.sizeHint().width(), wide), dialog.sizeHint().height());
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return FromQString(dialog.textValue());
 }
 
 void WindowCommandTarget::OpenWithDesktop(const std::string& path) {

@@ -7,6 +7,7 @@
 
 #include "app/ShellCommands.h"
 #include "shell/KeyTables.h"
+#include "shell/ReadingMode.h"
 
 class QComboBox;
 class QMainWindow;
@@ -77,6 +78,9 @@ class WindowCommandTarget : public QObject, public app::ShellCommandView {
   int ZoomLevel() const override;
   void SetZoomLevel(int level) override;
   void ShowFindBar() override;
+  void OpenReadingMode() override;
+  // The reading mode the command opens; none until the window has made it.
+  void SetReadingMode(shell::ReadingMode* reading) { reading_ = reading; }
   void SavePage() override;
   void PrintPage() override;
   void CopyToClipboard(const std::string& text) override;
@@ -108,6 +112,7 @@ class WindowCommandTarget : public QObject, public app::ShellCommandView {
   QPointer<QWidget> previous_;
   bool previousIsView_ = false;
   std::unique_ptr<QPrinter> printer_;
+  shell::ReadingMode* reading_ = nullptr;
 };
 
 }  // namespace ui

@@ -5,6 +5,10 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QSplitter>
+#include <QStyle>
+#include <QWindow>
+#include <algorithm>
+#include <functional>
 
 #include "app/DataSession.h"
 #include "settings/TControlSize.h"
@@ -34,11 +38,47 @@ settings::ScreenRect ToScreenRect(const QRect& rect) {
   return {rect.left(), rect.top(), rect.width(), rect.height()};
 }
 
+// The title bar assumed before the window manager has framed the window.
+constexpr int kLeastTitleBar = 24;
+
+// The work area of every screen, the primary first.
+std::vector<settings::ScreenRect> ScreenAreas() {
+  std::vector<settings::ScreenRect> areas;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary != nullptr) areas.push_back(ToScreenRect(primary->availableGeometry()));
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen != primary) areas.push_back(ToScreenRect(screen->availableGeometry()));
+  }
+  return areas;
+}
+
 // The two sizes of a splitter with a first pane of `first` pixels.
 QList<int> SplitAt(const QSplitter& splitter, int first) {
   const int whole = splitter.orientation() == Qt::Horizontal ? splitter.width() : splitter.height();
   return {first, std::max(whole - first, 1)};
 }
+
+// Calls `shown` once, when the window is first drawn on the screen: by then the window
+// manager has put its frame around it, and the frame's size is known.
+class FirstExposure : public QObject {
+ public:
+  FirstExposure(QWindow& window, std::function<void()> shown) : QObject(&window), shown_(std::move(shown)) {
+    window.installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed() && shown_) {
+      auto shown = std::move(shown_);
+      shown_ = nullptr;
+      deleteLater();
+      shown();
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> shown_;
+};
 
 }  // namespace
 
@@ -75,9 +115,15 @@ void WindowLayout::ReadGeometry() {
   settings::ScreenInfo info;
   info.WorkArea = ToScreenRect(area);
   if (screen != nullptr) info.VirtualDesktop = ToScreenRect(screen->availableVirtualGeometry());
+  info.Screens = ScreenAreas();
+  // The window manager's frame is known only once the window is shown (TitleBarShown
+  // checks again then); until then the style's title bar stands in for it.
+  info.TitleBarHeight = std::max(window_.style()->pixelMetric(QStyle::PM_TitleBarHeight), kLeastTitleBar);
   window.ReadSize(toolbarLayouts_, info);
-  window_.resize(window.Width, window.Height);
-  window_.move(window.Left, window.Top);
+  // The client area, as it is kept: a position that included the frame would move the
+  // window by the frame's size at every start under a window manager.
+  window_.setGeometry(window.Left, window.Top, window.Width, window.Height);
+  restored_ = QRect(window.Left, window.Top, window.Width, window.Height);
   startMaximised_ = window.Maximized;
 
   // The panes are sized against the window's new size.
@@ -93,10 +139,25 @@ void WindowLayout::ReadGeometry() {
   panes_.sideSplit.setSizes(SplitAt(panes_.sideSplit, std::max(list.Height, 1)));
 }
 
+void WindowLayout::WatchFirstShow() {
+  if (QWindow* handle = window_.windowHandle()) new FirstExposure(*handle, [this] { TitleBarShown(); });
+}
+
+void WindowLayout::TitleBarShown() {
+  if (window_.isMaximized() || window_.isFullScreen() || !window_.isVisible()) return;
+  const QRect client = window_.geometry();
+  const settings::ScreenRect kept = settings::KeepTitleBarOnScreen(
+      ToScreenRect(client), std::max(client.top() - window_.frameGeometry().top(), 0), ScreenAreas());
+  if (kept != ToScreenRect(client)) window_.setGeometry(kept.Left, kept.Top, kept.Width, kept.Height);
+}
+
 void WindowLayout::WriteGeometry(settings::IniFile& ini) {
   settings::TControlSize window = settings::MainWindowSize(0, 0);
-  const QRect normal =
-      window_.isMaximized() || window_.isMinimized() ? window_.normalGeometry() : QRect(window_.pos(), window_.size());
+  // The normal client area, whatever the window shows now; a window that was never shown
+  // in its normal state keeps what it was given at the start.
+  QRect normal = window_.isMaximized() || window_.isMinimized() || window_.isFullScreen() ? window_.normalGeometry()
+                                                                                          : window_.geometry();
+  if (!normal.isValid()) normal = restored_;
   window.Left = normal.left();
   window.Top = normal.top();
   window.Width = normal.width();

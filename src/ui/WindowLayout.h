@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QRect>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,10 @@ class WindowLayout : public settings::SaveAllHost, public app::ViewModeView {
   void ApplyStoredLayout();
   // Whether the stored geometry was maximised.
   bool StartMaximised() const { return startMaximised_; }
+  // The window is about to be shown: once it is drawn with the window manager's frame, a
+  // title bar that is off every screen brings the window back onto one (TitleBarShown).
+  void WatchFirstShow();
+  void TitleBarShown();
   // Takes the panes' sizes into the kept layout while `shownMode` shows them as they are.
   void KeepPaneSizes(int shownMode);
 
@@ -78,6 +83,7 @@ class WindowLayout : public settings::SaveAllHost, public app::ViewModeView {
   const BrowserBar* browserBar_ = nullptr;
   const KeywordBar* keywordBar_ = nullptr;
   bool startMaximised_ = false;
+  QRect restored_;  // the client area the stored geometry gave
   // The toolbar layouts of all four view modes, as stored; the current mode's is taken
   // from the window when the mode changes and when the layout is saved.
   settings::IniFile toolbarLayouts_;

@@ -38,6 +38,9 @@ TEST(ChannelFormRulesTest, TheAddressBoxDecidesTheButtonsAndThePrefill) {
       {"feed://example.jp/rss.xml", "//example.jp/rss.xml"},
       {"feed:http://example.jp/a.rdf", "http://example.jp/a.rdf"},
       {"some words", "http://"},
+      // "ド" is 0x83 0x68: its second byte is no "h" of a second address.
+      {"http://example.jp/\x83\x68ttp:", "http://example.jp/\x83\x68ttp:"},
+      {"feed:http://example.jp/a\x83\x68ttp:", "http://example.jp/a\x83\x68ttp:"},
   };
   for (const auto& [clipboard, expected] : prefills) EXPECT_EQ(ClipboardPrefill(clipboard), expected) << clipboard;
 }

@@ -54,5 +54,14 @@ TEST(DesktopLinkTest, ALinkFilePerRowWithTheCaptionAsItsName) {
   EXPECT_FALSE(CreateDesktopLink(desktop.Path() + "missing/", name, "http://x/"));
 }
 
+TEST(DesktopLinkTest, ALongCaptionIsCutBeforeAWholeCharacter) {
+  // 100 characters of three UTF-8 bytes each: 66 whole characters fit in 200 bytes.
+  testsupport::TempDir desktop;
+  std::string caption;
+  for (int i = 0; i < 100; ++i) caption += "表";
+  ASSERT_TRUE(CreateDesktopLink(desktop.Path(), text::Utf8ToSjis(caption), "http://news.example.jp/"));
+  EXPECT_TRUE(testsupport::FileExists(desktop / (caption.substr(0, 66 * 3) + ".desktop")));
+}
+
 }  // namespace
 }  // namespace app

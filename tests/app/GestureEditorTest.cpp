@@ -23,11 +23,12 @@ class GestureEditorTest : public testing::Test {
 };
 
 TEST_F(GestureEditorTest, RowsShowEachBindingWithItsCommandsName) {
-  GestureEditor editor({{text::J("←"), 0}, {text::J("→↓"), 25}, {text::J("↑"), 30}}, dialogs);
-  ASSERT_EQ(editor.Rows().size(), 3u);
+  GestureEditor editor({{text::J("←"), 0}, {text::J("→↓"), 25}, {text::J("↑"), 31}, {text::J("↓"), 30}}, dialogs);
+  ASSERT_EQ(editor.Rows().size(), 4u);
   EXPECT_EQ(editor.Rows()[0], (GestureRow{text::J("←"), text::J("前に戻る")}));
   EXPECT_EQ(editor.Rows()[1], (GestureRow{text::J("→↓"), text::J("タイトル+URLをクリップボードにコピー")}));
   EXPECT_EQ(editor.Rows()[2].Command, "") << "a command the program does not have";
+  EXPECT_EQ(editor.Rows()[3], (GestureRow{text::J("↓"), text::J("リーダーモード")})) << "the last of the table";
   // Nothing edited: the stored bindings are kept as they are, the unknown one included.
   EXPECT_FALSE(editor.Edited());
 }

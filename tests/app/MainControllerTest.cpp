@@ -100,7 +100,8 @@ class MainControllerTest : public testing::Test, protected ControllerViews {
   // run ends when its fetches' results arrive from the workers, never on a time-out of
   // the fake clock, however slow the machine.
   void RunUntilIdle(MainController& controller) {
-    loop.RunUntil([&] { return !controller.Run().Running(); });
+    // A run waits for the synchronisation list's download (in the background) first.
+    loop.RunUntil([&] { return !controller.Run().Running() && !controller.Run().WaitingForList(); });
   }
 
   testsupport::TempDir dir;
@@ -258,6 +259,21 @@ TEST_F(StartedControllerTest, ASelectedHeadlineIsServedAsTheSummaryOfTheActiveTa
   ASSERT_EQ(tabView.navigations.size(), before + 1);
   EXPECT_EQ(tabView.navigations.back().address, shell::kSummaryAddress);
   EXPECT_EQ(tabView.navigations.back().view, controller.Tabs().ActiveView());
+}
+
+TEST_F(StartedControllerTest, ARenamedSearchItemIsShownUnderItsNewCaption) {
+  store::TTreeNodeExt* search = controller.Editor().CreateGroupNode(session.Tree().RootNode(), true);
+  ASSERT_NE(search, nullptr);
+  controller.TreeSelectionChanged(search);
+  const std::string fresh = text::J("新しい検索項目");
+  EXPECT_NE(pageServer.page.find(fresh), std::string::npos);
+
+  const std::string caption = text::J("ポ表ソ newer");
+  ASSERT_TRUE(controller.Editor().RenameNode(search, caption));
+  loop.Advance(search::SearchCount::kCaptionRefreshMs);
+  EXPECT_EQ(Titles(), std::vector<std::string>{"newer"});
+  EXPECT_NE(pageServer.page.find(caption), std::string::npos) << pageServer.page;
+  EXPECT_EQ(pageServer.page.find(fresh), std::string::npos);
 }
 
 TEST_F(StartedControllerTest, TheFilterShortcutsCycleThroughTheChoicesOfTheCurrentMode) {
@@ -601,6 +617,11 @@ TEST_F(MainControllerTest, AStartAfterAnUpdateGoesBackToTheBuiltInSearchEngines)
                   : lists);
     loop.Advance(1);
     EXPECT_TRUE(controller.CloseRequested());
+    // The save at the end writes the lists as the program holds them: the old engine
+    // stays gone after a yes, and the link buttons stay either way.
+    const std::string saved = testsupport::ReadFile(dir / "plover.cst");
+    EXPECT_EQ(saved.find("Name=old\r\n") == std::string::npos, yes) << saved;
+    EXPECT_NE(saved.find("Name=mine\r\n"), std::string::npos) << saved;
   }
 }
 
@@ -675,6 +696,20 @@ TEST_F(MainControllerTest, TheSearchHistoryAndTheChosenEngineSurviveARestart) {
   EXPECT_EQ(bars.engines.size(), 44u);
   EXPECT_EQ(bars.selected, 0);
   EXPECT_EQ(bars.history.size(), 2u);
+
+  // "アドレス/検索バーの履歴のリセット" empties the web-search history too, in the box and
+  // in the file, with the address box and the keyword history.
+  session.Settings().Keyword[0] = "kept?";
+  session.Settings().KeywordMax = 1;
+  int addressCleared = 0;
+  dialogs.Answer(true);
+  EXPECT_TRUE(controller.ResetHistories([&] { ++addressCleared; }));
+  EXPECT_EQ(addressCleared, 1);
+  EXPECT_TRUE(bars.history.empty());
+  EXPECT_TRUE(controller.Tools().History().empty());
+  EXPECT_EQ(session.Settings().KeywordMax, 0);
+  const std::string lists = testsupport::ReadFile(dir / "plover.cst");
+  EXPECT_EQ(lists.find("ITEM="), std::string::npos) << lists;
 }
 
 TEST_F(MainControllerTest, TheMarkerFollowsItsToggleAndThePagesShown) {

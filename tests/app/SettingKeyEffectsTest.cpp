@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "ControllerFakes.h"
+#include "app/ChannelFormRules.h"
 #include "app/InternetOptions.h"
 #include "app/MainController.h"
+#include "app/SiteIconUpkeep.h"
 #include "app/Startup.h"
 #include "app/WindowAppearance.h"
 #include "fetch/ChannelVisits.h"
@@ -38,8 +40,10 @@
 #include "settings/SettingsStore.h"
 #include "shell/ArchiveComposer.h"
 #include "shell/BrowserSettings.h"
+#include "shell/FullTextFetch.h"
 #include "shell/MouseGestures.h"
 #include "shell/OfflineCopies.h"
+#include "shell/ReaderPage.h"
 #include "shell/ScrapFolder.h"
 #include "shell/TabsFixture.h"
 #include "shell/ViewSecurity.h"
@@ -181,6 +185,53 @@ std::string KeptItems(const Settings& s) {
   std::string kept;
   for (bool write : store::ItemsToWrite(*channel->Data(), values, kNow)) kept += B(write);
   return kept;
+}
+
+// Whether a new registration fetches full text, and how many of 30 new items of a channel
+// that does are fetched after a run.
+std::string FullText(const Settings& s) {
+  struct QuietView : shell::FullTextView {
+    void SetFullTextStatus(const std::string&) override {}
+    void ArticleArrived(const store::TSiteRecord&) override {}
+  } view;
+  Settings values = s;
+  store::ChannelStore store(values);
+  testsupport::ManualEventLoop loop;
+  TTreeNodeExt* channel =
+      store.Tree().AddChild(store.Tree().RootNode(), "feed", store::kKindChannel, std::make_unique<store::TSiteList>());
+  channel->Data()->fulltext = 1;
+  for (int i = 0; i < 30; ++i) {
+    store::TSiteRecord item;
+    item.title = item.link = "http://a.example/" + std::to_string(i);
+    store.AddItemToChannel(*channel->Data(), item);
+  }
+  shell::FullTextFetch fetch(shell::FullTextServices{values, store, loop, view, {}});
+  fetch.NoteNewItems(*channel->Data(), 0);
+  fetch.RunEnded();
+  return B(NewChannelValues(s).fullText) + std::to_string(fetch.Waiting());
+}
+
+// The icon a channel shows, its site's icon file being there.
+std::string SiteIcon(const Settings& s) {
+  testsupport::TempDir folder;
+  testsupport::WriteFile(folder / "system/icons/a.example.icon", std::string("GIF89a\x10\x00\x10\x00", 10));
+  Settings values = s;
+  store::ChannelStore store(values);
+  testsupport::ManualEventLoop loop;
+  TTreeNodeExt* channel =
+      store.Tree().AddChild(store.Tree().RootNode(), "feed", store::kKindChannel, std::make_unique<store::TSiteList>());
+  channel->Data()->Site.link = "http://a.example/";
+  SiteIconUpkeep icons(loop, store.Tree(), values, folder.Path());
+  return icons.IconFile(*channel).empty() ? "none" : "site";
+}
+
+// The reading mode's page of an article.
+std::string ReaderPage(const Settings& s) {
+  shell::ExtractedArticle article;
+  article.title = "12";
+  article.content = "<p>3</p>";
+  return shell::ReaderPageHtml(article, "http://a.example/", shell::ReaderLayoutOf(s.ReaderVertical, s.ReaderFontSize),
+                               "");
 }
 
 // The decision at start-up at day 45000.5, and whether a channel fetched an hour ago is due.
@@ -809,6 +860,11 @@ std::vector<KeyEffect> Effects() {
       {.key = "ProxyAddUrl", .observe = Http},
       {.key = "AutoAtom", .observe = Tabs},
       {.key = "AutoPopup", .observe = OnPages(&PageWorld::FeedLinkClicked)},
+      {.key = "FullTextDefault", .observe = FullText},
+      {.key = "FullTextMax", .observe = FullText, .value = "5"},
+      {.key = "ReaderVertical", .observe = ReaderPage},
+      {.key = "ReaderFontSize", .observe = ReaderPage, .value = "24"},
+      {.key = "SiteIcons", .observe = SiteIcon},
       // Ev_Secure
       {.key = "SecureMode", .observe = Browser},
       {.key = "ListNoScript", .observe = Browser},

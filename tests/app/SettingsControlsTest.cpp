@@ -171,10 +171,11 @@ TEST(SettingsControlsTest, CaptionsRangesAndEmphasisAreTheDialogsOwn) {
   }
   EXPECT_EQ(bold, (std::set<std::string_view>{"CB_DialogQues", "CB_NoTreeFocus", "CB_OneClickEdit", "CB_CenterScroll",
                                               "CB_KidokuTime"}));
-  // The mouse lists: no command first, then the thirty commands, so the position is the
+  // The mouse lists: no command first, then the 31 commands, so the position is the
   // stored value.
   const std::vector<std::string> mouse = ControlItems(Control("CB_MouseButtonFive"));
-  ASSERT_EQ(mouse.size(), 31u);
+  ASSERT_EQ(mouse.size(), 32u);
+  EXPECT_EQ(mouse[31], text::J("リーダーモード"));
   EXPECT_EQ(mouse[0], text::J("- 割り当てない -"));
   EXPECT_EQ(mouse[1], text::J("前に戻る"));
   EXPECT_EQ(mouse[30], text::J("次の未読"));
@@ -392,6 +393,40 @@ INSTANTIATE_TEST_SUITE_P(
         EnableCase{"BloglinesOptionsWithSync", "CB_BloglinesSync", SetChecked(true), "CB_BloglinesDbl", false, true},
         EnableCase{"WebMenuAlways", "CB_BloglinesSync", SetChecked(true), "CB_hatenabook", true, true}),
     [](const testing::TestParamInfo<EnableCase>& info) { return std::string(info.param.name); });
+
+// The place of the shared list decides which fields of the synchronisation page count: a
+// folder needs no server, and only FTP has TLS and passive mode. The place and the TLS
+// choice are kept as plover.ini keeps them.
+TEST(SettingsControlsTest, ThePlaceOfTheSharedListDecidesWhichFieldsCount) {
+  settings::Settings settings = kDefaults;
+  settings.FTPSync = true;
+  settings.FTPSyncPlace = settings::SyncPlace::kSftp;
+  settings.FTPSecure = settings::FtpTls::kRequired;
+  SettingsFormValues values = FillControls(settings, {});
+  EXPECT_EQ(Value(values, "CB_FTPSyncPlace").index, 1);
+  EXPECT_EQ(Value(values, "CB_FTPSecure").index, 2);
+  struct Case {
+    int place;
+    bool server, tls, passive;
+  };
+  for (const Case c : {Case{0, true, true, true}, Case{1, true, false, false}, Case{2, false, false, false}}) {
+    SCOPED_TRACE(c.place);
+    Value(values, "CB_FTPSyncPlace").index = c.place;
+    const std::vector<bool> enabled = ControlEnabling(values);
+    for (const char* field : {"ED_FTPServerName", "CB_FTPPort", "ED_FTPUserName", "ED_FTPPassword", "CB_FTPTimeOut"}) {
+      EXPECT_EQ(enabled[Index(field)], c.server) << field;
+    }
+    EXPECT_EQ(enabled[Index("CB_FTPSecure")], c.tls);
+    EXPECT_EQ(enabled[Index("CB_FTPPassive")], c.passive);
+    EXPECT_TRUE(enabled[Index("ED_FTPFolderName")]);
+    EXPECT_TRUE(enabled[Index("CB_Ext")]);
+  }
+  Value(values, "CB_FTPSyncPlace").index = 2;
+  Value(values, "CB_FTPSecure").index = 0;
+  ReadBackControls(values, settings);
+  EXPECT_EQ(settings.FTPSyncPlace, settings::SyncPlace::kFolder);
+  EXPECT_EQ(settings.FTPSecure, settings::FtpTls::kOff);
+}
 
 }  // namespace
 }  // namespace app

@@ -284,6 +284,69 @@ TEST_F(SettingsDialogTest, OkWritesEveryValueBackBeforeTheSave) {
   EXPECT_FALSE(saved.ItemLimitsHeld);
 }
 
+// A value that the settings file cannot hold keeps the dialog open with a message that
+// names its key, the rule plover-cli config follows; the settings, the exception list and
+// the file stay as they were until the value is mended.
+struct RefusedFieldCase {
+  const char* name;
+  const char* field;
+  std::string text;
+  const char* message;
+};
+
+class RefusedFieldTest : public SettingsDialogTest, public ::testing::WithParamInterface<RefusedFieldCase> {};
+
+TEST_P(RefusedFieldTest, KeepsTheDialogOpenAndWritesNothing) {
+  const RefusedFieldCase& c = GetParam();
+  const settings::Settings before = settings;
+  int refusals = 0;
+  apply.script = [&](SettingsDialog& dialog, SettingsFormValues& values) {
+    Value(values, "Memo_Except").text = "changed/";
+    Value(values, c.field).text = text::J(c.text);
+    if (dialog.OkClicked(values)) return true;
+    ++refusals;
+    return false;  // the user gives up and cancels
+  };
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(refusals, 1);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text, c.message);
+  EXPECT_EQ(dialogs.shown[0].type, platform::MessageType::kWarning);
+  EXPECT_EQ(settings, before);
+  EXPECT_FALSE(testsupport::FileExists(formats::HtmlExceptionList::FilePath(dir.Path())));
+  EXPECT_EQ(apply.log, Joined({kOpening, kClosing}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, RefusedFieldTest,
+    ::testing::Values(
+        RefusedFieldCase{"HomePage", "ED_HomePage", "http://a/\x01", "HomePage には制御文字を含めることはできません。"},
+        RefusedFieldCase{"Browser", "ED_ViewSet", "ブラウザ\t", "ViewName には制御文字を含めることはできません。"},
+        RefusedFieldCase{"ScrapFolder", "ED_ScrapMhtFolder", "a\nb",
+                         "ScrapMhtFolder には改行を含めることはできません。"},
+        RefusedFieldCase{"Extension", "CB_Ext", "s\x1byn", "FTPSyncExt には制御文字を含めることはできません。"},
+        RefusedFieldCase{"ProxyPassword", "ED_Password", "pass\x7f",
+                         "ProxySetting のユーザー名とパスワードには制御文字を含めることはできません。"},
+        RefusedFieldCase{"FtpAccount", "ED_FTPUserName", std::string(127, 'u'),
+                         "FTPUserName のユーザー名とパスワードは合わせて 126 バイト (全角文字は2バイト) "
+                         "までにしてください。"},
+        RefusedFieldCase{"BloglinesAccount", "ED_BloglinesUserName", std::string(127, 'u'),
+                         "BloglinesUser のユーザー名とパスワードは合わせて 126 バイト (全角文字は2バイト) "
+                         "までにしてください。"}),
+    [](const ::testing::TestParamInfo<RefusedFieldCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsDialogTest, AnAccountAsLongAsTheFileHoldsIsStoredWhole) {
+  std::string user;
+  for (int i = 0; i < 21; ++i) user += text::J("ポ表ソ");  // 126 bytes with the separator's room left
+  RunWithChange([&user](SettingsFormValues& v) {
+    Value(v, "CB_KidokuTime").checked = true;
+    Value(v, "ED_FTPUserName").text = user;
+    Value(v, "ED_FTPPassword").text = "";
+  });
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(settings::ReadCredential(settings.FTPUserName), (settings::Credential{user, ""}));
+}
+
 TEST_F(SettingsDialogTest, TheReadDelayOffWithAutomaticOpeningAsksFirst) {
   const char* question =
       "「リスト項目を既読にするまでの時間」を[使用しない] 「リンクページを自動的に開く条件」を[使用する]\r\n"

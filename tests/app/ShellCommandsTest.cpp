@@ -58,6 +58,7 @@ class RecordingView : public ShellCommandView {
   int ZoomLevel() const override { return zoom; }
   void SetZoomLevel(int level) override { zoom = level; }
   void ShowFindBar() override { calls.push_back("find"); }
+  void OpenReadingMode() override { calls.push_back("reader"); }
   void SavePage() override { calls.push_back("save"); }
   void PrintPage() override { calls.push_back("print"); }
   void CopyToClipboard(const std::string& text) override { clipboard = text; }
@@ -218,6 +219,18 @@ TEST_F(ShellCommandsTest, PageCommandsGoToTheViewAndCopyWhatItShows) {
   controller->Tabs().ToggleTabLock(controller->Tabs().ActiveIndex());
   commands->Run(C::kReload, CommandSource::kKey);
   EXPECT_EQ(view.calls.size(), 4u);
+}
+
+// Ctrl+E and mouse command 15 go where the toolbar's "検索" goes: the SearchEngine
+// setting, or the default search page while it is empty (as it is unless set).
+TEST_F(ShellCommandsTest, TheSearchPageCommandOpensTheSearchPageWithOrWithoutASetting) {
+  for (const std::string& setting : {std::string(), std::string("http://search.example.jp/")}) {
+    controller->Session().Settings().SearchEngine = setting;
+    const size_t before = tabView.navigations.size();
+    commands->Run(C::kSearchPage, CommandSource::kKey);
+    ASSERT_EQ(tabView.navigations.size(), before + 1) << setting;
+    EXPECT_EQ(tabView.navigations.back().address, setting.empty() ? std::string("https://www.google.co.jp/") : setting);
+  }
 }
 
 TEST_F(ShellCommandsTest, TheManualKeyShowsTheKeyboardReferenceOrSaysItIsMissing) {

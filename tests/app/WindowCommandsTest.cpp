@@ -174,19 +174,18 @@ TEST(HelpCommandsTest, TheKeyboardReferenceIsAPageOfTheDataFolder) {
   WriteFile(dir / "system/keyboard.html", "<html></html>");
   EXPECT_EQ(KeyboardReferenceAddress(dir.Path(), system), "plover://page/system/keyboard.html");
 
-  // The program writes the page from its key tables, over what was there.
+  // The program writes the help page from its key tables, over what was there: a page in
+  // Japanese for the program's users.
   ASSERT_TRUE(WriteKeyboardReference(dir.Path()));
   const std::string page = testsupport::ReadFile(dir / "system/keyboard.html");
   EXPECT_TRUE(page.starts_with("<!DOCTYPE html>")) << page.substr(0, 40);
-  EXPECT_NE(page.find("<title>Keyboard and mouse reference</title>"), std::string::npos);
-  EXPECT_NE(page.find("<tr><th>key</th><th>modifiers</th><th>when</th><th>does</th>"), std::string::npos);
-  // Code spans are marked, the line of dashes under a table's head is not a row, and the
-  // Japanese captions of the menus stay as they are.
-  EXPECT_NE(page.find("<code>plover-cli keys</code>"), std::string::npos);
-  EXPECT_EQ(page.find("---"), std::string::npos);
-  EXPECT_EQ(page.find('`'), std::string::npos);
-  EXPECT_NE(page.find("オンラインマニュアル(&amp;O)"), std::string::npos);
-  EXPECT_EQ(page.find("|"), std::string::npos);
+  EXPECT_NE(page.find("<html lang=\"ja\">"), std::string::npos);
+  EXPECT_NE(page.find("<title>キーボードの操作一覧</title>"), std::string::npos);
+  EXPECT_NE(
+      page.find("<tr><td>F2（Alt+F2 を除き、Ctrl・Alt・Shift を押していても同じ）</td><td>全てのチャンネルを更新</td>"),
+      std::string::npos);
+  EXPECT_EQ(page.find("plover-cli"), std::string::npos);
+  EXPECT_EQ(page.find("src/shell"), std::string::npos);
 }
 
 TEST(SearchEngineResetTest, OnlyTheEngineListAndItsChoiceGoBack) {
@@ -202,6 +201,9 @@ TEST(SearchEngineResetTest, OnlyTheEngineListAndItsChoiceGoBack) {
   // A file without the chosen entry gets one that points at the first.
   EXPECT_EQ(WithBuiltInSearchEngines(J("[環境]\r\n[検索エンジン]\r\n*\r\nName=a\r\n*\r\n")),
             J("[環境]\r\nインデックス=0\r\n[検索エンジン]\r\n*\r\n\r\n"));
+  // "ゾ" is 0x83 0x5D: a line "[ゾ" lost its bracket and starts no section of its own.
+  EXPECT_EQ(WithBuiltInSearchEngines(J("[検索エンジン]\r\n[ゾ\r\n*\r\nName=a\r\n*\r\n")),
+            J("[検索エンジン]\r\n*\r\n\r\n"));
 }
 
 TEST(SearchEngineResetTest, TheFileIsRewrittenOnlyWhenThereIsOne) {

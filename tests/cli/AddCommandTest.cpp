@@ -35,6 +35,11 @@ class AddCommand : public ::testing::Test {
           "<html><head><link rel=\"alternate\" type=\"application/rss+xml\" href=\"/feed.xml\"></head></html>",
           "text/html");
     });
+    server.Routes().Get("/empty.xml", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(
+          "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>空の配信</title></channel></rss>",
+          "application/rss+xml");
+    });
     server.Routes().Get("/missing.xml",
                         [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
     server.Routes().Get("/private.xml", [](const httplib::Request& request, httplib::Response& response) {
@@ -82,6 +87,13 @@ class AddCommand : public ::testing::Test {
   testsupport::TempDir dir;
   testsupport::LoopbackServer server;
 };
+
+TEST_F(AddCommand, AFeedWithoutItemsIsAddedAndKept) {
+  const testsupport::ProgramRun run = Cli({server.Url("/empty.xml")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "追加しました: 空の配信 (" + server.Url("/empty.xml") + ")\n");
+  EXPECT_EQ(Channels(), std::vector<std::string>{"ヘッドライン/空の配信<" + server.Url("/empty.xml")});
+}
 
 TEST_F(AddCommand, RegistersAFeedAndThePageThatDeclaresOne) {
   testsupport::ProgramRun run = Cli({server.Url("/feed.xml"), "--group", "グループ"});

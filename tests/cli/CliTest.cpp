@@ -422,6 +422,18 @@ TEST(CliParseTest, FailuresExitWithTheirMeaning) {
   EXPECT_EQ(RunCli({"parse"}).status, 2);
 }
 
+// A sloppy document is read as a browser reads it, and the repair is named on standard
+// error with the parser's report of the fault.
+TEST(CliParseTest, ARepairedDocumentIsReadWithANote) {
+  testsupport::TempDir dir;
+  WriteFile(dir / "sloppy.xml",
+            "<rss version=\"2.0\"><channel><title>c</title><item><title>AT&T</title></item></channel></rss>");
+  const CliRun run = RunCli({"parse", dir / "sloppy.xml"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\"title\":\"AT&T\""), std::string::npos) << run.out;
+  EXPECT_EQ(run.err.rfind("XMLの誤りを修復して読み込みました (1行目: ", 0), 0u) << run.err;
+}
+
 // parse reads regular files of a feed's size only: a device or a link to one, a folder, a
 // pipe or a file over the ceiling ends the command at once, with the reason on a second
 // line. An OPML list to import is held to the same rule.

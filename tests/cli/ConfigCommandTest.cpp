@@ -125,6 +125,20 @@ const RefusedCase kRefusals[] = {
      {"set-credential", "HomePage"},
      1,
      "HomePage はユーザー名とパスワードの設定ではありません。"},
+    // A control character would make the file look damaged to every later command.
+    {"ControlByteInText", {"set", "HomePage", "a\x01b"}, 1, "HomePage には制御文字を含めることはできません。"},
+    {"TabInText", {"set", "ViewName", "ブラウザ\t2"}, 1, "ViewName には制御文字を含めることはできません。"},
+    {"EscapeInText",
+     {"set", "Ev_Main.ScrapMhtFolder", "\x1b[31m"},
+     1,
+     "ScrapMhtFolder には制御文字を含めることはできません。"},
+    {"DeleteInText", {"set", "HomePage", "a\x7f"}, 1, "HomePage には制御文字を含めることはできません。"},
+    {"LineBreakInText", {"set", "HomePage", "a\rb"}, 1, "HomePage には改行を含めることはできません。"},
+    // A negative number is the value, not an option, and is checked as a value.
+    {"NegativeNumberOutOfRange",
+     {"set", "DateMax", "-5"},
+     1,
+     "DateMax には 0 から 65000 までの整数を指定してください。"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConfigRefusalTest, ::testing::ValuesIn(kRefusals),
@@ -157,6 +171,79 @@ TEST_F(ConfigCommandTest, CredentialsAreReadFromTheInputAndNeverPrinted) {
   EXPECT_EQ(empty.status, 1);
   EXPECT_EQ(ReadFile(Ini()), before);
 }
+
+TEST_F(ConfigCommandTest, ANegativeNumberIsAValue) {
+  const testsupport::ProgramRun off = Config({"set", "KidokuTime", "-1"});
+  ASSERT_EQ(off.status, 0) << off.err;
+  EXPECT_EQ(off.out, "設定しました: Ev_Main.KidokuTime=-1\n");
+  EXPECT_EQ(Config({"get", "KidokuTime"}).out, "-1\n");
+  // Written after "--" as before, it is the same value.
+  ASSERT_EQ(Config({"set", "--", "KidokuTime", "5"}).status, 0);
+  ASSERT_EQ(Config({"set", "KidokuTime", "--", "-1"}).status, 0);
+  EXPECT_EQ(Config({"get", "KidokuTime"}).out, "-1\n");
+  // A word that only starts like one is still an option.
+  const testsupport::ProgramRun option = Config({"set", "KidokuTime", "-x"});
+  EXPECT_EQ(option.status, 2);
+  EXPECT_EQ(Lines(option.err).at(0), "不明なオプションです: -x");
+}
+
+// A pair whose stored form would lose part of it, or that holds a control character, is
+// refused with the key named, and the file keeps the pair it had.
+struct CredentialCase {
+  const char* name;
+  std::string user;
+  std::string password;
+  bool stored;
+};
+
+class CredentialInputTest : public ConfigCommandTest, public ::testing::WithParamInterface<CredentialCase> {};
+
+TEST_P(CredentialInputTest, IsStoredWholeOrRefused) {
+  const CredentialCase& c = GetParam();
+  const std::string before = ReadFile(Ini());
+  const testsupport::ProgramRun run = testsupport::RunProgramWithInput(
+      PLOVER_CLI, {"config", "set-credential", "FTPUserName", "--data", Data()}, c.user + "\n" + c.password + "\n");
+  if (!c.stored) {
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Lines(run.err).at(0).rfind("FTPUserName のユーザー名とパスワード", 0), 0u) << run.err;
+    EXPECT_EQ(ReadFile(Ini()), before);
+    return;
+  }
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string ini = ReadFile(Ini());
+  const std::string key = "FTPUserName=";
+  const size_t at = ini.find(key);
+  ASSERT_NE(at, std::string::npos) << ini;
+  const std::string value = ini.substr(at + key.size(), ini.find("\r\n", at) - at - key.size());
+  EXPECT_EQ(settings::ReadCredential(value), (settings::Credential{text::J(c.user), text::J(c.password)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CredentialInputTest,
+    ::testing::Values(CredentialCase{"Short", "alice", "s3cret", true},
+                      // Name, separator and password: 127 bytes, all that the stored form holds.
+                      CredentialCase{"AsLongAsTheStoredFormHolds", std::string(100, 'u'), std::string(26, 'p'), true},
+                      CredentialCase{"OneByteTooLong", std::string(100, 'u'), std::string(27, 'p'), false},
+                      CredentialCase{"LongUserNameAlone", std::string(200, 'u'), "", false},
+                      // 63 double-byte characters are 126 bytes; one more is too many.
+                      CredentialCase{"JapaneseUserName",
+                                     [] {
+                                       std::string name;
+                                       for (int i = 0; i < 21; ++i) name += "ポ表ソ";
+                                       return name;
+                                     }(),
+                                     "", true},
+                      CredentialCase{"JapaneseTooLong",
+                                     [] {
+                                       std::string name;
+                                       for (int i = 0; i < 21; ++i) name += "ポ表ソ";
+                                       return name;
+                                     }(),
+                                     "x", false},
+                      CredentialCase{"ControlByteInPassword", "alice", "s3\x01cret", false},
+                      CredentialCase{"TabInUserName", "al\tice", "s3cret", false}),
+    [](const ::testing::TestParamInfo<CredentialCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ConfigCommandTest, ChangesWaitWhileAnotherCopyHoldsTheFolder) {
   testsupport::ManualEventLoop loop;

@@ -121,6 +121,10 @@ const MarkCase kMarkCases[] = {
     // A saved search: the items it lists, numbered as its list shows them.
     {"ProtectAllOfASearch", {"protect", "一 三"}, 2, "ppp"},
     {"UnreadOneOfASearch", {"unread", "一 三", "--item", "2"}, 1, "upu"},
+    // A group: every channel below it, as the tree's command does, its question answered.
+    {"ReadAGroup", {"read", "ニュース", "--yes"}, 1, "rpr"},
+    {"UnreadAGroup", {"unread", "ニュース", "--yes"}, 1, "upu"},
+    {"ReadOneOfAGroup", {"read", "ニュース", "--item", "1"}, 1, "rpr"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Mark, MarkStates, ::testing::ValuesIn(kMarkCases),
@@ -147,7 +151,6 @@ TEST_P(MarkErrors, SayWhatIsWrongAndChangeNothing) {
 
 const MarkErrorCase kMarkErrorCases[] = {
     {"NoSuchNode", {"read", "ニュース/夕刊"}, 1, "ノードが見つかりません: ニュース/夕刊\n"},
-    {"AGroup", {"read", "ニュース"}, 1, "チャンネルか検索項目ではありません: ニュース\n"},
     {"NoSuchItem", {"read", "ニュース/朝刊", "--item", "4"}, 1, "記事がありません: 4\n"},
     {"ItemZero", {"read", "ニュース/朝刊", "--item", "0"}, 2, "記事の番号が正しくありません: 0\n"},
     {"ItemNotANumber", {"read", "ニュース/朝刊", "--item", "x"}, 2, "記事の番号が正しくありません: x\n"},
@@ -157,6 +160,17 @@ const MarkErrorCase kMarkErrorCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Mark, MarkErrors, ::testing::ValuesIn(kMarkErrorCases),
                          [](const ::testing::TestParamInfo<MarkErrorCase>& info) { return info.param.name; });
+
+// A group's change asks first, as the window does; without --yes and without an answer
+// (no terminal, nothing on standard input) it is No, and nothing changes.
+TEST_F(MarkCommandTest, AGroupAsksItsQuestionAndANoChangesNothing) {
+  const ProgramRun run = Mark({"read", "ニュース"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("選択項目より下"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "0 件の記事の状態を変更しました\n");
+  EXPECT_EQ(Saved(), "upr");
+  EXPECT_EQ(testsupport::ReadFile(dir / "plover.dat"), dataFile);
+}
 
 // The state changes reach the journal as they are made: when the save fails they are
 // still there for the next start, which offers to bring them back.

@@ -34,7 +34,15 @@ INSTANTIATE_TEST_SUITE_P(
                     HostCase{"http://localhost/feed", "localhost"},
                     // Local files have no host and no limit.
                     HostCase{"/home/user/feed.xml", ""}, HostCase{"file:///home/user/feed.xml", ""},
-                    HostCase{"C:\\feeds\\a.xml", ""}, HostCase{"http:///feed", ""}, HostCase{"", ""}),
+                    HostCase{"C:\\feeds\\a.xml", ""}, HostCase{"http:///feed", ""}, HostCase{"", ""},
+                    // Hosts written in Japanese (code page 932): "機" is 0x8B 0x40 ("@"), "表"
+                    // 0x95 0x5C ("\\"), "ア" 0x83 0x41 and "ヂ" 0x83 0x61 ("A" and "a"), "ゾ"
+                    // 0x83 0x5D ("]"): none of them ends the host or changes case.
+                    HostCase{"http://\x8B\x40.example.jp/rss", "\x8B\x40.example.jp"},
+                    HostCase{"http://u:p@\x8B\x40.jp/", "\x8B\x40.jp"},
+                    HostCase{"http://\x95\x5C\x95\x5C.jp/rss", "\x95\x5C\x95\x5C.jp"},
+                    HostCase{"http://\x83\x41.JP/", "\x83\x41.jp"}, HostCase{"http://\x83\x61.jp/", "\x83\x61.jp"},
+                    HostCase{"http://[\x83\x5D]:80/", "[\x83\x5D]"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 class HostSlotsTest : public testing::Test {

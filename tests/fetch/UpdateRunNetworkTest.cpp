@@ -325,7 +325,9 @@ TEST_F(UpdateRunNetwork, HtmlChannelsInLinkAndPatternMode) {
 
 TEST_F(UpdateRunNetwork, ErrorLogEntriesForDocumentsThatAreNoFeeds) {
   server.Routes().Get("/bad.xml", [](const httplib::Request&, httplib::Response& response) {
-    response.set_content("<rss><channel><title>x</title></rss>", "application/xml");
+    // A fault no repair mends: an attribute given twice.
+    response.set_content("<rss version=\"2.0\" version=\"2.0\"><channel><title>x</title></channel></rss>",
+                         "application/xml");
   });
   server.Routes().Get("/page.xml", [](const httplib::Request&, httplib::Response& response) {
     response.set_content("<html><body>not a feed</body></html>", "application/xml");

@@ -31,6 +31,12 @@ class RecordingView : public UpdateRunView {
   void UnlockUserInterface() override { locked = false; }
   void SetUpdateButtonCaption(const std::string& caption) override { buttonCaption = caption; }
   void ShowChecking(const std::string& text) override { checking.push_back(text); }
+  void ShowProgress(int done, int total) override {
+    progressShown = true;
+    progressFull = done >= total;
+  }
+  void FinishProgress() override { progressFull = true; }
+  void HideProgress() override { progressShown = false; }
 
   bool minimised = false;
   bool locked = false;
@@ -40,6 +46,8 @@ class RecordingView : public UpdateRunView {
   std::vector<std::string> balloons;
   std::vector<std::string> tips;
   std::vector<std::string> checking;  // the status lines while channels were visited
+  bool progressShown = false;         // the status bar's progress bar
+  bool progressFull = false;
 };
 
 class HeldKeys : public ModifierKeys {

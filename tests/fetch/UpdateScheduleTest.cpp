@@ -2,6 +2,7 @@
 // The rules of update runs that the clock drives, on the deterministic event loop.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,7 @@ class Scheduling : public ::testing::Test {
   };
   class DecliningFtp : public FtpPreRunStep {
    public:
-    bool PreRun() override { return !decline; }
+    void PreRun(std::function<void(bool go)> done) override { done(!decline); }
     bool decline = false;
   };
 
@@ -134,6 +135,27 @@ TEST_F(Scheduling, TimerRunWithNothingDueLeavesNoTrace) {
   EXPECT_FALSE(world.store.DataModified());
   // The periodic timer is back on after the run (TrayRefreshMode 3).
   EXPECT_TRUE(scheduler->PeriodicTimerEnabled());
+}
+
+TEST_F(Scheduling, TheFilledProgressBarLeavesTheStatusBarAfterTheRun) {
+  Channel("failing", 0, 0);
+  for (int run = 0; run < 2; ++run) {
+    Run().SB_NewClick(RunSender::kMenu);
+    ASSERT_TRUE(Run().Running());
+    EXPECT_TRUE(world.view.progressShown);
+    loop.RunUntil([&] { return !Run().Running(); });
+    EXPECT_TRUE(world.view.progressShown);
+    EXPECT_TRUE(world.view.progressFull);
+    if (run == 0) {
+      // A run that starts while the bar lingers keeps its own bar.
+      loop.Advance(UpdateRun::kProgressLingerMs - 1);
+      continue;
+    }
+    loop.Advance(UpdateRun::kProgressLingerMs - 1);
+    EXPECT_TRUE(world.view.progressShown);
+    loop.Advance(1);
+    EXPECT_FALSE(world.view.progressShown);
+  }
 }
 
 TEST_F(Scheduling, IdleRuleHoldsThePeriodicRunWhileBrowsing) {

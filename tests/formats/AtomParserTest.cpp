@@ -123,6 +123,15 @@ TEST_F(AtomEntries, FeedWithoutVersionParsesAndFeedBaseResolvesLinks) {
   EXPECT_EQ(channel.ItemAt(0)->link, "http://host/a/sub/d.html");
 }
 
+TEST_F(AtomEntries, ABaseNamedInJapaneseLosesOnlyItsLastSegment) {
+  // "表" ends in the byte of "\\" and "ソ" too: neither is a folder separator.
+  const store::TSiteList& channel = Read(
+      "<feed xml:base=\"http://host/ソ/表\"><title>F</title>"
+      "<entry><title>1</title><link href=\"b.html\"/></entry></feed>");
+  ASSERT_EQ(channel.Count(), 1u);
+  EXPECT_EQ(channel.ItemAt(0)->link, text::J("http://host/ソ/b.html"));
+}
+
 TEST_F(AtomEntries, MultipartAlternativeTakesItsParts) {
   const store::TSiteList& channel = Read(
       "<feed version=\"0.3\"><title>F</title><entry><title>t</title><content type=\"multipart/alternative\">"

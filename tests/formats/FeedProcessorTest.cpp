@@ -99,7 +99,8 @@ TEST_P(UnreadableDocument, LeavesTheChannelAsItWasAndAsksInFullNextTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Processing, UnreadableDocument,
-    ::testing::Values(UnreadableCase{"BadXml", "<rss><channel></rss>", kFeedBadXml},
+    ::testing::Values(UnreadableCase{"BadXml", "<rss version=\"2.0\" version=\"2\"><channel></channel></rss>",
+                                     kFeedBadXml},
                       UnreadableCase{"Empty", "", kFeedBadXml},
                       UnreadableCase{"HtmlRoot", "<html><body><rss/></body></html>", kFeedNotAFeed},
                       UnreadableCase{"NegativeVersion", "<rss version=\"-2\"><channel><title>x</title></channel></rss>",
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Processing, BadXmlReportsTheFirstLoadError) {
   store::TTreeNodeExt* node = AddChannel();
-  EXPECT_EQ(Update(node, std::string("<rss><channel>\x01</rss>")), kFeedBadXml);
+  EXPECT_EQ(Update(node, std::string("<rss a=\"1\" a=\"1\"><channel>\x01</rss>")), kFeedBadXml);
   EXPECT_NE(xml.ParseError.ErrorCode, 0);
   EXPECT_EQ(xml.ParseError.Line, 1);
 }
@@ -349,6 +350,35 @@ TEST_F(Processing, ItemsAreSortedByDateAfterAChange) {
   EXPECT_EQ(channel.ItemAt(1)->title, "mid");
   EXPECT_EQ(channel.ItemAt(2)->title, "new");
 }
+
+struct FeedAddressCase {
+  const char* name;
+  const char* address;
+  const char* channelFeed;
+  bool opens;
+};
+
+class FeedAddressRule : public ::testing::TestWithParam<FeedAddressCase> {};
+
+TEST_P(FeedAddressRule, LocalLinksOnlyFromLocalChannelsScriptsFromNone) {
+  EXPECT_EQ(MayOpenFeedAddress(GetParam().address, GetParam().channelFeed), GetParam().opens);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, FeedAddressRule,
+    ::testing::Values(FeedAddressCase{"WebFromWeb", "https://example.com/a", "http://example.com/rss", true},
+                      FeedAddressCase{"FileFromWeb", "file:///etc/passwd", "http://example.com/rss", false},
+                      FeedAddressCase{"FileInCapitalsFromWeb", " FILE:///etc", "https://example.com/rss", false},
+                      FeedAddressCase{"PathFromWeb", "/etc/passwd", "http://example.com/rss", false},
+                      FeedAddressCase{"FileFromAChannelWithoutFeed", "file:///etc/passwd", "", false},
+                      FeedAddressCase{"FileFromFileChannel", "file:///home/u/a.html", "file:///home/u/feed.xml", true},
+                      FeedAddressCase{"PathFromPathChannel", "/home/u/a.html", "/home/u/feed.xml", true},
+                      FeedAddressCase{"ScriptFromWeb", "javascript:alert(1)", "http://example.com/rss", false},
+                      FeedAddressCase{"ScriptFromFileChannel", "javascript:alert(1)", "file:///home/u/feed.xml", false},
+                      FeedAddressCase{"DataPageFromFileChannel", "data:text/html,x", "/home/u/feed.xml", false},
+                      FeedAddressCase{"MailFromWeb", "mailto:a@example.com", "http://example.com/rss", true},
+                      FeedAddressCase{"FileFromTheProgramsOwnAddress", "file:///etc", "varnholt:blank", false}),
+    [](const ::testing::TestParamInfo<FeedAddressCase>& info) { return std::string(info.param.name); });
 
 TEST(LocalFileAddress, TellsLocalFromRemote) {
   EXPECT_TRUE(IsLocalFileAddress("/home/u/feed.xml"));

@@ -85,6 +85,7 @@ TEST(HeldItemLimitsTest, AnUpdateAfterADamagedSettingsFileKeepsEveryItem) {
   StartFeedRun(merge);
   for (int i = 0; i < 150 && !merge.Stop; ++i) MergeItem(Item(kStoredItems + i, kNow - i), merge);
   MergeItem(Item(kStoredItems - 1, kNow - 400 + (kStoredItems - 1) * 0.03), merge);
+  EndFeedRun(merge);
   EXPECT_EQ(channel.Count(), static_cast<size_t>(kStoredItems + 150));
   ASSERT_EQ(run.dataFile.SaveChannelTree(dir.Path(), false), store::SaveResult::kSaved);
 

@@ -179,6 +179,7 @@ TEST_F(Merge, NewItemsStandAfterOlderOnesInReverseDocumentOrderAndCount) {
   auto run = Start();
   MergeItem(Item("first", "1"), *run);
   MergeItem(Item("second", "2"), *run);
+  EndFeedRun(*run);
   ASSERT_EQ(channel_.Count(), 3u);
   EXPECT_EQ(channel_.ItemAt(0)->title, "old");
   EXPECT_EQ(channel_.ItemAt(1)->title, "second");
@@ -194,6 +195,7 @@ TEST_F(Merge, ItemLimitTakesTheFirstItemsOfTheDocument) {
   channel_.itemmax = 3;
   auto run = Start();
   for (int i = 0; i < 10 && !run->Stop; ++i) MergeItem(Item("t" + std::to_string(i), "l"), *run);
+  EndFeedRun(*run);
   ASSERT_EQ(channel_.Count(), 3u);
   EXPECT_EQ(channel_.ItemAt(0)->title, "t2");
   EXPECT_EQ(channel_.ItemAt(2)->title, "t0");
@@ -213,9 +215,11 @@ TEST_F(Merge, AgeLimitDropsOnlyDatedItems) {
   recent.modified = TestNow() - 6.9;
   recent.pubdate = "recent";
   MergeItem(recent, *run);
+  EndFeedRun(*run);
   ASSERT_EQ(channel_.Count(), 2u);
-  EXPECT_EQ(channel_.ItemAt(0)->title, "recent");
-  EXPECT_EQ(channel_.ItemAt(1)->title, "undated");
+  // Oldest first once the run has ended.
+  EXPECT_EQ(channel_.ItemAt(0)->title, "undated");
+  EXPECT_EQ(channel_.ItemAt(1)->title, "recent");
 }
 
 TEST_F(Merge, HtmlChannelsKnowItemsByTitleAndByLinkOnlyWithPattern) {
@@ -303,6 +307,7 @@ TEST_F(Merge, CrossChannelDuplicateArrivesRead) {
   auto run = Start();
   MergeItem(Item("shared", "http://x/1"), *run);
   MergeItem(Item("own", "http://x/2"), *run);
+  EndFeedRun(*run);
   ASSERT_EQ(channel_.Count(), 2u);
   EXPECT_EQ(channel_.ItemAt(1)->read, store::kStateRead);
   EXPECT_EQ(channel_.ItemAt(0)->read, store::kStateUnread);
@@ -352,6 +357,7 @@ TEST_F(Merge, ItemsSeenElsewhereArriveReadAndTheRecordIsWritten) {
   run->SyncRecord = sync.FindFeed(channel_.Site.rdfurl);
   MergeItem(Item("newest", "http://a/3"), *run);
   MergeItem(Item("seen", "http://a/2"), *run);
+  EndFeedRun(*run);
   ASSERT_EQ(channel_.Count(), 2u);
   // The mark holds for the rest of the document: everything from the seen item on is read.
   EXPECT_EQ(channel_.ItemAt(0)->read, store::kStateRead);
@@ -422,6 +428,7 @@ TEST_F(Merge, ARefetchKnowsStoredItemsByTitleAndLinkAlone) {
            {"Same", "http://a/3"}}) {            // again in the same document: added again
     MergeItem(Item(title, link, "d"), *run);
   }
+  EndFeedRun(*run);
   EXPECT_EQ(
       Listing(channel_),
       (std::vector<std::string>{"Same|http://a/1|d|1", "Same|http://a/2|d|1", "Other|http://a/1|d|1", "NoLink||d|1",
@@ -449,6 +456,7 @@ TEST_F(Merge, EveryChangedStoredVersionIsReplacedUnlessOneIsUnchanged) {
   // The replaced versions are gone for the rest of the document, the new one is no
   // stored version: the same item again is added once more.
   MergeItem(Item("t", "l", "newer"), *run);
+  EndFeedRun(*run);
   EXPECT_EQ(Listing(channel_),
             (std::vector<std::string>{"X|x|x|1", "U|u|before|1", "U|u|after|1", "t|l|newer|0", "T|l|new|0"}));
   ExpectCountsMatchItems();
@@ -470,6 +478,7 @@ TEST_F(Merge, HtmlChannelsKnowTheItemsOfTheDocumentToo) {
   MergeItem(Item("A", "l3"), *run);
   MergeItem(Item("A", "l3"), *run);
   MergeItem(Item("B", "x"), *run);
+  EndFeedRun(*run);
   EXPECT_EQ(Listing(channel_), (std::vector<std::string>{"A|l1||1", "a|l2||1", "B|x||0", "A|l3||0", "B|||0"}));
 }
 

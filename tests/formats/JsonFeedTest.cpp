@@ -3,6 +3,10 @@
 // fills, the documents that are read and those that are not, and the merge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "formats/DocumentText.h"
 #include "formats/FeedTestSupport.h"
 #include "formats/xml/XmlLoader.h"
@@ -164,10 +168,18 @@ TEST_F(JsonFeedItems, AnUnreadableDateKeepsItsTextAndGetsASyntheticDate) {
   EXPECT_GT(channel.ItemAt(0)->modified, TestNow() - 1e-6);
 }
 
-TEST_F(JsonFeedItems, UntitledItemWithoutTextIsDropped) {
-  const store::TSiteList& channel = Read(R"({"id": "1", "url": "http://e.jp/1"}, {"id": "2", "title": "kept"})");
-  ASSERT_EQ(channel.Count(), 1u);
-  EXPECT_EQ(channel.ItemAt(0)->title, "kept");
+// An untitled item without text is listed by what identifies it: the end of its address,
+// else its date, else its id. One that has not even an id (the format requires one) has
+// nothing to be known by and is dropped.
+TEST_F(JsonFeedItems, UntitledItemWithoutTextIsTitledByItsIdentity) {
+  const store::TSiteList& channel =
+      Read(R"({"id": "1", "url": "http://e.jp/podcast/ep1.mp3"}, {"id": "tag:e.jp,2024:2", "date_published": )"
+           R"("2024-05-20T10:00:00+09:00"}, {"id": "tag:e.jp,2024:3"}, {"tags": ["x"]}, {"id": "4", "title": "kept"})");
+  ASSERT_EQ(channel.Count(), 4u);
+  std::vector<std::string> titles;
+  for (const auto& item : channel.Items()) titles.push_back(item->title);
+  std::sort(titles.begin(), titles.end());
+  EXPECT_EQ(titles, (std::vector<std::string>{"2024-05-20T10:00:00+09:00", "ep1.mp3", "kept", "tag:e.jp,2024:3"}));
 }
 
 // What SupportTags keeps of an item's texts, and that an item with only its text is
@@ -228,6 +240,11 @@ TEST_F(JsonFeedItems, TheFeedFillsTheChannelHeader) {
   EXPECT_EQ(ChannelOf(old).Site.creator, J("一人"));
   // Without a home page the channel points at the folder of its address, as any feed does.
   EXPECT_EQ(ChannelOf(old).Site.link, "http://host/dir/");
+  // A feed named in Japanese keeps its folder whole: "表" ends in the byte of "\\".
+  store::TTreeNodeExt* japanese = AddChannel(J("http://host/ソ/表"));
+  EXPECT_EQ(Update(japanese, R"({"version": "https://jsonfeed.org/version/1", "author": {"name": "x"}})"),
+            kFeedUnchanged);
+  EXPECT_EQ(ChannelOf(japanese).Site.link, J("http://host/ソ/"));
 }
 
 // A JSON Feed and an RSS 2.0 document that carry the same things give the same records,

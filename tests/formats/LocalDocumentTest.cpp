@@ -123,6 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "p@ss:word", true},
         CredentialCase{"AtSignInThePassword", "http://user:p@ss@example.jp/", "http://example.jp/", "user", "p@ss",
                        true},
+        // "機" (0x8B 0x40) ends in the byte of "@": a host written in Japanese has no user part.
+        CredentialCase{"JapaneseHost", "http://\x8B\x40.jp/feed", "http://\x8B\x40.jp/feed", "", "", false},
+        CredentialCase{"JapaneseHostWithUser", "http://u:p@\x8B\x40.jp/", "http://\x8B\x40.jp/", "u", "p", true},
         CredentialCase{"UserOnly", "http://user@example.jp/", "http://example.jp/", "user", "", true},
         CredentialCase{"NoUserPart", "http://example.jp/feed.xml", "http://example.jp/feed.xml", "", "", false},
         CredentialCase{"AtSignInThePath", "http://example.jp/people/@me/feed", "http://example.jp/people/@me/feed", "",

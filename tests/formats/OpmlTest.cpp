@@ -17,6 +17,7 @@
 #include "store/journal/RecoveryCounter.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "support/TrailChars.h"
 #include "text/Literal.h"
 
 namespace formats {
@@ -409,6 +410,32 @@ TEST_F(OpmlTest, ExportThenImportGivesTheSameTree) {
     }
   });
 }
+
+// Captions, titles and addresses that hold a character whose second byte is an ASCII
+// byte ("ポ" ends in "|", "表" in "\\", "ゾ" in "]") come back byte for byte.
+class OpmlCharacterTest : public OpmlTest, public ::testing::WithParamInterface<testsupport::TrailChar> {};
+
+TEST_P(OpmlCharacterTest, ExportThenImportKeepsEveryByte) {
+  const std::string c = J(GetParam().utf8);
+  store::TChannelTree& tree = store.Tree();
+  TTreeNodeExt* group = tree.AddChild(tree.RootNode(), c + J("グループ") + c, store::kKindGroup);
+  AddChannel(group, c + J("チャンネル") + c, store::kKindChannel, "http://" + c + ".example.jp/" + c,
+             "http://" + c + ".example.jp/" + c + ".rdf");
+  testsupport::TempDir dir;
+  ASSERT_TRUE(WriteOpmlFile(dir / "round.opml", ExportOpml(group, true, dialogs)));
+  const OpmlImportContext context = Import(testsupport::ReadFile(dir / "round.opml"));
+  EXPECT_EQ(context.ChannelCount, 1);
+  EXPECT_EQ(Shape(*target), Shape(*group));
+  ASSERT_EQ(target->ChildCount(), 1u);
+  EXPECT_EQ(target->Child(0)->Caption(), c + J("チャンネル") + c);
+  const store::TSiteList* read = target->Child(0)->Data();
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Site.rdfurl, "http://" + c + ".example.jp/" + c + ".rdf");
+  EXPECT_EQ(read->Site.link, "http://" + c + ".example.jp/" + c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, OpmlCharacterTest, ::testing::ValuesIn(testsupport::kTrailChars),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OpmlTest, BuiltInDefaultListImports) {
   const std::string path = kData + "../../../../data/default.opml";

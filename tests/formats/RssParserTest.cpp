@@ -96,8 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
                   &TSiteRecord::encoded, "<p>"}),
     [](const ::testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
 
-TEST_F(RssItems, UntitledItemWithoutDescriptionIsDropped) {
-  const store::TSiteList& channel = Read("<item><link>x</link></item><item><title>kept</title></item>");
+TEST_F(RssItems, UntitledItemWithNothingToKnowItByIsDropped) {
+  const store::TSiteList& channel = Read(
+      "<item><category>c</category><pubDate>Mon, 20 May 2024 03:00:00 GMT</pubDate><dc:creator>a</dc:creator></item>"
+      "<item><title>kept</title></item>");
   ASSERT_EQ(channel.Count(), 1u);
   EXPECT_EQ(channel.ItemAt(0)->title, "kept");
 }

@@ -70,8 +70,78 @@ TEST(HtmlCleaner, NulByteInTheMiddleDoesNotEndTheBody) {
 }
 
 TEST(HtmlCleaner, RemovesOnlyTheNamedElements) {
-  EXPECT_EQ(Clean("<script>x()</script><iframe src=a></iframe><embed src=b><style>p{}</style>", kAlways),
-            "<script>x()</script><iframe src=\"a\"></iframe><embed src=\"b\">");
+  const HtmlCleaning cleaning{.removedTags = kAlways, .scriptNonce = "n0nce"};
+  EXPECT_EQ(CleanHtmlBody("<script nonce=\"n0nce\">x()</script><iframe src=a></iframe><embed src=b><style>p{}</style>",
+                          cleaning),
+            "<script nonce=\"n0nce\">x()</script><iframe src=\"a\"></iframe><embed src=\"b\">");
+}
+
+// What a feed can put into a page, whatever the caller removes besides: nothing of it
+// runs as script, and nothing of it reaches a local file.
+class HostileBodies : public ::testing::TestWithParam<CleanCase> {};
+
+TEST_P(HostileBodies, NothingRunsNothingReachesLocalFiles) {
+  const HtmlCleaning cleaning{.removedTags = kAlways, .scriptNonce = "n0nce"};
+  EXPECT_EQ(CleanHtmlBody(GetParam().body, cleaning).value_or("(none)"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, HostileBodies,
+    ::testing::Values(
+        CleanCase{"ScriptWithoutTheNonce", "a<script>x()</script><SCRIPT nonce=\"guess\">y()</SCRIPT>b", "ab"},
+        CleanCase{"ScriptLink", "<a href=\"javascript:alert(1)\">t</a>", "<a>t</a>"},
+        CleanCase{"ScriptLinkWrittenAsReferences", "<a href=\"&#106;ava&#x09;script&#x3A;alert(1)\">t</a>", "<a>t</a>"},
+        CleanCase{"VbScriptLink", "<a href=' vbscript:x'>t</a>", "<a>t</a>"},
+        CleanCase{"DataPageFrame", "<iframe src=\"data:text/html,&lt;script&gt;x&lt;/script&gt;\"></iframe>",
+                  "<iframe></iframe>"},
+        CleanCase{"DataPictureKept", "<img src=\"data:image/png;base64,AAAA\">",
+                  "<img src=\"data:image/png;base64,AAAA\">"},
+        CleanCase{"SvgPictureAsObject", "<object data=\"data:image/svg+xml,x\"></object>", "<object></object>"},
+        CleanCase{"LocalFileLinkAndPicture", "<a href=\"file:///etc/passwd\">p</a><img src=\"/etc/hostname\">",
+                  "<a>p</a><img>"},
+        CleanCase{"FormAndButton", "<form action=\"javascript:x\"><button formaction=\"file:///etc\">b</button></form>",
+                  "<form><button>b</button></form>"},
+        CleanCase{"EventAttributes", "<img src=\"a.png\" onerror=\"x()\" ONLOAD=\"y()\"><b onmouseover=z>t</b>",
+                  "<img src=\"a.png\"><b>t</b>"},
+        CleanCase{"BaseAddressAndFrameDocument", "<base href=\"javascript:x//\"><iframe srcdoc=\"&lt;b&gt;\"></iframe>",
+                  "<iframe></iframe>"},
+        CleanCase{"PictureSetWithOneBadCandidate", "<img srcset=\"a.png 1x, javascript:x 2x\">", "<img>"},
+        CleanCase{"SvgAnimationToAScript",
+                  "<svg><a xlink:href=\"javascript:x\"><animate attributename=\"href\" values=\"#;javascript:x\"/>"
+                  "</a></svg>",
+                  "<svg><a><animate attributename=\"href\"></animate></a></svg>"},
+        CleanCase{"LocalFilesBehindFeedAndEnclosure",
+                  "<a href=\"enclosure:file:///etc/passwd\">e</a><a href=\"feed:/etc/x\">f</a>"
+                  "<a href=\"feed://example.com/rss\">g</a><a href=\"enclosure:javascript:x\">h</a>",
+                  "<a>e</a><a>f</a><a href=\"feed://example.com/rss\">g</a><a>h</a>"},
+        // Japanese text around the links stays as it is: "ポ" and "表" end in "|" and "\".
+        CleanCase{"WebLinksAndJapaneseStay", "\x83\x7c<a href=\"https://example.com/?q=1\" title=\"\x95\x5c\">t</a>",
+                  "\x83\x7c<a href=\"https://example.com/?q=1\" title=\"\x95\x5c\">t</a>"}),
+    [](const ::testing::TestParamInfo<CleanCase>& info) { return std::string(info.param.name); });
+
+TEST(HtmlCleaner, LocalAddressesStayOnlyWhenAsked) {
+  const std::string body = "<a href=\"file:///home/u/a.html\">a</a><a href=\"javascript:x\">b</a>";
+  const HtmlCleaning local{.removedTags = kAlways, .keepLocalAddresses = true};
+  EXPECT_EQ(CleanHtmlBody(body, local).value_or("(none)"), "<a href=\"file:///home/u/a.html\">a</a><a>b</a>");
+  EXPECT_EQ(CleanHtmlBody(body, kAlways).value_or("(none)"), "<a>a</a><a>b</a>");
+}
+
+TEST(HtmlCleaner, PicturesOfTheProgramsOwnFoldersStay) {
+  constexpr std::string_view kOwn[] = {"file:///opt/plover/system/"};
+  const HtmlCleaning cleaning{.removedTags = kAlways, .ownFolders = kOwn};
+  EXPECT_EQ(CleanHtmlBody("<img src=\"file:///opt/plover/system/flag_u.gif\">"
+                          "<img src=\"file:///opt/plover/system/../../../etc/hostname\">"
+                          "<img src=\"file:///opt/plover/system/%2e%2e/x\"><img src=\"file:///opt/plover/other.gif\">",
+                          cleaning)
+                .value_or("(none)"),
+            "<img src=\"file:///opt/plover/system/flag_u.gif\"><img><img><img>");
+}
+
+TEST(HtmlCleaner, TheNamedScriptsGoEvenWithTheNonce) {
+  EXPECT_EQ(
+      CleanHtmlBody("<script nonce=\"n\">x()</script>t", HtmlCleaning{.removedTags = kEverything, .scriptNonce = "n"})
+          .value_or("(none)"),
+      "t");
 }
 
 TEST(HtmlCleaner, DeepNestingKeepsEverythingAfterIt) {

@@ -6,12 +6,17 @@
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <optional>
+#include <thread>
 
+#include "AppendAtOnce.h"
 #include "platform/FileTransfer.h"
 #include "platform/Files.h"
 #include "support/ProgramRun.h"
@@ -118,6 +123,67 @@ TEST_F(SftpTest, AnUploadReplacesTheFileAndADownloadReadsItBack) {
   EXPECT_EQ(platform::DownloadFile(place, "none.syn").outcome, TransferOutcome::kMissing);
   place.folder = root + "nowhere";
   EXPECT_EQ(platform::DownloadFile(place, "plover.syn").outcome, TransferOutcome::kFailed);
+}
+
+// Gives the file a modification time `seconds` back.
+void MakeOlder(const std::string& path, int64_t seconds) {
+  const timeval then{static_cast<time_t>(std::time(nullptr) - seconds), 0};
+  const timeval times[2] = {then, then};
+  ASSERT_EQ(::utimes(path.c_str(), times), 0) << path;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(SftpTest, AListLeftAsideIsReadAndStaleTemporaryFilesGo) {
+  // An upload killed after it set the old list aside (OpenSSH renames only onto a free
+  // name), and another killed while it wrote its new file, both two hours ago.
+  const std::string shared = root + "shared/";
+  WriteFile(shared + "plover.syn.0123456789ab.old", "the list aside");
+  WriteFile(shared + "plover.syn.ba9876543210.tmp", "half a list");
+  WriteFile(shared + "plover.syn.aaaaaaaaaaaa.tmp", "an upload under way");
+  MakeOlder(shared + "plover.syn.0123456789ab.old", 2 * 3600);
+  MakeOlder(shared + "plover.syn.ba9876543210.tmp", 2 * 3600);
+
+  const platform::TransferResult downloaded = platform::DownloadFile(place, "plover.syn");
+  ASSERT_EQ(downloaded.outcome, TransferOutcome::kDone) << downloaded.cause;
+  EXPECT_EQ(downloaded.bytes, "the list aside");
+  // The list aside is the only copy: it stays until the list has its name again.
+  EXPECT_EQ(Sorted(platform::ListFiles(shared)),
+            (std::vector<std::string>{"plover.syn.0123456789ab.old", "plover.syn.aaaaaaaaaaaa.tmp"}));
+
+  const platform::TransferResult replaced =
+      platform::ReplaceFile(place, "plover.syn", [](const platform::TransferResult& current) {
+        return platform::Replacement{true, current.bytes + " and more", {}};
+      });
+  ASSERT_EQ(replaced.outcome, TransferOutcome::kDone) << replaced.cause;
+  EXPECT_EQ(ReadFile(shared + "plover.syn"), "the list aside and more");
+  ASSERT_EQ(platform::UploadFile(place, "plover.syn", "newer").outcome, TransferOutcome::kDone);
+  EXPECT_EQ(ReadFile(shared + "plover.syn"), "newer");
+  EXPECT_EQ(Sorted(platform::ListFiles(shared)),
+            (std::vector<std::string>{"plover.syn", "plover.syn.aaaaaaaaaaaa.tmp"}));
+}
+
+TEST_F(SftpTest, TwoUploadsAtOnceTakeTurns) {
+  const std::string shared = root + "shared/";
+  WriteFile(shared + "plover.syn", "start\n");
+  for (int round = 0; round < 3; ++round) {
+    const std::string number = std::to_string(round);
+    const auto [left, right] =
+        platform::AppendAtOnce(place, "plover.syn", "left " + number + "\n", "right " + number + "\n");
+    EXPECT_EQ(left.outcome, TransferOutcome::kDone) << left.cause;
+    EXPECT_EQ(right.outcome, TransferOutcome::kDone) << right.cause;
+  }
+  const std::string list = ReadFile(shared + "plover.syn");
+  for (int round = 0; round < 3; ++round) {
+    for (const char* side : {"left ", "right "}) {
+      EXPECT_NE(list.find(side + std::to_string(round) + "\n"), std::string::npos) << list;
+    }
+  }
+  EXPECT_EQ(platform::ListFiles(shared), std::vector<std::string>{"plover.syn"});
+  EXPECT_FALSE(platform::FolderExists(shared + "plover.syn.lock"));
 }
 
 TEST_F(SftpTest, AServerWhoseKeyIsNotKnownIsRefused) {

@@ -310,5 +310,22 @@ TEST_F(HeadlineRowsTest, EnterOpensTheItemsPageOrRendersItsSummaryAgain) {
   EXPECT_EQ(item->read, kStateProtected) << "opening keeps protection";
 }
 
+TEST_F(HeadlineRowsTest, AFeedFromTheWebOpensNoLocalFile) {
+  chanA->Data()->Site.rdfurl = "http://ChanA.example/rss";
+  store::TSiteRecord* item = Add(chanA, "a");
+  item->link = "file:///etc/passwd";
+  list.SelectNode(chanA);
+  view.showsSummary = true;
+  list.ListViewKeyDown(ListKey::kEnter, {});
+  EXPECT_TRUE(opener.opened.empty());
+  EXPECT_EQ(item->read, kStateUnread);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_NE(dialogs.shown[0].text.find("> file:///etc/passwd"), std::string::npos) << dialogs.shown[0].text;
+  // A channel that is a local file itself opens its local links.
+  chanA->Data()->Site.rdfurl = "/home/u/feed.xml";
+  list.ListViewKeyDown(ListKey::kEnter, {});
+  EXPECT_EQ(opener.opened, (std::vector<std::string>{"file:///etc/passwd"}));
+}
+
 }  // namespace
 }  // namespace present::testing

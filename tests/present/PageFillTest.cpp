@@ -107,7 +107,7 @@ TEST_F(PageFillTest, ExactAnchors) {
             "class=\"anchor_item_check_protect\" src=\"file:///home/u/.local/share/plover/system/mht_p.gif\" alt=\"" +
                 J("購読状況") + "\" border=\"0\"></a>");
   EXPECT_EQ(Fill("$ANCHOR_ITEM_OPTION$", 7),
-            "<a href=\"varnholt:hrfeed_option#7\" title=\"" + J("外部ツール") + "\">(Option)</a>");
+            "<a href=\"varnholt:hrfeed_option#7\" title=\"" + J("外部ツール") + "\">" + J("(オプション)") + "</a>");
   EXPECT_EQ(Fill("$ANCHOR_ITEM_ENCLOSURE$"),
             "<a class=\"anchor_item_enclosure\" href=\"http://example.jp/news/media/a.mp3\"><img "
             "src=\"file:///home/u/.local/share/plover/system/podhall.gif\" alt=\"" +
@@ -179,10 +179,73 @@ TEST_F(PageFillTest, SecureModeBlocksAJavascriptLink) {
   EXPECT_EQ(Fill("$ANCHOR_CHANNEL_TREE_TITLE$"), caption + notice);
   channel.Site.imgurl = "file:///etc/passwd";
   EXPECT_EQ(Fill("$ANCHOR_IMAGE$"), "");
-  // Outside secure mode the same link is an ordinary anchor.
+  // Outside secure mode the title is still no anchor to the script, only without the notice.
   context.secureMode = false;
-  EXPECT_EQ(Fill("$ANCHOR_ITEM_TITLE$"),
-            "<a class=\"anchor_item_title\" href=\"javascript:alert(1)\">" + J("記事 &lt;1&gt;") + "</a>");
+  EXPECT_EQ(Fill("$ANCHOR_ITEM_TITLE$"), J("記事 &lt;1&gt;"));
+}
+
+// Every place a fill writes an address of the feed, with the same address in all of them:
+// where the feed may not send the reader, no place holds it, whatever the secure mode.
+struct HostileAddressCase {
+  const char* name;
+  const char* address;
+  const char* channelFeed;
+  bool written;
+};
+
+class HostileAddresses : public PageFillTest, public ::testing::WithParamInterface<HostileAddressCase> {};
+
+TEST_P(HostileAddresses, WrittenOnlyWhereTheFeedMaySendTheReader) {
+  const HostileAddressCase& c = GetParam();
+  channel.Site.rdfurl = c.channelFeed;
+  for (std::string* field :
+       {&item.link, &item.enclose, &item.commurl, &channel.Site.link, &channel.Site.imgurl, &channel.Site.imglink}) {
+    *field = c.address;
+  }
+  const std::string places[] = {"$ANCHOR_ITEM_TITLE$",
+                                "$ITEM_LINK$",
+                                "$ANCHOR_ITEM_ENCLOSURE$",
+                                "$ITEM_ENCLOSURE$",
+                                "$ANCHOR_ITEM_COMMENTS$",
+                                "$ITEM_COMMENTURL$",
+                                "$ANCHOR_CHANNEL_TITLE$",
+                                "$CHANNEL_LINK$",
+                                "$ANCHOR_IMAGE$",
+                                "$IMAGE_URL$",
+                                "$IMAGE_LINK$"};
+  context.podhallInstalled = true;
+  for (const std::string& place : places) {
+    const std::string filled = Fill(place);
+    EXPECT_EQ(filled.find(c.address) != std::string::npos, c.written) << place << ": " << filled;
+  }
+  // The titles stay readable without their anchors.
+  EXPECT_NE(Fill("$ANCHOR_ITEM_TITLE$").find(J("記事 &lt;1&gt;")), std::string::npos);
+  EXPECT_NE(Fill("$ANCHOR_CHANNEL_TITLE$").find(J("技術 &amp; 科学")), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, HostileAddresses,
+    ::testing::Values(HostileAddressCase{"Web", "http://example.com/x", "http://example.jp/rss", true},
+                      HostileAddressCase{"Script", "javascript:alert(1)", "http://example.jp/rss", false},
+                      HostileAddressCase{"ScriptWithCapitalsAndTab", "JavaScript:\talert(1)", "http://a/rss", false},
+                      HostileAddressCase{"VbScript", "vbscript:msgbox(1)", "http://example.jp/rss", false},
+                      HostileAddressCase{"DataPage", "data:text/html,<b>x</b>", "http://example.jp/rss", false},
+                      HostileAddressCase{"FileFromTheWeb", "file:///etc/passwd", "http://example.jp/rss", false},
+                      HostileAddressCase{"PathFromTheWeb", "/etc/passwd", "http://example.jp/rss", false},
+                      HostileAddressCase{"FileFromALocalChannel", "file:///home/u/a.html", "/home/u/feed.xml", true},
+                      HostileAddressCase{"ScriptFromALocalChannel", "javascript:x", "file:///home/u/f.xml", false}),
+    [](const ::testing::TestParamInfo<HostileAddressCase>& info) { return std::string(info.param.name); });
+
+TEST(PageFill, MarksOnlyTheTemplatesFixedScripts) {
+  std::string text =
+      M("<SCRIPT>a()</SCRIPT><scripts>x</scripts><script type=\"t\">b('$ITEM_TITLE$')</script>"
+        "<script\r\n>c()</script>\x83\x7c<script/>");
+  MarkOwnScripts(text, "N");
+  EXPECT_EQ(text, M("<SCRIPT nonce=\"N\">a()</SCRIPT><scripts>x</scripts><script type=\"t\">b('$ITEM_TITLE$')</script>"
+                    "<script nonce=\"N\"\r\n>c()</script>\x83\x7c<script nonce=\"N\"/>"));
+  std::string unchanged = "<script>a()</script>";
+  MarkOwnScripts(unchanged, "");
+  EXPECT_EQ(unchanged, "<script>a()</script>");
 }
 
 TEST(SecureMode, AllowsOnlyTheWebSchemes) {
@@ -230,6 +293,21 @@ TEST_F(PageFillTest, RelativeImageResolvedAgainstXmlBase) {
   // Without xmlbase the item's own address is the base.
   item.xmlbase.clear();
   EXPECT_NE(Fill("$ITEM_DESCRIPTION$").find("src=\"http://example.jp/news/2006/01/05/img/a.png\""), std::string::npos);
+}
+
+// A fetched article takes the place of the feed's texts, whole: not cut however long,
+// its addresses left as they are, the description still kept on the item.
+TEST_F(PageFillTest, TheFetchedArticleStandsInForTheDescription) {
+  item.desc = J("短い説明");
+  item.en_cd = "<b>cd</b>";
+  std::string article = J("<p>表計算ソフトの能力</p>");
+  for (int i = 0; i < 600; ++i) article += J("<p>本文ポ</p>");
+  article += "<img src=\"img/a.png\">";
+  item.article = article;
+  EXPECT_EQ(Fill("$ITEM_DESCRIPTION$"), article);
+  EXPECT_EQ(item.desc, J("短い説明"));
+  item.article.clear();
+  EXPECT_EQ(Fill("$ITEM_DESCRIPTION$"), "<b>cd</b>") << "without an article, the feed's texts again";
 }
 
 TEST_F(PageFillTest, DescriptionPartsAndCutting) {
@@ -304,18 +382,18 @@ TEST_P(PageControlCases, Reads) {
   const ControlCase& c = GetParam();
   const std::string control = PageControl(c.state);
   const std::string previousLink = "<a class=\"anchor_page_control\" href=\"varnholt:hrfeed_previous\" title=\"" +
-                                   J("前のページ (左矢印キー)") + "\">Previous Page</a>";
+                                   J("前のページ (左矢印キー)") + "\">" + J("前のページ") + "</a>";
   const std::string nextLink = "<a class=\"anchor_page_control\" href=\"varnholt:hrfeed_next\" title=\"" +
-                               J("次のページ (右矢印キー/Ctrl+J)") + "\">Next Page</a>";
+                               J("次のページ (右矢印キー/Ctrl+J)") + "\">" + J("次のページ") + "</a>";
   const std::string unreadLink = "<a class=\"anchor_page_control\" href=\"varnholt:hrfeed_next\" title=\"" +
-                                 J("次の未読のチャンネルに進む (右矢印キー/Ctrl+J)") + "\">Next Unread</a>";
+                                 J("次の未読のチャンネルに進む (右矢印キー/Ctrl+J)") + "\">" + J("次の未読") + "</a>";
   const std::string next = std::string(c.next) == "link"     ? nextLink
                            : std::string(c.next) == "unread" ? unreadLink
-                                                             : c.next;
+                                                             : J(c.next);
   const std::string expected =
-      "<div class=\"anchor_page_control\">" + (std::string(c.previous) == "link" ? previousLink : "Previous Page") +
+      "<div class=\"anchor_page_control\">" + (std::string(c.previous) == "link" ? previousLink : J("前のページ")) +
       " (" + c.numbers + ") " + next + " | <a class=\"anchor_page_control\" href=\"varnholt:hrfeed_showall\" title=\"" +
-      J("全て表示") + "\">Show All</a></div>";
+      J("全て表示") + "\">" + J("全て表示") + "</a></div>";
   EXPECT_EQ(control, expected);
 }
 
@@ -324,12 +402,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ControlCase{"Page1", {30, 0, 0, 12, false, true}, "1/3", "", "link"},
                       ControlCase{"Page2", {30, 0, 12, 12, false, true}, "2/3", "link", "link"},
                       ControlCase{"Page3UnreadOnly", {30, 0, 24, 12, false, true}, "3/3", "link", "unread"},
-                      ControlCase{"Page3AllStates", {30, 0, 24, 12, false, false}, "3/3", "link", "Next Page"},
-                      ControlCase{"Page3ShowAll", {30, 0, 24, 12, true, true}, "3/3", "link", "Next Page"},
+                      ControlCase{"Page3AllStates", {30, 0, 24, 12, false, false}, "3/3", "link", "次のページ"},
+                      ControlCase{"Page3ShowAll", {30, 0, 24, 12, true, true}, "3/3", "link", "次のページ"},
                       // Twelve carried-over entries of the node before, then 30 of this one.
                       ControlCase{"CarriedOver", {42, 12, 0, 12, false, true}, "0/3", "", "link"},
                       ControlCase{"FirstOwnPage", {42, 12, 12, 12, false, true}, "1/3", "link", "link"},
-                      ControlCase{"EmptyList", {0, 0, 0, 12, false, false}, "1/1", "", "Next Page"}),
+                      ControlCase{"EmptyList", {0, 0, 0, 12, false, false}, "1/1", "", "次のページ"}),
     [](const ::testing::TestParamInfo<ControlCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -194,6 +194,17 @@ TEST_F(StylesTest, TheMenuListsStyleFilesByName) {
   EXPECT_EQ(styles_.CurrentStyle().PageTemplate, "night");
 }
 
+TEST_F(StylesTest, TheMenuChecksTheStyleWhoseNameDiffersOnlyInTheSecondByteOfACharacter) {
+  // "ア" is 0x83 0x41 and "ヂ" 0x83 0x61: letter case aside they are two names.
+  WriteBody("\xE3\x82\xA2", "a");   // ア
+  WriteBody("\xE3\x83\x82", "di");  // ヂ
+  EXPECT_EQ(styles_.StyleMenuEntries(), (std::vector<std::string>{"Simple", "Classic", text::J("ア"), text::J("ヂ")}));
+  settings_.StyleName = text::J("ヂ");
+  EXPECT_EQ(styles_.CheckedStyleEntry(), 3u);
+  settings_.StyleName = text::J("ア");
+  EXPECT_EQ(styles_.CheckedStyleEntry(), 2u);
+}
+
 TEST_F(StylesTest, AFileTakesPrecedenceOverTheBuiltInStyleOfItsName) {
   WriteStyle("Simple.hrstyle", "<style>body { color: red }</style><p>mine</p>");
   const PreparedStyle& style = styles_.CurrentStyle();

@@ -185,7 +185,7 @@ TEST_F(SummaryPagesTest, ViewModePageOfThirtyItemsInSimple) {
   EXPECT_EQ(CountOf(Page(), " (2/3) "), 2u);
   EXPECT_TRUE(pages.PageNext(State()));
   EXPECT_EQ(CountOf(Page(), " (3/3) "), 2u);
-  EXPECT_EQ(CountOf(Page(), ">Next Unread</a>"), 2u);
+  EXPECT_EQ(CountOf(Page(), ">" + text::J("次の未読") + "</a>"), 2u);
   EXPECT_FALSE(pages.PageNext(State()));
   EXPECT_TRUE(pages.PagePrevious(State()));
   EXPECT_EQ(CountOf(Page(), " (2/3) "), 2u);
@@ -295,7 +295,7 @@ TEST_F(SummaryPagesTest, ShowAllIgnoresTheReadFilterOnce) {
   EXPECT_EQ(State().PageList.size(), 3u);
   EXPECT_NE(Page().find("read2"), std::string::npos);
   // The last page in show-all mode offers no next unread channel.
-  EXPECT_NE(Page().find(") Next Page | "), std::string::npos);
+  EXPECT_NE(Page().find(") " + text::J("次のページ") + " | "), std::string::npos);
   list.ShowNode(chanA, true);
   EXPECT_EQ(State().PageList.size(), 0u);  // all read now: the filter applies again
   EXPECT_NE(Page().find(J("未読の記事はありません")), std::string::npos);
@@ -417,21 +417,82 @@ TEST_F(SummaryPagesTest, BodyCleanedByTheListViewSettings) {
   settings.ListNoFrame = false;
   pages.RenderSummaryPage(*item);
   const std::string kept = Page().substr(Page().find("<body>"));
-  EXPECT_NE(kept.find("<script>s()</script><iframe src=\"f\"></iframe><object><embed src=\"e\"></object>"),
-            std::string::npos)
-      << kept;
+  // A script of a feed goes whatever the settings say; frames and objects stay.
+  EXPECT_NE(kept.find("<p>a<iframe src=\"f\"></iframe><object><embed src=\"e\"></object>"), std::string::npos) << kept;
+  EXPECT_EQ(kept.find("<script"), std::string::npos);
   EXPECT_EQ(kept.find("<style>"), std::string::npos);
   EXPECT_EQ(kept.find("<link"), std::string::npos);
-  EXPECT_EQ(CountOf(Page(), "<meta"), 1u);  // only the page's own
+  EXPECT_EQ(CountOf(Page(), "<meta"), 2u);  // only the page's own
   // The style's CSS is the head's style sheet.
-  EXPECT_EQ(Page().find("<html>\r\n<head>\r\n<meta charset=\"Shift_JIS\">\r\n<title>" + J("概要") +
-                        "</title>\r\n<style>\r\n*, *::before, *::after { box-sizing: border-box }\r\np { color: red "
-                        "}\r\n</style>\r\n</head>\r\n<body>\r\n"),
-            0u);
+  EXPECT_EQ(
+      Page().find("<html>\r\n<head>\r\n<meta charset=\"Shift_JIS\">\r\n<meta http-equiv=\"Content-Security-Policy\" "
+                  "content=\"script-src 'none'; base-uri 'none'\">\r\n<title>" +
+                  J("概要") +
+                  "</title>\r\n<style>\r\n*, *::before, *::after { box-sizing: border-box }\r\np { color: red "
+                  "}\r\n</style>\r\n</head>\r\n<body>\r\n"),
+      0u);
+}
+
+TEST_F(SummaryPagesTest, OnlyTheStylesOwnScriptsRunAndOnlyByTheirNonce) {
+  store::TSiteRecord* item = Add(chanA, "x");
+  item->de_cd = "<script>feed()</script><b onclick=\"feed()\">b</b><script nonce=\"guess\">feed()</script>";
+  tiny.style.DefaultBlock = M("<script>own()</script><p>$ITEM_DESCRIPTION$</p><script>var t='$ITEM_TITLE$'</script>");
+  settings.ListNoScript = false;
+  pages.RenderSummaryPage(*item);
+  const std::string head = Page().substr(0, Page().find("<body>"));
+  const std::string body = Page().substr(Page().find("<body>"));
+  const std::string prefix = "content=\"script-src 'nonce-";
+  const size_t at = head.find(prefix);
+  ASSERT_NE(at, std::string::npos) << head;
+  const std::string nonce = head.substr(at + prefix.size(), 32);
+  EXPECT_EQ(head.substr(at + prefix.size() + 32, 2), "';");
+  // The style's script runs by the nonce; the feed's scripts and the script a placeholder
+  // fills with the feed's text are gone.
+  EXPECT_NE(body.find("<script nonce=\"" + nonce + "\">own()</script><p><b>b</b></p>"), std::string::npos) << body;
+  EXPECT_EQ(CountOf(body, "<script"), 1u) << body;
+  // Each page has a fresh nonce.
+  pages.RenderSummaryPage(*item);
+  EXPECT_EQ(Page().find(nonce), std::string::npos);
+  // With scripts off nothing carries a nonce and the policy allows none.
+  settings.ListNoScript = true;
+  pages.RenderSummaryPage(*item);
+  EXPECT_NE(Page().find("content=\"script-src 'none'; base-uri 'none'\""), std::string::npos);
+  EXPECT_EQ(Page().find("<script"), std::string::npos);
+}
+
+TEST_F(SummaryPagesTest, LocalLinksStayOnlyOnPagesOfLocalChannels) {
+  store::TSiteRecord* remote = Add(chanA, "remote");
+  store::TSiteRecord* local = Add(chanB, "local");
+  chanA->Data()->Site.rdfurl = "http://example.com/rss";
+  chanB->Data()->Site.rdfurl = "file:///home/u/feed.xml";
+  for (store::TSiteRecord* item : {remote, local}) {
+    item->link = "file:///home/u/page.html";
+    item->de_cd = "<a href=\"file:///etc/passwd\">p</a>";
+  }
+  tiny.style.DefaultBlock = M("$ANCHOR_ITEM_TITLE$ $ITEM_DESCRIPTION$");
+  tiny.style.MultiBlock = tiny.style.DefaultBlock;
+  pages.RenderSummaryPage(*remote);
+  EXPECT_EQ(Page().find("file:///home"), std::string::npos) << Page();
+  EXPECT_EQ(Page().find("file:///etc"), std::string::npos) << Page();
+  pages.RenderSummaryPage(*local);
+  EXPECT_NE(Page().find("<a class=\"anchor_item_title\" href=\"file:///home/u/page.html\">local</a>"),
+            std::string::npos)
+      << Page();
+  EXPECT_NE(Page().find("<a href=\"file:///etc/passwd\">p</a>"), std::string::npos);
+  // A view-mode page that shows items of both keeps none.
+  settings.FormViewMode = settings::kModeView;
+  settings.EvwMidokuOnly = 0;
+  list.ShowNode(group, true);
+  ASSERT_GE(State().PageList.size(), 2u);
+  pages.RenderViewPage(State());
+  EXPECT_NE(Page().find(">local<"), std::string::npos) << Page();
+  EXPECT_NE(Page().find("remote <a>p</a>"), std::string::npos) << Page();
+  EXPECT_EQ(Page().find("file:///home"), std::string::npos) << Page();
+  EXPECT_EQ(Page().find("file:///etc"), std::string::npos);
 }
 
 TEST(PageDocument, StyleSheetCannotEndItsElement) {
-  const std::string page = PageDocument("b", "a{content:\"</style><script>\"}", "UTF-8");
+  const std::string page = PageDocument("b", "a{content:\"</style><script>\"}", "UTF-8", "");
   EXPECT_NE(page.find("a{content:\"<\\/style><script>\"}"), std::string::npos);
   EXPECT_EQ(CountOf(page, "</style>"), 1u);
 }

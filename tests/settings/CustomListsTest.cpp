@@ -12,6 +12,7 @@
 #include "settings/CustomLists.h"
 #include "settings/ToolRecord.h"
 #include "support/TempDir.h"
+#include "support/TrailChars.h"
 #include "text/Literal.h"
 
 namespace settings {
@@ -130,6 +131,111 @@ TEST(CustomListsFileTest, ADamagedFileIsSetAsideBeforeItIsReplaced) {
   // What could be read is used; the file may be replaced now that its bytes are safe.
   EXPECT_EQ(lists.LinkButtons, (std::vector<std::string>{J("半分")}));
   EXPECT_TRUE(WriteCustomLists(path, lists));
+}
+
+// A plover.cst whose every field, history entry and record holds a character whose second
+// byte is an ASCII byte the program searches for ("|" between the fields of a record,
+// "[" and "]" of the sections, "\\" of paths, the letters of the keys).
+class CustomListsCharacterTest : public ::testing::TestWithParam<testsupport::TrailChar> {
+ protected:
+  std::string Char() const { return J(GetParam().utf8); }
+
+  // A record in the program's own form with every field holding the character.
+  std::string RecordLines(const std::string& prefix) const {
+    std::string lines = "*\r\n";
+    for (std::string_view key : kToolFieldNames) {
+      lines.append(key).append("=").append(prefix).append(Char()).append(J("ポ翻")).append(Char()).append("\r\n");
+    }
+    return lines;
+  }
+
+  std::string File() const {
+    return J("[環境]\r\nインデックス=1\r\n\r\n[キーワード]\r\nITEM=") + Char() + J("検索") + Char() + J("\r\nITEM=") +
+           Char() + J("\r\n\r\n[リンクボタン]\r\n") + RecordLines("L") + J("*\r\n\r\n[検索エンジン]\r\n") +
+           RecordLines("E") + RecordLines("") + "*\r\n\r\n";
+  }
+};
+
+TEST_P(CustomListsCharacterTest, EveryFieldRoundTripsByteForByte) {
+  testsupport::TempDir folder;
+  const std::string path = folder.Path() + "plover.cst";
+  const std::string bytes = File();
+  testsupport::WriteFile(path, bytes);
+  CustomLists lists;
+  ASSERT_EQ(ReadCustomLists(path, lists, 0), CustomListsOrigin::kRead);
+  EXPECT_EQ(lists.SearchHistory, (std::vector<std::string>{Char() + J("検索") + Char(), Char()}));
+  ASSERT_EQ(lists.LinkButtons.size(), 1u);
+  ASSERT_EQ(lists.SearchEngines.size(), 2u);
+  const ToolRecord button = ToolRecord::Parse(lists.LinkButtons[0]);
+  ASSERT_EQ(button.Fields.size(), kToolFieldNames.size());
+  for (const std::string& field : button.Fields) EXPECT_EQ(field, "L" + Char() + J("ポ翻") + Char());
+  EXPECT_EQ(ToolRecord::Parse(lists.SearchEngines[1]).Hint(), Char() + J("ポ翻") + Char());
+  ASSERT_TRUE(WriteCustomLists(path, lists));
+  EXPECT_EQ(testsupport::ReadFile(path), bytes);
+}
+
+TEST_P(CustomListsCharacterTest, TheSearchHistoryTellsCharactersApartThatDifferOnlyInTheirSecondByte) {
+  // Upper-casing the second byte of "ア" (0x83 0x41) would make it "ヂ" (0x83 0x61): the
+  // history compares ASCII letters without regard to case, never the halves of a character.
+  std::vector<std::string> history = {Char() + "abc", J("ヂ"), "x"};
+  AddSearchHistory(history, Char() + "ABC");
+  EXPECT_EQ(history, (std::vector<std::string>{Char() + "ABC", J("ヂ"), "x"}));
+  AddSearchHistory(history, J("ア"));
+  EXPECT_EQ(history.size(), 4u);
+  EXPECT_EQ(history[2], J("ヂ"));
+}
+
+TEST_P(CustomListsCharacterTest, AQueryOverrideReplacesTheEngineItNames) {
+  testsupport::TempDir folder;
+  const std::string engine = Char() + J("検索") + "||http://127.0.0.1/" + Char() + "?q=$TOOL_KEYWORD$|SHIFT-JIS";
+  const std::string replacement = Char() + J("翻訳") + Char() + "||http://127.0.0.1/?q=$TOOL_KEYWORD$|UTF-8";
+  testsupport::WriteFile(folder.Path() + "plover.query", engine + "\t" + replacement + "\r\n" + Char() + "\t\r\n");
+  CustomLists lists;
+  lists.SearchEngines = {Char(), engine, "-"};
+  LoadSearchEngines(lists, folder.Path() + "plover.query");
+  EXPECT_EQ(lists.SearchEngines, (std::vector<std::string>{replacement, "-"}));
+  EXPECT_EQ(ToolRecord::Parse(lists.SearchEngines[0]).Name(), Char() + J("翻訳") + Char());
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, CustomListsCharacterTest, ::testing::ValuesIn(testsupport::kTrailChars),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CustomListsFileTest, ASectionLineEndingInHalfACharacterIsNoSection) {
+  // "ゾ" is 0x83 0x5D: a line "[ゾ" has no closing bracket, so it does not end the engines.
+  CustomLists lists;
+  const std::string bytes = J("[検索エンジン]\r\n[ゾ\r\n*\r\nName=x\r\n*\r\n");
+  ParseCustomLists(bytes, lists);
+  EXPECT_EQ(lists.SearchEngines, (std::vector<std::string>{"x"}));
+  EXPECT_TRUE(CustomListsBytesLookDamaged(J("[環境ゾ\r\n")));
+}
+
+TEST(CustomListsFileTest, TheBuiltInListsShowTheirHintsAndNamesWhole) {
+  // "Excite英日ページ翻訳を実行します": "翻" ends in the byte of "|".
+  const std::vector<std::string> buttons = BuiltInLinkButtons();
+  ASSERT_EQ(buttons.size(), 2u);
+  const ToolRecord english = ToolRecord::Parse(buttons[0]);
+  EXPECT_EQ(english.Fields.size(), 7u);
+  EXPECT_EQ(english.Hint(), J("Excite英日ページ翻訳を実行します"));
+  EXPECT_EQ(english.Name(), J("英日"));
+  EXPECT_EQ(ToolRecord::Parse(buttons[1]).Hint(), J("Excite日英ページ翻訳を実行します"));
+  for (const std::string& engine : BuiltInSearchEngines()) {
+    const ToolRecord record = ToolRecord::Parse(engine);
+    EXPECT_EQ(record.Text(), engine);
+    if (record.IsSeparator()) {
+      EXPECT_EQ(record.Fields.size(), 1u) << engine;
+    } else {
+      EXPECT_TRUE(record.Param().starts_with("http://")) << engine;
+      EXPECT_GE(record.Fields.size(), 4u) << engine;
+    }
+  }
+  // Written out and read back, the built-in lists are the same lists.
+  CustomLists lists;
+  lists.LinkButtons = buttons;
+  lists.SearchEngines = BuiltInSearchEngines();
+  CustomLists again;
+  ParseCustomLists(RenderCustomLists(lists), again);
+  EXPECT_EQ(again.LinkButtons, lists.LinkButtons);
+  EXPECT_EQ(again.SearchEngines, lists.SearchEngines);
 }
 
 struct LookCase {

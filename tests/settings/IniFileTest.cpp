@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "settings/IniFile.h"
 #include "settings/StartupSettings.h"
 #include "support/TempDir.h"
+#include "support/TrailChars.h"
 #include "text/Literal.h"
 
 namespace settings {
@@ -145,6 +147,44 @@ TEST(IniFileTest, WritesInFirstCreatedOrder) {
   ini.WriteString("Other", "X", "z");  // created again, now last
   EXPECT_EQ(ini.SectionNames(), (std::vector<std::string>{"Old", "Fresh", "Other"}));
   EXPECT_FALSE(ini.ValueExists("Other", "Text"));
+}
+
+// Section names, keys and values that hold a character whose second byte is an ASCII
+// byte ("ゾ" ends in "]", "ー" in "[", "ア" in "A") read and write back byte for byte.
+class IniFileCharacterTest : public testing::TestWithParam<testsupport::TrailChar> {};
+
+TEST_P(IniFileCharacterTest, SectionsKeysAndValuesRoundTripByteForByte) {
+  const std::string c = text::J(GetParam().utf8);
+  const std::string bytes = "[" + c + text::J("設定") + c + "]\r\n" + c + "Key=" + c + "|\\[]" + c + "\r\nPlain=" + c +
+                            "\r\n\r\n[Ev_Main]\r\nItemMax=5\r\n\r\n";
+  IniFile ini;
+  ini.Parse(bytes);
+  EXPECT_EQ(ini.SectionNames(), (std::vector<std::string>{c + text::J("設定") + c, "Ev_Main"}));
+  EXPECT_EQ(ini.ReadString(c + text::J("設定") + c, c + "KEY", ""), c + "|\\[]" + c);
+  EXPECT_EQ(ini.ReadString(c + text::J("設定") + c, "plain", ""), c);
+  EXPECT_EQ(ini.Render(), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, IniFileCharacterTest, testing::ValuesIn(testsupport::kTrailChars),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IniFileTest, NamesThatDifferInTheSecondByteOfACharacterAreTwoNames) {
+  // "ア" is 0x83 0x41 and "ヂ" 0x83 0x61: letter case aside they still differ.
+  IniFile ini;
+  ini.Parse(text::J("[ア]\r\nアKey=1\r\n[ヂ]\r\nヂKey=2\r\n"));
+  EXPECT_EQ(ini.SectionNames(), (std::vector<std::string>{text::J("ア"), text::J("ヂ")}));
+  EXPECT_EQ(ini.ReadString(text::J("ヂ"), text::J("ヂKEY"), ""), "2");
+  EXPECT_EQ(ini.ReadString(text::J("ア"), text::J("ヂKey"), "none"), "none");
+  // "[ゾ" (0x5B 0x83 0x5D) lost its bracket: no section, so the key below is in "ヂ" still.
+  ini.Parse(text::J("[ヂ]\r\n[ゾ\r\nKey=3\r\n"));
+  EXPECT_EQ(ini.SectionNames(), (std::vector<std::string>{text::J("ヂ")}));
+  EXPECT_EQ(ini.ReadString(text::J("ヂ"), "Key", ""), "3");
+  // A name that ends in a lone lead byte is written so that it reads back.
+  ini.Parse("[x\x81 ]\r\nKey=4\r\n");
+  IniFile again;
+  again.Parse(ini.Render());
+  EXPECT_EQ(again.SectionNames(), (std::vector<std::string>{"x\x81"}));
+  EXPECT_EQ(again.ReadString("x\x81", "Key", ""), "4");
 }
 
 TEST(IniFileTest, RenderedFileReadsBackTheSame) {

@@ -156,6 +156,12 @@ const SetCase kSetCases[] = {
     {"Text", "HomePage", "https://example.jp/", true, "https://example.jp/"},
     {"JapaneseText", "ViewName", "ブラウザ", true, "ブラウザ"},
     {"TextWithLineBreak", "HomePage", "a\nb", false, ""},
+    {"TextWithControlByte", "HomePage", "a\x01b", false, ""},
+    {"TextWithTab", "ViewName", "a\tb", false, ""},
+    {"TextWithDelete", "HomePage", "\x7f", false, ""},
+    {"TextWithEscape", "ViewName", "\x1b[1m", false, ""},
+    // Trail bytes that look like "\\", "|" and "[" are part of their characters.
+    {"TextWithTrailBytes", "ViewName", "ポ表ソ能ー", true, "ポ表ソ能ー"},
     {"EmptyExtensionIsSyn", "FTPSyncExt", "  ", true, "syn"},
     {"FolderLosesItsSlash", "FTPFolderName", "/feeds/a", true, "feeds/a"},
     {"Decimal", "RefreshTime", "45678.5", true, "45678.5"},
@@ -213,6 +219,56 @@ TEST(SettingRulesTest, CredentialsAreStoredAsTheDialogStoresThemAndNeverShown) {
   EXPECT_EQ(StoredValue(settings, Key("FTPUserName")), "");
   EXPECT_TRUE(SetCredentialValue(settings, Key("HomePage"), pair).has_value());
 }
+
+// The stored form of a pair holds 127 bytes of name, separator and password; a pair that
+// does not fit, or holds a control character, is refused with its key named and nothing
+// changes. What is accepted reads back whole.
+struct CredentialCase {
+  const char* name;
+  size_t user;      // bytes of the user name ("u" repeated, or double-byte characters)
+  size_t password;  // bytes of the password
+  bool japanese;
+  const char* control;  // a control character put into the password, or ""
+  bool accepted;
+};
+
+class CredentialRuleTest : public ::testing::TestWithParam<CredentialCase> {};
+
+TEST_P(CredentialRuleTest, StoresThePairWholeOrRefusesIt) {
+  const CredentialCase& c = GetParam();
+  Credential pair;
+  pair.User = c.japanese ? std::string() : std::string(c.user, 'u');
+  while (c.japanese && pair.User.size() < c.user) pair.User += text::J("表");
+  pair.Password = std::string(c.password, 'p') + c.control;
+  for (const char* name : {"ProxySetting", "FTPUserName", "BloglinesUser"}) {
+    Settings settings = Defaults();
+    const SettingKey key = Key(name);
+    const std::optional<std::string> refused = SetCredentialValue(settings, key, pair);
+    if (!c.accepted) {
+      ASSERT_TRUE(refused.has_value()) << name;
+      EXPECT_EQ(refused->rfind(name, 0), 0u) << text::SjisToUtf8(*refused);
+      EXPECT_EQ(settings, Defaults()) << name;
+      continue;
+    }
+    ASSERT_EQ(refused, std::nullopt) << name << ": " << text::SjisToUtf8(*refused);
+    const Settings read = Reloaded(settings);
+    const Credential back = key.Key == "ProxySetting"  ? read.ProxySetting
+                            : key.Key == "FTPUserName" ? ReadCredential(read.FTPUserName)
+                                                       : ReadCredential(read.BloglinesUser);
+    EXPECT_EQ(back, pair) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CredentialRuleTest,
+                         ::testing::Values(CredentialCase{"Short", 5, 6, false, "", true},
+                                           CredentialCase{"Fits", 100, 26, false, "", true},
+                                           CredentialCase{"OneByteOver", 100, 27, false, "", false},
+                                           CredentialCase{"LongUserNameAlone", 127, 0, false, "", false},
+                                           CredentialCase{"JapaneseFits", 126, 0, true, "", true},
+                                           CredentialCase{"JapaneseOver", 126, 1, true, "", false},
+                                           CredentialCase{"ControlByte", 5, 6, false, "\x01", false},
+                                           CredentialCase{"LineBreak", 5, 6, false, "\n", false}),
+                         [](const ::testing::TestParamInfo<CredentialCase>& info) { return info.param.name; });
 
 TEST(SettingRulesTest, RangesServeTheDialogsFields) {
   const SettingRule* interval = FindSettingRule("TrayRefreshTime");

@@ -119,6 +119,62 @@ const ClampCase kClampCases[] = {
 INSTANTIATE_TEST_SUITE_P(Windows, WindowClampTest, ::testing::ValuesIn(kClampCases),
                          [](const ::testing::TestParamInfo<ClampCase>& info) { return info.param.name; });
 
+// Two screens side by side: a wide primary, and a smaller one to its right whose top is
+// lower, as a laptop beside a monitor is often arranged.
+const std::vector<ScreenRect> kTwoScreens = {{0, 0, 1920, 1040}, {1920, 200, 1280, 800}};
+constexpr int kTitleBar = 24;
+
+struct TitleBarCase {
+  const char* name;
+  std::vector<ScreenRect> screens;
+  ScreenRect client;
+  ScreenRect expected;
+};
+
+class TitleBarTest : public ::testing::TestWithParam<TitleBarCase> {};
+
+TEST_P(TitleBarTest, KeepsTheTitleBarWhereItCanBeGrabbed) {
+  const TitleBarCase& c = GetParam();
+  EXPECT_EQ(KeepTitleBarOnScreen(c.client, kTitleBar, c.screens), c.expected);
+
+  // The same through a stored geometry: the client area read back is where it stays.
+  IniFile ini;
+  ini.Parse("[Sz_RssMainForm]\r\nszLeft=" + std::to_string(c.client.Left) +
+            "\r\nszTop=" + std::to_string(c.client.Top) + "\r\nszWidth=" + std::to_string(c.client.Width) +
+            "\r\nszHeight=" + std::to_string(c.client.Height) + "\r\n");
+  TControlSize size = MainWindowSize(1920, 1080);
+  ScreenInfo screen{c.screens.front(), {}};
+  screen.Screens = c.screens;
+  screen.TitleBarHeight = kTitleBar;
+  size.ReadSize(ini, screen);
+  EXPECT_EQ(RectOf(size), c.expected);
+}
+
+const TitleBarCase kTitleBarCases[] = {
+    {"OnThePrimary", kTwoScreens, {100, 100, 800, 600}, {100, 100, 800, 600}},
+    {"TitleBarJustInside", kTwoScreens, {100, 24, 800, 600}, {100, 24, 800, 600}},
+    // What a frame's corner stored as the client's left after a few exits: the title bar
+    // is above the screen and moves down just enough.
+    {"TitleBarAboveTheTop", kTwoScreens, {100, -10, 800, 600}, {100, 24, 800, 600}},
+    {"TitleBarPartlyAboveTheTop", kTwoScreens, {100, 10, 800, 600}, {100, 24, 800, 600}},
+    // Only a sliver of the title bar on the screen: too little to grab.
+    {"OnlyASliverOnTheLeft", kTwoScreens, {-750, 100, 800, 600}, {0, 100, 800, 600}},
+    {"ASliverIsEnoughForANarrowWindow", kTwoScreens, {1850, 100, 60, 60}, {1850, 100, 60, 60}},
+    // The second screen holds the title bar.
+    {"OnTheSecondScreen", kTwoScreens, {2000, 300, 800, 600}, {2000, 300, 800, 600}},
+    // In the gap above the second screen (inside the bounding box of both): moved down onto
+    // the screen it overlaps most.
+    {"AboveTheLowerSecondScreen", kTwoScreens, {2200, 50, 800, 600}, {2200, 224, 800, 600}},
+    // A window left on a screen that is gone comes back to the primary, whole.
+    {"OnAScreenThatIsGone", {{0, 0, 1920, 1040}}, {2500, 300, 800, 600}, {1120, 300, 800, 600}},
+    {"FarAway", kTwoScreens, {-20000, -20000, 800, 600}, {0, 24, 800, 600}},
+    // A window taller than the screen keeps its title bar on it and is made to fit.
+    {"TallerThanTheScreen", {{0, 0, 1920, 1040}}, {10, -100, 800, 1500}, {10, 24, 800, 1016}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, TitleBarTest, ::testing::ValuesIn(kTitleBarCases),
+                         [](const ::testing::TestParamInfo<TitleBarCase>& info) { return info.param.name; });
+
 TEST(TControlSizeTest, StylesDecideWhatIsKept) {
   struct Case {
     TControlSizeStyle style;

@@ -38,10 +38,27 @@ TEST(ComposerProtocol, RequestsAndAnswersSurviveTheirFields) {
   EXPECT_TRUE(ParseComposeAnswerLine("saved\r")->saved);
 }
 
+TEST(ComposerProtocol, ArticleRequestsSurviveTheirFields) {
+  ComposeOrder order;
+  order.work = ComposeWork::kArticle;
+  order.request.address = "http://a.example/\xe8\xa1\xa8\t1";
+  order.request.timeLimitMs = 60000;
+  order.outputPath = "/data/system/compose.part";
+  const std::string line = ComposeRequestLine(order);
+  EXPECT_EQ(line, "extract\t60000\t/data/system/compose.part\thttp://a.example/\xe8\xa1\xa8\\t1\n");
+  const std::optional<ComposeOrder> read = ParseComposeRequestLine(line.substr(0, line.size() - 1));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->work, ComposeWork::kArticle);
+  EXPECT_EQ(read->request.address, order.request.address);
+  EXPECT_EQ(read->request.timeLimitMs, 60000);
+  EXPECT_EQ(read->outputPath, order.outputPath);
+}
+
 TEST(ComposerProtocol, LinesThatAreNoRequestOrAnswer) {
   for (const char* line :
        {"", "compose", "compose\tx\t1\t/p\thttp://a/", "compose\t1\t1\t\thttp://a/", "compose\t1\t1\t/p\t",
-        "compose\t1\t1\t/p\thttp://a/\textra", "print\t1\t1\t/p\thttp://a/"}) {
+        "compose\t1\t1\t/p\thttp://a/\textra", "print\t1\t1\t/p\thttp://a/", "extract\t1\t/p",
+        "extract\tx\t/p\thttp://a/", "extract\t1\t\thttp://a/", "extract\t1\t1\t/p\thttp://a/"}) {
     EXPECT_FALSE(ParseComposeRequestLine(line)) << line;
   }
   for (const char* line : {"", "saved\tmore", "failed", "done"}) EXPECT_FALSE(ParseComposeAnswerLine(line)) << line;
@@ -54,12 +71,17 @@ class ComposerProcessTest : public ::testing::Test {
     testsupport::WriteFile(helper,
                            "#!/bin/sh\n"
                            "echo started >> \"$1\"\n"
-                           "while IFS=\"$(printf '\\t')\" read -r word flags limit output address; do\n"
+                           "while IFS=\"$(printf '\\t')\" read -r word a b c d; do\n"
+                           "  if [ \"$word\" = extract ]; then output=$b; address=$c; else output=$c; address=$d; fi\n"
                            "  case \"$address\" in\n"
                            "    *fail*) printf 'failed\\t404 Not Found\\n' ;;\n"
                            "    *silent*) sleep 600 ;;\n"
                            "    *crash*) exit 3 ;;\n"
-                           "    *) printf 'Content-Type: text/html\\r\\n\\r\\n%s' \"$address\" > \"$output\"\n"
+                           "    *garbled*) printf 'no json' > \"$output\"; printf 'saved\\n' ;;\n"
+                           "    *) if [ \"$word\" = extract ]; then\n"
+                           "         printf '{\"outcome\":\"article\",\"title\":\"%s\",\"content\":\"<p>%s</p>\"}' \\\n"
+                           "           \"$address\" \"$address\" > \"$output\"\n"
+                           "       else printf 'Content-Type: text/html\\r\\n\\r\\n%s' \"$address\" > \"$output\"; fi\n"
                            "       printf 'saved\\n' ;;\n"
                            "  esac\n"
                            "done\n");
@@ -75,6 +97,16 @@ class ComposerProcessTest : public ::testing::Test {
     });
     if (!result) loop.Run();
     return result.value_or(ComposeResult{});
+  }
+
+  ExtractResult Extract(ComposerProcess& extractor, const std::string& address, int64_t limitMs = 10'000) {
+    std::optional<ExtractResult> result;
+    extractor.Extract(ExtractRequest{address, limitMs}, [&](ExtractResult answer) {
+      result = std::move(answer);
+      loop.Quit();
+    });
+    if (!result) loop.Run();
+    return result.value_or(ExtractResult{});
   }
 
   size_t Starts() const { return testsupport::ReadFile(dir / "starts").size() / std::string("started\n").size(); }
@@ -109,6 +141,28 @@ TEST_F(ComposerProcessTest, AHelperThatEndsOrHangsFailsItsRequestAndAnotherServe
   EXPECT_EQ(hung.reason, text::J("記事を保存するプログラムが応答しません"));
   EXPECT_TRUE(Compose(composer, "http://a.example/3").composed);
   EXPECT_EQ(Starts(), 3u);
+}
+
+// Articles travel through the same helper, between archives, as the JSON text of the
+// extraction; a failure keeps the helper's reason, and an answer that is no such text
+// fails with a reason of its own.
+TEST_F(ComposerProcessTest, ArticlesAndArchivesShareTheHelper) {
+  ComposerProcess helperProcess(loop, helper, {dir / "starts"}, dir / "scratch");
+  const ExtractResult article = Extract(helperProcess, "http://a.example/a");
+  ASSERT_EQ(article.outcome, ExtractOutcome::kArticle) << article.reason;
+  EXPECT_EQ(article.article.title, "http://a.example/a");
+  EXPECT_EQ(article.article.content, "<p>http://a.example/a</p>");
+  EXPECT_FALSE(testsupport::FileExists(dir / "scratch"));
+  EXPECT_TRUE(Compose(helperProcess, "http://a.example/1").composed);
+  const ExtractResult failed = Extract(helperProcess, "http://a.example/fail");
+  EXPECT_EQ(failed.outcome, ExtractOutcome::kFailed);
+  EXPECT_EQ(failed.reason, "404 Not Found");
+  const ExtractResult garbled = Extract(helperProcess, "http://a.example/garbled");
+  EXPECT_EQ(garbled.outcome, ExtractOutcome::kFailed);
+  EXPECT_EQ(garbled.reason, text::J("本文の抽出が応答しませんでした"));
+  EXPECT_EQ(Starts(), 1u);
+  const ExtractResult crashed = Extract(helperProcess, "http://a.example/crash");
+  EXPECT_EQ(crashed.reason, text::J("本文を取得するプログラムが終了しました"));
 }
 
 TEST_F(ComposerProcessTest, AMissingHelperFailsAtOnce) {

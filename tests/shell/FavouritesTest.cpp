@@ -108,6 +108,8 @@ TEST_F(FavouritesTest, WithoutAnOrderFileFoldersComeFirstThenFilesEachSortedIgno
 }
 
 TEST_F(FavouritesTest, AMovedEntryKeepsItsPlaceAfterARestartAndNewFilesFollowAtTheEnd) {
+  const std::string kMovedOrder =
+      "U\tzeta.url\r\nF\tBlogs\r\n\tU\tb.url\r\nF\tnews\r\n\tU\tDaily.url\r\n\tU\tAlpha.url\r\nH\tpage.html\r\n";
   {
     auto favourites = Open();
     FavouriteNode& root = favourites->Root();
@@ -115,10 +117,12 @@ TEST_F(FavouritesTest, AMovedEntryKeepsItsPlaceAfterARestartAndNewFilesFollowAtT
     ASSERT_TRUE(favourites->Move(Find(root, "Alpha"), Find(root, "Daily"), FavouriteDrop::kAfter));
     EXPECT_EQ(Outline(root), "zeta Blogs[b] news[Daily Alpha] page");
     EXPECT_TRUE(platform::FileExists(dir / "favorites/news/Alpha.url"));
+    // The order is on disk as soon as it changed, before any end of the program.
+    EXPECT_EQ(testsupport::ReadFile(dir / "plover.fav"), kMovedOrder);
+    EXPECT_FALSE(favourites->OrderChanged());
     favourites->Closing();
   }
-  EXPECT_EQ(testsupport::ReadFile(dir / "plover.fav"),
-            "U\tzeta.url\r\nF\tBlogs\r\n\tU\tb.url\r\nF\tnews\r\n\tU\tDaily.url\r\n\tU\tAlpha.url\r\nH\tpage.html\r\n");
+  EXPECT_EQ(testsupport::ReadFile(dir / "plover.fav"), kMovedOrder);
   Make("0new.url", "http://n/");
   Make("news/aaa.url", "http://aaa/");
   auto again = Open();

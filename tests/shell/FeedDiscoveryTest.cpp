@@ -53,6 +53,18 @@ TEST(FeedDiscoveryTest, OnlyPlainWebAddressesWithoutASecondAddressAreKept) {
   EXPECT_EQ(found, (std::vector<std::string>{"http://example.jp/rss.xml", "-", "https://example.jp/atom.xml"}));
 }
 
+TEST(FeedDiscoveryTest, HalfACharacterIsNeverPartOfAWord) {
+  // "ド" is 0x83 0x68: "ドttp:" holds no second address.
+  std::vector<std::string> found;
+  AddFoundFeed(found, "http://example.jp/\x83\x68ttp:/rss.xml", true, false);
+  EXPECT_EQ(found, (std::vector<std::string>{"http://example.jp/\x83\x68ttp:/rss.xml"}));
+  // "表" is 0x95 0x5C: "rss表.xml" is one segment, with "rss" in it.
+  LoadedPage page{"http://example.jp/rss\x95\x5C.xml", {}, {}, {}};
+  std::vector<std::string> feeds;
+  EXPECT_EQ(DiscoverFeeds(page, true, feeds, kFeedFoundNothing), kFeedFoundFeed);
+  EXPECT_EQ(feeds, (std::vector<std::string>{page.address}));
+}
+
 TEST(FeedDiscoveryTest, AListNeverEndsWithASeparator) {
   std::vector<std::string> found;
   for (int i = 0; i < 14; ++i) AddFoundFeed(found, "http://example.jp/" + std::to_string(i) + ".rss", false, false);
@@ -177,7 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HrefCase{"RootRelative", "http://example.jp/a/b.html?q=/c", "/x.rdf", "http://example.jp/x.rdf"},
                       HrefCase{"RootRelativeHostOnly", "http://example.jp", "/x.rdf", "http://example.jp/x.rdf"},
                       HrefCase{"RelativeHostOnly", "http://example.jp", "x.rdf", "http://example.jp/x.rdf"},
-                      HrefCase{"Backslash", "http://example.jp/a\\b.html", "x.rdf", "http://example.jp/a/x.rdf"}),
+                      HrefCase{"Backslash", "http://example.jp/a\\b.html", "x.rdf", "http://example.jp/a/x.rdf"},
+                      // "ソ" is 0x83 0x5C and "表" 0x95 0x5C: their second bytes are no backslashes.
+                      HrefCase{"JapaneseFolder", "http://example.jp/\x83\x5C/\x95\x5C.html", "x.rdf",
+                               "http://example.jp/\x83\x5C/x.rdf"}),
     [](const ::testing::TestParamInfo<HrefCase>& info) { return std::string(info.param.name); });
 
 TEST(FeedDiscoveryTest, TheAddressBarShowsEachState) {

@@ -220,6 +220,10 @@ INSTANTIATE_TEST_SUITE_P(
             "TabElsewhereMovesTheFocusAsUsual", {Key::kTab, kNoModifier}, Focused(FocusControl::kList), std::nullopt},
         WindowCase{
             "F2RenamesInTheChannelTree", {Key::kF2, kNoModifier}, Focused(FocusControl::kChannelTree), std::nullopt},
+        WindowCase{
+            "F2RenamesInTheFavourites", {Key::kF2, kNoModifier}, Focused(FocusControl::kFavouritesTree), std::nullopt},
+        WindowCase{
+            "F2UpdatesInTheHistoryList", {Key::kF2, kNoModifier}, Focused(FocusControl::kHistoryList), C::kUpdateAll},
         WindowCase{"F2UpdatesInTheList", {Key::kF2, kNoModifier}, Focused(FocusControl::kList), C::kUpdateAll},
         WindowCase{"AltGIsTheMenus", {Letter('G'), kAlt}, Focused(FocusControl::kList), std::nullopt},
         WindowCase{"AltKFocusesTheFilter", {Letter('K'), kAlt}, Focused(FocusControl::kList), C::kFocusReadFilter}),

@@ -150,17 +150,19 @@ TEST(ButtonCommandTest, EachCombinationRunsTheCommandItsSettingNames) {
     EXPECT_EQ(host.commands, std::vector<ShellCommand>{static_cast<ShellCommand>(value - 1)});
     settings.*c.setting = 0;
     EXPECT_FALSE(gestures.HandleMouseEvent(c.kind, 0, 0));
-    settings.*c.setting = 31;  // past the table: taken, nothing runs
+    settings.*c.setting = 32;  // past the table: taken, nothing runs
     EXPECT_TRUE(gestures.HandleMouseEvent(c.kind, 0, 0));
     EXPECT_EQ(host.commands.size(), 1u);
     ++value;
   }
 }
 
-TEST(MouseCommandTest, TheTableHasThirtyNamedCommands) {
+TEST(MouseCommandTest, TheTableHas31NamedCommands) {
   EXPECT_EQ(MouseCommand(0), ShellCommand::kBack);
   EXPECT_EQ(MouseCommand(29), ShellCommand::kNextUnread);
-  EXPECT_EQ(MouseCommand(30), std::nullopt);
+  EXPECT_EQ(MouseCommand(30), ShellCommand::kReadingMode);
+  EXPECT_EQ(MouseCommand(31), std::nullopt);
+  EXPECT_EQ(MouseCommandName(ShellCommand::kReadingMode), text::J("リーダーモード"));
   EXPECT_EQ(MouseCommand(-1), std::nullopt);
   EXPECT_EQ(MouseCommandName(ShellCommand::kCopyTitleAndAddress), text::J("タイトル+URLをクリップボードにコピー"));
   EXPECT_EQ(MouseCommandName(ShellCommand::kPagePrevious), "");

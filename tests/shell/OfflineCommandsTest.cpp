@@ -185,10 +185,25 @@ TEST_F(OfflineCommandsTest, TheScrapFolderOpensInTheFileManager) {
   EXPECT_TRUE(commands.OpenScrapFolder());
   EXPECT_EQ(launcher.started[1].arguments, std::vector<std::string>{folder / "scrap/2024年03月/"});
 
+  // A desktop that knows no program for folders (its xdg-mime names none) is not handed
+  // the folder, and the user is told.
+  testsupport::WriteFile(folder / "bin/xdg-mime", "#!/bin/sh\nexit 0\n");
+  std::filesystem::permissions(folder / "bin/xdg-mime", std::filesystem::perms::owner_all);
+  EXPECT_FALSE(commands.OpenScrapFolder());
+  EXPECT_EQ(launcher.started.size(), 2u);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text,
+            "スクラップフォルダを開くプログラムが見つかりません。\r\n" + folder / "scrap/2024年03月/");
+  // One that names a program gets it.
+  testsupport::WriteFile(folder / "bin/xdg-mime", "#!/bin/sh\necho files.desktop\n");
+  EXPECT_TRUE(commands.OpenScrapFolder());
+  EXPECT_EQ(launcher.started.size(), 3u);
+
   std::filesystem::remove(folder / "bin/xdg-open");
   EXPECT_FALSE(commands.OpenScrapFolder());
-  ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0].text, "スクラップフォルダを開けませんでした。\r\n" + folder / "scrap/2024年03月/");
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown[1].text,
+            "スクラップフォルダを開くプログラムが見つかりません。\r\n" + folder / "scrap/2024年03月/");
 }
 
 TEST_F(OfflineCommandsTest, TheCancelEmptiesTheQueues) {

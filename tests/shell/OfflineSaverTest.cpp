@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "OfflineFakes.h"
+#include "platform/Files.h"
 #include "present/HeadlineFixture.h"
 #include "shell/OfflineCopies.h"
 #include "shell/OfflineCopyName.h"
@@ -252,6 +253,26 @@ TEST_F(OfflineSaverTest, WhatCannotBeSavedFailsWithoutAFile) {
   EXPECT_TRUE(first->mht.empty());
   EXPECT_TRUE(second->mht.empty());
   EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"system/mhtml"});
+}
+
+TEST_F(OfflineSaverTest, ALocalFileIsSavedOnlyFromALocalChannel) {
+  chanA->Data()->Site.rdfurl = "http://a.example/rss";
+  // Without a link of its channel, a path stays a path: a file of this computer.
+  chanA->Data()->Site.link.clear();
+  chanB->Data()->Site.rdfurl = "file:///home/u/feed.xml";
+  chanB->Data()->Site.link = "file:///home/u/";
+  store::TSiteRecord* remoteFile = Add(chanA, "file:///etc/passwd");
+  store::TSiteRecord* remotePath = Add(chanA, "/etc");
+  store::TSiteRecord* localFile = Add(chanB, "page.html");
+  for (store::TSiteRecord* item : {remoteFile, remotePath, localFile}) saver.QueueOfflineCopy(item);
+  loop.RunPending();
+  // Only the local channel's own page reaches the composer; the others fail unsaved.
+  ASSERT_EQ(composer.requests.size(), 1u);
+  EXPECT_EQ(composer.LastAddress(), "file:///home/u/page.html");
+  EXPECT_EQ(saver.Failed(), 2);
+  EXPECT_TRUE(remoteFile->mht.empty());
+  EXPECT_TRUE(remotePath->mht.empty());
+  EXPECT_FALSE(platform::FileExists(folder.Path() + "system/mhtml"));
 }
 
 TEST_F(OfflineSaverTest, AComposerThatAnswersAtOnceDoesNotNestTheEntries) {

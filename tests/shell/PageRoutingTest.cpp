@@ -70,7 +70,7 @@ TEST_P(OpenPageRouteTest, OpensWhereTheModeAndBehaviourSay) {
   EXPECT_EQ(view.location[added], kItem);
   EXPECT_NE(view.location[before], kItem);
   EXPECT_EQ(tabs.ActiveView(), c.where == Where::kNewTabInFront ? added : before);
-  EXPECT_EQ(tabs.TabAt(static_cast<size_t>(tabs.IndexOf(added))).caption, "Loading...");
+  EXPECT_EQ(tabs.TabAt(static_cast<size_t>(tabs.IndexOf(added))).caption, text::J("読み込み中..."));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -226,7 +226,7 @@ TEST_F(PageRoutingTest, NavigateUsesHomePageAndKeepsHeadlinePagesOutOfHistory) {
   const ViewId summary = Start();
   tabs.Navigate(summary, "http://a.example/", 0);
   EXPECT_EQ(view.navigations.back().flags, kNavNoHistory);
-  EXPECT_EQ(view.navigateStatus, " Navigate : http://a.example/");
+  EXPECT_EQ(view.navigateStatus, text::J(" 移動: ") + "http://a.example/");
   EXPECT_TRUE(view.busy);
   Settle();
   tabs.Navigate(summary, "http://b.example/", kNavOpenInNewWindow);
@@ -243,7 +243,7 @@ TEST_F(PageRoutingTest, NavigateUsesHomePageAndKeepsHeadlinePagesOutOfHistory) {
   settings.HomePage.clear();
   tabs.Navigate(summary, "", 0);
   EXPECT_EQ(view.navigations.back().address, "about:blank");
-  EXPECT_EQ(view.navigateStatus, " GoHome");
+  EXPECT_EQ(view.navigateStatus, text::J(" ホームページへ移動"));
 }
 
 TEST_F(PageRoutingTest, NewWindowInSecureModeAsksFirst) {
@@ -263,7 +263,7 @@ TEST_F(PageRoutingTest, NewWindowInSecureModeAsksFirst) {
   ASSERT_NE(opened, kNoView);
   EXPECT_EQ(tabs.IndexOf(opened), 2);
   EXPECT_EQ(tabs.ActiveView(), opened);
-  EXPECT_EQ(tabs.TabAt(2).caption, "Loading...");
+  EXPECT_EQ(tabs.TabAt(2).caption, text::J("読み込み中..."));
   // A refused address gets the filter's message after the question.
   dialogs.Answer(true);
   EXPECT_EQ(tabs.NewWindowRequested(views[1], "file:///etc/passwd", true), kNoView);

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "TabsFixture.h"
+#include "shell/BrowsingHistory.h"
 #include "shell/private/TabFile.h"
+#include "support/TrailChars.h"
 #include "text/Literal.h"
 
 namespace shell::testing {
@@ -54,7 +56,7 @@ TEST_F(TabFileTest, RoundTripKeepsSitesLocksAndOrder) {
   EXPECT_TRUE(run.tabs->TabAt(1).Locked);
   EXPECT_FALSE(run.tabs->TabAt(2).Locked);
   EXPECT_TRUE(run.view.row[1].locked);
-  EXPECT_EQ(run.view.row[2].caption, "Loading...");
+  EXPECT_EQ(run.view.row[2].caption, text::J("読み込み中..."));
   EXPECT_TRUE(run.view.rowVisible);
 }
 
@@ -100,6 +102,35 @@ TEST_F(TabFileTest, ATabRestoredAtTheFirstPositionIsNotLocked) {
   EXPECT_EQ(run.tabs->ActiveIndex(), 0);
   EXPECT_EQ(Shown(run, 0), "http://a.example/");
 }
+
+// The tab file and the history hold addresses and titles with characters whose second byte
+// is an ASCII byte ("ポ" ends in "|", "表" in "\\", "ゾ" in "]"): every byte comes back.
+class StoredPagesCharacterTest : public ::testing::TestWithParam<testsupport::TrailChar> {};
+
+TEST_P(StoredPagesCharacterTest, TabsAndHistoryRoundTripByteForByte) {
+  const std::string c = text::J(GetParam().utf8);
+  const std::vector<SavedTab> tabs = {{true, "http://" + c + ".example.jp/" + c}, {false, "file:///tmp/" + c}};
+  const std::string tabBytes = FormatTabFile(tabs);
+  EXPECT_EQ(ParseTabFile(tabBytes), tabs);
+  EXPECT_EQ(FormatTabFile(ParseTabFile(tabBytes)), tabBytes);
+
+  const std::vector<HistoryEntry> entries = {{"http://" + c + ".example.jp/" + c, c + text::J("題") + c, 1700000000},
+                                             {"http://example.jp/" + c + "/", c, 1600000000}};
+  const std::string historyBytes = RenderHistory(entries);
+  bool damaged = true;
+  const std::vector<HistoryEntry> read = ParseHistory(historyBytes, damaged);
+  EXPECT_FALSE(damaged);
+  ASSERT_EQ(read.size(), entries.size());
+  for (size_t i = 0; i < read.size(); ++i) {
+    EXPECT_EQ(read[i].address, entries[i].address);
+    EXPECT_EQ(read[i].title, entries[i].title);
+    EXPECT_EQ(read[i].visited, entries[i].visited);
+  }
+  EXPECT_EQ(RenderHistory(read), historyBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, StoredPagesCharacterTest, ::testing::ValuesIn(testsupport::kTrailChars),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TabFileFormatTest, ParseSkipsBrokenLinesAndReadsTheLock) {
   const std::string content =

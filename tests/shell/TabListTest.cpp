@@ -19,7 +19,7 @@ TEST_F(TabListTest, StartShowsOneSummaryTabWithoutTabRow) {
   ASSERT_EQ(tabs.TabCount(), 1u);
   EXPECT_EQ(view.location[first], kSummary);
   EXPECT_TRUE(tabs.ShowsSummary(first));
-  EXPECT_EQ(tabs.TabAt(0).caption, kSummary);
+  EXPECT_EQ(tabs.TabAt(0).caption, text::J("概要"));
   EXPECT_FALSE(view.rowVisible);
   EXPECT_EQ(view.windowCaption, "Plover");
   EXPECT_EQ(view.addressText, "");
@@ -258,7 +258,7 @@ TEST(TabCaptionTest, CutsAtTwentySixBytesAndDoublesAmpersands) {
   EXPECT_EQ(PrepareTabCaption("1" + kanji), "1" + kanji.substr(0, 24) + ellipsis);
   EXPECT_EQ(PrepareTabCaption("Q&A"), "Q&&A");
   EXPECT_EQ(PrepareTabCaption("Smile &#128512; & go"), "Smile &#128512; && go");
-  EXPECT_EQ(CaptionForTitle("PLOVER://page/summary"), kSummary);
+  EXPECT_EQ(CaptionForTitle("PLOVER://page/summary"), text::J("概要"));
 }
 
 TEST_F(TabListTest, TitleDrivesTabCaptionAndWindowState) {
@@ -278,7 +278,7 @@ TEST_F(TabListTest, TitleDrivesTabCaptionAndWindowState) {
   tabs.ToggleTabLock(1);
   EXPECT_FALSE(view.backEnabled || view.forwardEnabled || view.refreshEnabled);
   tabs.TitleChanged(views[0], kSummary);
-  EXPECT_EQ(view.row[0].caption, kSummary);
+  EXPECT_EQ(view.row[0].caption, text::J("概要"));
   tabs.ActivateTab(0);
   EXPECT_EQ(view.windowCaption, "Plover");
   EXPECT_EQ(view.addressText, "");

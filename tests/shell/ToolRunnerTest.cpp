@@ -18,6 +18,7 @@
 
 #include "platform/Files.h"
 #include "platform/Process.h"
+#include "settings/CustomLists.h"
 #include "settings/Settings.h"
 #include "shell/KeywordMarks.h"
 #include "shell/ToolRunner.h"
@@ -26,6 +27,7 @@
 #include "store/TSiteList.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "support/TrailChars.h"
 #include "text/Convert.h"
 #include "text/Literal.h"
 
@@ -199,6 +201,20 @@ INSTANTIATE_TEST_SUITE_P(EveryPlaceholder, PlaceholderTest,
                            return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
                          });
 
+TEST_F(ToolRunnerFixture, AToolIsGivenALocalFileOnlyByALocalChannel) {
+  data.item->link = "file:///etc/passwd";
+  data.channel->Site.rdfurl = "http://feed.example/rss";
+  const ToolRecord record = Record({"n", "", "a=$ITEM_LINK$&b=$AUTO_LINK$"});
+  runner.RunTool(record, data.item, true);
+  data.item->link = "javascript:alert(1)";
+  runner.RunTool(record, data.item, true);
+  data.item->link = "file:///home/u/a.html";
+  data.channel->Site.rdfurl = "file:///home/u/feed.xml";
+  runner.RunTool(record, data.item, true);
+  EXPECT_EQ(host.Targets(), (std::vector<std::string>{
+                                "view:a=&b=", "view:a=&b=", "view:a=file:///home/u/a.html&b=file:///home/u/a.html"}));
+}
+
 TEST_F(ToolRunnerFixture, ThePageSizeHasFixedValuesWithoutAPage) {
   const ToolRecord record = Record({"n", "", "w=$TOOL_CLIENTW$&h=$TOOL_CLIENTH$"});
   runner.RunTool(record, nullptr, true);
@@ -240,6 +256,63 @@ TEST_F(ToolRunnerFixture, TheAutomaticTitleFollowsTheAddressBox) {
   EXPECT_EQ(host.Targets(), (std::vector<std::string>{"view:item title HTTP://ITEM.example/a",
                                                       "view:" + J("記事: 題") + " http://other.example/",
                                                       "view:item title http://item.example/a"}));
+}
+
+TEST_F(ToolRunnerFixture, AnAddressThatDiffersInTheSecondByteOfACharacterIsAnotherPage) {
+  // "ア" is 0x83 0x41 and "ヂ" 0x83 0x61: letter case aside they are still two pages.
+  const ToolRecord record = Record({"n", "", "$AUTO_TITLE$"});
+  host.pageTitle = J("頁: 題");
+  data.item->link = J("http://example.jp/ア");
+  host.address = J("http://example.jp/ヂ");
+  runner.RunTool(record, data.item, true);
+  host.address = J("HTTP://EXAMPLE.JP/ア");
+  runner.RunTool(record, data.item, true);
+  EXPECT_EQ(host.Targets(), (std::vector<std::string>{"view:" + J("題"), "view:item title"}));
+}
+
+// --- Records whose texts hold characters ending in "|", "\\", "[" … --------------------
+
+class ToolCharacterTest : public ToolRunnerFixture, public ::testing::WithParamInterface<testsupport::TrailChar> {
+ protected:
+  std::string Char() const { return J(GetParam().utf8); }
+};
+
+TEST_P(ToolCharacterTest, ALinkButtonStartsItsProgramWithTheWholeText) {
+  // A button named "ポスト" whose parameter and hint hold the character as well.
+  const std::string text =
+      Char() + J("スト|/usr/bin/tool|") + Char() + "$ITEM_TITLE$" + Char() + "||||" + Char() + J("翻訳します");
+  const ToolRecord record = ToolRecord::Parse(text);
+  EXPECT_EQ(record.Name(), Char() + J("スト"));
+  EXPECT_EQ(record.Hint(), Char() + J("翻訳します"));
+  data.item->title = J("題") + Char();
+  ASSERT_TRUE(runner.RunTool(record, data.item, false));
+  EXPECT_TRUE(dialogs.shown.empty());
+  ASSERT_EQ(launcher.starts.size(), 1u);
+  EXPECT_EQ(launcher.starts[0].first, "/usr/bin/tool");
+  EXPECT_EQ(launcher.starts[0].second,
+            (std::vector<std::string>{text::SjisToUtf8(Char() + data.item->title + Char())}));
+}
+
+TEST_P(ToolCharacterTest, AnEngineOpensItsAddressWithTheSearchTextEncoded) {
+  const ToolRecord record =
+      ToolRecord::Parse(Char() + J("ータル検索(ローカル)||http://127.0.0.1/s?q=$TOOL_KEYWORD$|SHIFT-JIS|NEW"));
+  EXPECT_EQ(record.Name(), Char() + J("ータル検索(ローカル)"));
+  host.search = Char() + "|";
+  ASSERT_TRUE(runner.RunTool(record, nullptr, false));
+  EXPECT_EQ(host.Targets(), (std::vector<std::string>{"tab:http://127.0.0.1/s?q=" + text::UrlEncode(Char()) + "%7C"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, ToolCharacterTest, ::testing::ValuesIn(testsupport::kTrailChars),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ToolRunnerFixture, TheBuiltInLinkButtonsOpenTheirPagesInANewTab) {
+  host.address = "http://example.jp/a";
+  for (const std::string& text : settings::BuiltInLinkButtons())
+    runner.RunTool(ToolRecord::Parse(text), nullptr, false);
+  EXPECT_EQ(host.Targets(),
+            (std::vector<std::string>{
+                "tab:http://www.excite.co.jp/world/english/web/?wb_lp=ENJA&wb_url=http%3A%2F%2Fexample.jp%2Fa",
+                "tab:http://www.excite.co.jp/world/english/web/?wb_lp=JAEN&wb_url=http%3A%2F%2Fexample.jp%2Fa"}));
 }
 
 // --- Where an address goes ------------------------------------------------------------
@@ -417,6 +490,20 @@ TEST_F(ToolRunnerFixture, MailHandsTitleAndAddressUnencodedToTheMailProgram) {
   EXPECT_EQ(mail.starts[0].first, bin.Path() + "xdg-email");
   EXPECT_EQ(mail.starts[0].second, (std::vector<std::string>{"--utf8", "--subject", text::SjisToUtf8(J("題 & 50%")),
                                                              "--body", "http://item.example/a"}));
+
+  // A desktop without a mail program (its xdg-mime names none for mailto:) is not handed
+  // the mail, and the user is told.
+  ASSERT_TRUE(platform::WriteFileDurably(bin.Path() + "xdg-mime", "#!/bin/sh\nexit 0\n"));
+  ::chmod((bin.Path() + "xdg-mime").c_str(), 0700);
+  withMail.RunTool(WebServiceRecord(WebService::kMail, settings::Settings()), data.item, true);
+  EXPECT_EQ(mail.starts.size(), 1u);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text, "メールを送るプログラムが見つかりません。");
+  // With one, the mail goes to it.
+  ASSERT_TRUE(platform::WriteFileDurably(bin.Path() + "xdg-mime", "#!/bin/sh\necho mail.desktop\n"));
+  ::chmod((bin.Path() + "xdg-mime").c_str(), 0700);
+  withMail.RunTool(WebServiceRecord(WebService::kMail, settings::Settings()), data.item, true);
+  EXPECT_EQ(mail.starts.size(), 2u);
 }
 
 TEST(WebServiceMenuTest, EnabledWithASelectedHeadlineOrAnAddress) {

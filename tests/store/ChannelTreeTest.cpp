@@ -117,9 +117,12 @@ TEST_F(ChannelTreeTest, DisplayedCaptions) {
     EXPECT_EQ(Tree().DisplayedCaption(search), expected);
     EXPECT_EQ(Tree().DisplayedCaption(emptySearch), "nothing");
   }
+  EXPECT_EQ(Tree().CountText(outer), "(3/12)");
+  EXPECT_EQ(Tree().CountText(empty), "");
+  // A caption being edited leaves every row's counts in place.
   Tree().SetCaptionEditing(true);
-  EXPECT_EQ(Tree().DisplayedCaption(outer), "Outer");
-  EXPECT_EQ(Tree().DisplayedCaption(search), "query");
+  EXPECT_EQ(Tree().DisplayedCaption(outer), "Outer (3/12)");
+  EXPECT_EQ(Tree().DisplayedCaption(search), "query (3/12)");
 }
 
 TEST(NodeKindTest, UpdatingAndFailedChannelsAreStoredAsChannels) {

@@ -11,6 +11,8 @@
 #include "store/datafile/DataFileFields.h"
 #include "store/datafile/DataFileParser.h"
 #include "store/datafile/DataFileWriter.h"
+#include "store/journal/JournalFormat.h"
+#include "support/TrailChars.h"
 
 namespace store::testing {
 namespace {
@@ -87,6 +89,71 @@ INSTANTIATE_TEST_SUITE_P(EveryField, ChannelFieldRoundTrip, ::testing::ValuesIn(
                          [](const ::testing::TestParamInfo<ChannelField>& info) {
                            return std::string(info.param.key);
                          });
+
+// A tree whose captions, channel texts and item texts all hold a character whose second
+// byte is an ASCII byte ("ポ" ends in "|", "表" in "\\", "ゾ" in "]", "ア" in "A"): the file
+// and the recovery journal give every byte back.
+class CharacterRoundTrip : public ::testing::TestWithParam<testsupport::TrailChar> {
+ protected:
+  std::string Char() const { return J(GetParam().utf8); }
+  std::string Text(const std::string& word) const { return Char() + J(word) + Char(); }
+
+  settings::Settings settings;
+  ChannelStore store{settings};
+};
+
+TEST_P(CharacterRoundTrip, TheDataFileAndTheJournalKeepEveryByte) {
+  TTreeNodeExt* group = store.Tree().AddChild(store.Tree().RootNode(), Text("グループ"), kKindGroup);
+  TTreeNodeExt* node = AddChannel(store, group, Text("チャンネル"), 0, 7);
+  TSiteList& channel = *node->Data();
+  for (const ChannelField& field : kChannelFields) {
+    if (const auto* form = std::get_if<datafile::TextMember>(&field.member))
+      channel.*form->member = Text(std::string(field.key));
+  }
+  channel.Site.title = Text("題");
+  channel.Site.rdfurl = "http://" + Char() + ".example.jp/" + Char() + ".rdf";
+  TSiteRecord record;
+  record.title = Text("記事");
+  record.link = "http://" + Char() + ".example.jp/" + Char();
+  record.desc = Text("説明") + "\\|[]";
+  record.creator = Text("作者");
+  record.category = Text("分類");
+  record.modified = 39450;
+  store.AddItemToChannel(channel, record);
+  ASSERT_EQ(channel.Count(), 1u);
+  const TSiteRecord* item = channel.ItemAt(0);
+
+  RecoveryCounter counter(1);
+  const std::string file = SerializeChannelTree(store.Tree(), settings, 39450.5, counter);
+  settings::Settings otherSettings;
+  ChannelStore other(otherSettings);
+  ASSERT_TRUE(ParseChannelData(file, other, nullptr).Accepted());
+  ASSERT_EQ(other.Tree().RootNode()->ChildCount(), 1u);
+  const TTreeNodeExt* readGroup = other.Tree().RootNode()->Child(0);
+  EXPECT_EQ(readGroup->Caption(), Text("グループ"));
+  ASSERT_EQ(readGroup->ChildCount(), 1u);
+  EXPECT_EQ(readGroup->Child(0)->Caption(), Text("チャンネル"));
+  const TSiteList& read = *readGroup->Child(0)->Data();
+  for (const ChannelField& each : kChannelFields) EXPECT_TRUE(SameValue(channel, read, each)) << each.key;
+  EXPECT_EQ(read.Site.title, channel.Site.title);
+  EXPECT_EQ(read.Site.rdfurl, channel.Site.rdfurl);
+  ASSERT_EQ(read.Count(), 1u);
+  EXPECT_EQ(read.ItemAt(0)->title, record.title);
+  EXPECT_EQ(read.ItemAt(0)->link, record.link);
+  EXPECT_EQ(read.ItemAt(0)->desc, record.desc);
+  EXPECT_EQ(read.ItemAt(0)->creator, record.creator);
+  EXPECT_EQ(read.ItemAt(0)->category, record.category);
+  EXPECT_EQ(SerializeChannelTree(other.Tree(), otherSettings, 39450.5, counter), file);
+
+  // The journal's record of the item finds the item read back from the file.
+  const std::string key = JournalKey(*item);
+  const std::optional<ReplayMap> replay = ParseJournal("0.10\r\n2\r\n" + key + "\r\n");
+  ASSERT_TRUE(replay);
+  EXPECT_EQ(replay->Find(JournalKey(*read.ItemAt(0))), std::optional<uint8_t>(kStateProtected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, CharacterRoundTrip, ::testing::ValuesIn(testsupport::kTrailChars),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A channel key in an item record belongs to no field of the item and is dropped.
 TEST(ChannelFieldsTest, ChannelKeysOfAnItemRecordAreNotUsed) {

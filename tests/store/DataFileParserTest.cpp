@@ -300,5 +300,26 @@ TEST_F(ParserTest, ARoundTripKeepsAWrittenTree) {
   EXPECT_EQ(other.Tree().RootNode()->Child(1)->Data()->retrydate, 39450.75);
 }
 
+// The full text's keys: the channel's switch and an item's article, markup of several lines
+// with characters whose second byte is a delimiter, come back as written (line breaks as the
+// file keeps every text's: CR); older readers pass both keys by as keys they do not know.
+TEST_F(ParserTest, TheFullTextKeysRoundTrip) {
+  TTreeNodeExt* channel = AddChannel(store, Root(), "A", 2, 11);
+  channel->Data()->fulltext = 1;
+  channel->Data()->ItemAt(1)->article = J("<p>表計算ソフトの能力</p>\r\n<pre>ポ\nー</pre>");
+  RecoveryCounter counter(1);
+  const std::string written = SerializeChannelTree(store.Tree(), settings, 39450.5, counter);
+  EXPECT_NE(written.find("fulltext:1\r\n"), std::string::npos);
+  EXPECT_NE(written.find("article:" + J("<p>表計算ソフトの能力</p>\t<pre>ポ\tー</pre>") + "\r\n"), std::string::npos);
+  settings::Settings otherSettings;
+  ChannelStore other(otherSettings);
+  ASSERT_TRUE(ParseChannelData(written, other, nullptr).Accepted());
+  const TSiteList* read = other.Tree().RootNode()->Child(0)->Data();
+  EXPECT_EQ(read->fulltext, 1);
+  EXPECT_TRUE(read->ItemAt(0)->article.empty());
+  EXPECT_EQ(read->ItemAt(1)->article, J("<p>表計算ソフトの能力</p>\r<pre>ポ\rー</pre>"));
+  EXPECT_EQ(SerializeChannelTree(other.Tree(), otherSettings, 39450.5, counter), written);
+}
+
 }  // namespace
 }  // namespace store::testing

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -217,6 +218,98 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"HugeDepth", [] { return std::string("[000001]\r\nflag:999001\r\n*\r\n"); }},
                       BadInput{"CutAtAnItemBoundary", CutAtAnItemBoundary}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+
+// Things that hold the name plover.dat but are no data file: a folder (with a file of the
+// user's inside), a pipe that nobody writes, a link that leads nowhere and a link to a
+// folder. None of them is a first start with an empty tree: each is the damage it is. No
+// refuses to go on and nothing is saved over it; Yes loads the backup and moves the thing
+// aside whole, so that the next save can write plover.dat and nothing in it is lost.
+struct NotAFile {
+  const char* name;
+  void (*make)(const std::string& path);
+};
+
+void MakeFolder(const std::string& path) {
+  std::filesystem::create_directory(path);
+  WriteFile(path + "/note.txt", "mine");
+}
+
+class NotAFileTest : public LoadTest, public ::testing::WithParamInterface<NotAFile> {
+ protected:
+  // What lies at `path` and, for a folder, the note inside it.
+  static std::string Kind(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(path, error);
+    if (error || !std::filesystem::exists(status)) return "nothing";
+    if (std::filesystem::is_symlink(status)) return "link";
+    if (std::filesystem::is_directory(status)) return "folder:" + ReadFile(path + "/note.txt");
+    if (std::filesystem::is_fifo(status)) return "pipe";
+    return "file";
+  }
+};
+
+TEST_P(NotAFileTest, IsDamageNotAnEmptyTree) {
+  const std::string main = dir / "plover.dat";
+  GetParam().make(main);
+  const std::string kind = Kind(main);
+  ASSERT_NE(kind, "nothing");
+  Backup(1, DataWith("Backup"));
+
+  run.dialogs.Answer(false);
+  EXPECT_FALSE(run.Load());
+  EXPECT_EQ(Texts(), std::vector<std::string>{kMainQuestion});
+  run.store.SetModified();
+  EXPECT_EQ(run.Save(true), SaveResult::kBlocked);
+  EXPECT_EQ(Kind(main), kind);
+
+  ProgramRun second(dir.Path());
+  second.dialogs.Answer(true);
+  ASSERT_TRUE(second.Load());
+  EXPECT_EQ(second.Root()->Child(0)->Caption(), "Backup");
+  EXPECT_EQ(Kind(dir / "plover.dat.damaged-20080103-120000"), kind);
+  ASSERT_EQ(second.Save(), SaveResult::kSaved);
+  EXPECT_EQ(ReadFile(main), WithItemTotal(DataWith("Backup"), 1));
+}
+
+TEST_P(NotAFileTest, WithoutBackupsYesStartsAnEmptyTreeThatCanBeSaved) {
+  const std::string main = dir / "plover.dat";
+  GetParam().make(main);
+  const std::string kind = Kind(main);
+  run.dialogs.Answer(true);
+  EXPECT_TRUE(run.Load());
+  EXPECT_EQ(Texts(), std::vector<std::string>{kMainQuestion});
+  EXPECT_FALSE(run.Root()->HasChildren());
+  EXPECT_EQ(Kind(dir / "plover.dat.damaged-20080103-120000"), kind);
+  EXPECT_EQ(run.Save(), SaveResult::kSaved);
+  EXPECT_EQ(Kind(main), "file");
+}
+
+// A look at the folder that can never save leaves the thing where it is.
+TEST_P(NotAFileTest, AReadOnlyLookMovesNothing) {
+  const std::string main = dir / "plover.dat";
+  GetParam().make(main);
+  const std::string kind = Kind(main);
+  Backup(1, DataWith("Backup"));
+  run.guard.SetXmlParserMissing();
+  run.dialogs.Answer(true);
+  EXPECT_TRUE(run.Load());
+  EXPECT_EQ(FirstCaption(), "Backup");
+  EXPECT_EQ(Kind(main), kind);
+  EXPECT_EQ(Kind(dir / "plover.dat.damaged-20080103-120000"), "nothing");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataFileNames, NotAFileTest,
+    ::testing::Values(NotAFile{"Folder", MakeFolder},
+                      NotAFile{"Pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+                      NotAFile{"DanglingLink",
+                               [](const std::string& path) { std::filesystem::create_symlink(path + ".gone", path); }},
+                      NotAFile{"LinkToAFolder",
+                               [](const std::string& path) {
+                                 MakeFolder(path + ".real");
+                                 std::filesystem::create_directory_symlink(path + ".real", path);
+                               }}),
+    [](const ::testing::TestParamInfo<NotAFile>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace store::testing

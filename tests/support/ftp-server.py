@@ -10,6 +10,12 @@ prints "PORT <n>" on standard output once it listens. Options for the tests:
   --die-after N    ends the whole process once an upload has brought N bytes, as a server
                    that goes away in the middle of a transfer
   --no-replace     refuses a rename onto an existing file, as some servers do
+  --refuse-rename  refuses every rename (RNTO), as servers without the right to rename do
+  --no-folders     refuses to make folders (MKD), as accounts without that right get
+  --throttle N     sends and receives at most about N bytes a second on data connections
+  --swap-after-upload FILE
+                   once the first upload has arrived, the root's plover.syn takes the
+                   content of FILE, as if another computer replaced it at that moment
   --log FILE       appends every command the server receives (passwords hidden) to FILE
 """
 import argparse
@@ -56,6 +62,10 @@ def main():
     parser.add_argument("--tls-required", action="store_true")
     parser.add_argument("--die-after", type=int, default=0)
     parser.add_argument("--no-replace", action="store_true")
+    parser.add_argument("--refuse-rename", action="store_true")
+    parser.add_argument("--no-folders", action="store_true")
+    parser.add_argument("--throttle", type=int, default=0)
+    parser.add_argument("--swap-after-upload")
     parser.add_argument("--log")
     args = parser.parse_args()
 
@@ -69,7 +79,14 @@ def main():
         base_handler = TLS_FTPHandler
         base_dtp = TLS_DTPHandler
 
+    if args.throttle:
+        from pyftpdlib.handlers import ThrottledDTPHandler
+        base_dtp = ThrottledDTPHandler
+        base_dtp.read_limit = args.throttle
+        base_dtp.write_limit = args.throttle
+
     die_after = args.die_after
+    swapped = []
     log_path = args.log
 
     class Dtp(base_dtp):
@@ -100,10 +117,24 @@ def main():
             return super().pre_process_command(line, cmd, arg)
 
         def ftp_RNTO(self, path):
-            if args.no_replace and os.path.exists(path):
-                self.respond("550 File exists.")
+            if args.refuse_rename or (args.no_replace and os.path.exists(path)):
+                self.respond("550 Not allowed.")
                 return
             return super().ftp_RNTO(path)
+
+        def ftp_MKD(self, path):
+            if args.no_folders:
+                self.respond("550 Not allowed.")
+                return
+            return super().ftp_MKD(path)
+
+        def on_file_received(self, file):
+            if args.swap_after_upload and not swapped:
+                swapped.append(file)
+                with open(args.swap_after_upload, "rb") as source:
+                    content = source.read()
+                with open(os.path.join(args.root, "plover.syn"), "wb") as target:
+                    target.write(content)
 
     Handler.authorizer = authorizer
     Handler.dtp_handler = Dtp

@@ -3,6 +3,7 @@
 // (pyftpdlib) on the loopback address, and against a local folder.
 #include <gtest/gtest.h>
 
+#include "SyncTestLists.h"
 #include "platform/Files.h"
 #include "settings/Credentials.h"
 #include "support/ScriptedDialogs.h"
@@ -15,44 +16,18 @@
 namespace syncing {
 namespace {
 
+using testlists::FtpSettings;
+using testlists::kNow;
+using testlists::ListFile;
+using testlists::Record;
 using testsupport::FtpServer;
 using testsupport::ReadFile;
 using testsupport::ScriptedDialogs;
 using testsupport::TempDir;
 using testsupport::WriteFile;
 
-constexpr double kNow = 45005.5;
-
 std::string Utf8(const char* text) {
   return text;
-}
-
-settings::Settings FtpSettings(int port) {
-  settings::Settings settings;
-  settings.FTPSync = true;
-  settings.FTPServerName = "127.0.0.1";
-  settings.FTPPort = port;
-  settings.FTPUserName = settings::StoreCredential({FtpServer::kUser, FtpServer::kPassword});
-  settings.FTPSecure = settings::FtpTls::kOff;
-  settings.FTPTimeOut = 20;
-  return settings;
-}
-
-TSyncRecord Record(double modified, const std::string& feed) {
-  TSyncRecord record;
-  record.modified = modified;
-  record.feedtitle = "title of " + feed;
-  record.feedurl = "http://site/";
-  record.feedrss = feed;
-  record.items[0] = {"newest", feed + "/2"};
-  record.items[1] = {"older", feed + "/1"};
-  return record;
-}
-
-std::string ListFile(const std::vector<TSyncRecord>& records) {
-  TSyncList list;
-  for (const TSyncRecord& record : records) list.Add(record);
-  return WriteSyncFile(list, kNow);
 }
 
 // One computer's synchronisation: its settings, its questions and the pauses it made.
@@ -79,7 +54,7 @@ TEST_F(FtpSyncTest, TheFirstRunDownloadsOnceAndTheSaveUploadsWhatFeedProcessingS
   Computer computer(FtpSettings(server.Port()));
   EXPECT_FALSE(computer.sync.RecordsMarks());
 
-  EXPECT_TRUE(computer.sync.PreRun());
+  EXPECT_TRUE(computer.sync.PreRunNow());
   EXPECT_TRUE(computer.sync.SyncLoaded());
   EXPECT_TRUE(computer.sync.RecordsMarks());
   ASSERT_TRUE(computer.sync.FindFeed("HTTP://A/RSS").has_value());
@@ -95,7 +70,7 @@ TEST_F(FtpSyncTest, TheFirstRunDownloadsOnceAndTheSaveUploadsWhatFeedProcessingS
   FtpServer again(root.Path());
   computer.settings.FTPPort = again.Port();
   // Loaded once per run: a second run does not download again.
-  EXPECT_TRUE(computer.sync.PreRun());
+  EXPECT_TRUE(computer.sync.PreRunNow());
   computer.sync.StoreFeed("http://b/rss", Record(kNow, "http://b/rss"));
   EXPECT_TRUE(computer.sync.SyncChanged());
   computer.sync.FtpSyncSave();
@@ -107,7 +82,7 @@ TEST_F(FtpSyncTest, TheFirstRunDownloadsOnceAndTheSaveUploadsWhatFeedProcessingS
 TEST_F(FtpSyncTest, NoFileOnTheServerIsAnEmptyList) {
   FtpServer server(root.Path());
   Computer computer(FtpSettings(server.Port()));
-  EXPECT_TRUE(computer.sync.PreRun());
+  EXPECT_TRUE(computer.sync.PreRunNow());
   EXPECT_TRUE(computer.sync.List().Empty());
   EXPECT_FALSE(computer.sync.SyncChanged());
 }
@@ -118,7 +93,7 @@ TEST_F(FtpSyncTest, AListOlderThanFourteenDaysIsPrunedAndUploadedAtTheNextSave) 
                 "modified:" + std::to_string(kNow - 15) + "\r\nfeedrss:http://fifteen/\r\n*\r\n");
   FtpServer server(root.Path());
   Computer computer(FtpSettings(server.Port()));
-  ASSERT_TRUE(computer.sync.PreRun());
+  ASSERT_TRUE(computer.sync.PreRunNow());
   ASSERT_EQ(computer.sync.List().Count(), 1u);
   EXPECT_EQ(computer.sync.List().Record(0).feedrss, "http://fresh/");
   EXPECT_TRUE(computer.sync.SyncChanged());
@@ -134,7 +109,7 @@ TEST_F(FtpSyncTest, ARefusedLoginIsTriedThreeTimesThenTheRunAsks) {
 
   Computer declining(wrong);
   declining.dialogs.Answer(false);
-  EXPECT_FALSE(declining.sync.PreRun());
+  EXPECT_FALSE(declining.sync.PreRunNow());
   // Three attempts with two pauses of 600 ms between them.
   EXPECT_EQ(declining.pauses, (std::vector<int64_t>{600, 600}));
   ASSERT_EQ(declining.dialogs.shown.size(), 1u);
@@ -147,11 +122,11 @@ TEST_F(FtpSyncTest, ARefusedLoginIsTriedThreeTimesThenTheRunAsks) {
 
   Computer forcing(wrong);
   forcing.dialogs.Answer(true);
-  EXPECT_TRUE(forcing.sync.PreRun());
+  EXPECT_TRUE(forcing.sync.PreRunNow());
   EXPECT_TRUE(forcing.sync.SyncOff());
   EXPECT_FALSE(forcing.sync.RecordsMarks());
   // Off for the rest of the run: no more attempts, no more questions, no upload.
-  EXPECT_TRUE(forcing.sync.PreRun());
+  EXPECT_TRUE(forcing.sync.PreRunNow());
   forcing.sync.StoreFeed("http://b/rss", Record(kNow, "http://b/rss"));
   forcing.sync.FtpSyncSave();
   EXPECT_EQ(forcing.dialogs.shown.size(), 1u);
@@ -164,7 +139,7 @@ TEST_F(FtpSyncTest, ADamagedListIsRefusedWithAMessageAndNeverMergedNorOverwritte
   FtpServer server(root.Path());
   Computer computer(FtpSettings(server.Port()));
   computer.dialogs.Answer(true);  // update without synchronisation
-  EXPECT_TRUE(computer.sync.PreRun());
+  EXPECT_TRUE(computer.sync.PreRunNow());
   ASSERT_EQ(computer.dialogs.shown.size(), 2u);
   EXPECT_EQ(computer.dialogs.shown[0].kind, "message");
   EXPECT_TRUE(computer.dialogs.shown[0].text.starts_with(Utf8("FTPSyncリストのファイルが壊れているため")));
@@ -183,7 +158,7 @@ TEST_F(FtpSyncTest, AServerThatGoesAwayDuringTheUploadLeavesTheOldListAndSwitche
   WriteFile(root.Path() + "plover.syn", old);
   FtpServer server(root.Path(), {"--die-after", "2000"});
   Computer computer(FtpSettings(server.Port()));
-  ASSERT_TRUE(computer.sync.PreRun());
+  ASSERT_TRUE(computer.sync.PreRunNow());
   for (int index = 0; index < 300; ++index) {
     computer.sync.StoreFeed("http://feed/" + std::to_string(index),
                             Record(kNow, "http://feed/" + std::to_string(index)));
@@ -226,7 +201,7 @@ TEST_F(FtpSyncTest, AResetThatCannotUploadIsRetriedAtTheSave) {
   {
     FtpServer server(root.Path());
     computer.settings.FTPPort = server.Port();
-    ASSERT_TRUE(computer.sync.PreRun());
+    ASSERT_TRUE(computer.sync.PreRunNow());
   }
   computer.dialogs.Answer(true);
   computer.sync.ResetSyncList();
@@ -251,7 +226,7 @@ TEST_F(FtpSyncTest, FtpsWithACertificateTheSettingsTrust) {
   settings.FTPSecure = settings::FtpTls::kRequired;
   ScriptedDialogs dialogs;
   FtpSync sync(FtpSyncServices{settings, dialogs, {}, [] { return kNow; }, nullptr, keys.Path() + "cert.pem", {}});
-  ASSERT_TRUE(sync.PreRun());
+  ASSERT_TRUE(sync.PreRunNow());
   EXPECT_EQ(sync.List().Count(), 1u);
   sync.StoreFeed("http://b/rss", Record(kNow, "http://b/rss"));
   sync.FtpSyncSave();
@@ -267,13 +242,13 @@ TEST(FtpSyncFolderTest, TwoComputersShareALocalFolder) {
   settings.FTPFolderName = shared.Path().substr(1);  // stored without its leading "/"
   settings.FTPSyncExt = "dat";
   Computer first(settings);
-  ASSERT_TRUE(first.sync.PreRun());
+  ASSERT_TRUE(first.sync.PreRunNow());
   first.sync.StoreFeed("http://a/rss", Record(kNow, "http://a/rss"));
   first.sync.FtpSyncSave();
   EXPECT_EQ(ReadFile(shared.Path() + "plover.dat"), ListFile({Record(kNow, "http://a/rss")}));
 
   Computer second(settings);
-  ASSERT_TRUE(second.sync.PreRun());
+  ASSERT_TRUE(second.sync.PreRunNow());
   ASSERT_TRUE(second.sync.FindFeed("http://a/rss").has_value());
   EXPECT_EQ(second.sync.FindFeed("http://a/rss")->items, Record(kNow, "http://a/rss").items);
 }
@@ -300,7 +275,7 @@ TEST_P(FtpSyncConfiguredTest, ConfiguredWhenOnAndThePlaceIsNamed) {
   EXPECT_EQ(sync.IsFtpSyncConfigured(), GetParam().configured);
   // Not configured: every run goes ahead without a transfer or a question.
   if (!GetParam().configured) {
-    EXPECT_TRUE(sync.PreRun());
+    EXPECT_TRUE(sync.PreRunNow());
     EXPECT_FALSE(sync.SyncLoaded());
     EXPECT_TRUE(dialogs.shown.empty());
   }

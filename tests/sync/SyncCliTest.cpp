@@ -150,6 +150,43 @@ TEST_F(SyncCliTest, AResetEmptiesTheSharedList) {
   EXPECT_EQ(ReadFile(ftpRoot.Path() + "plover.syn"), "[1.00]\r\n");
 }
 
+// A computer that subscribed before synchronisation was on publishes its whole list at
+// once; feeds that answer 304 would otherwise never travel.
+TEST_F(SyncCliTest, PublishingSharesEverySubscriptionAtOnce) {
+  FtpServer server(ftpRoot.Path());
+  const std::string first = MakeFolder(dir, "first", {"[Ev_Main]", "TrayRefreshMode=0"});
+  for (const char* name : {"one", "two"}) {
+    const std::string feed = dir.Path() + name + ".xml";
+    WriteFeed(feed, {std::string(name) + "-b", std::string(name) + "-a"});
+    const ProgramRun added = Cli(first, {"add", "file://" + feed});
+    ASSERT_EQ(added.status, 0) << added.out << added.err;
+  }
+  WriteFile(first + "plover.ini", text::Utf8ToSjis([&] {
+              std::string bytes;
+              for (const std::string& line : FtpIni(server.Port())) bytes += line + "\r\n";
+              return bytes;
+            }()));
+  const ProgramRun published = Cli(first, {"sync", "publish"});
+  ASSERT_EQ(published.status, 0) << published.err;
+  EXPECT_EQ(published.out, "FTPSyncリストに 2 件のチャンネルを追加しました。\n");
+  const std::string shared = ReadFile(ftpRoot.Path() + "plover.syn");
+  EXPECT_NE(shared.find("itemtitle0:one-b\r\nitemurl0:http://shared.example.jp/one-b\r\n"
+                        "itemtitle1:one-a\r\n"),
+            std::string::npos)
+      << shared;
+  // Nothing more to add the second time; the list stays as it is.
+  const ProgramRun again = Cli(first, {"sync", "publish"});
+  EXPECT_EQ(again.out, "FTPSyncリストに 0 件のチャンネルを追加しました。\n");
+  EXPECT_EQ(ReadFile(ftpRoot.Path() + "plover.syn"), shared);
+
+  // A second computer's panel offers both feeds.
+  const std::string second = MakeFolder(dir, "second", FtpIni(server.Port()));
+  const ProgramRun offered = Cli(second, {"sync", "download"});
+  EXPECT_EQ(offered.status, 0) << offered.err;
+  EXPECT_NE(offered.out.find(dir.Path() + "one.xml"), std::string::npos) << offered.out;
+  EXPECT_NE(offered.out.find(dir.Path() + "two.xml"), std::string::npos) << offered.out;
+}
+
 // The stand-in for the account service: its subscriptions become channels read through it,
 // with the account's credentials, and what it served once it does not serve again.
 TEST_F(SyncCliTest, ChannelsReadThroughTheAccountService) {

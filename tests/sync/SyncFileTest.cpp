@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/TempDir.h"
+#include "support/TrailChars.h"
 #include "sync/SyncFile.h"
 #include "text/Literal.h"
 
@@ -133,6 +134,49 @@ TEST(SyncFileTest, ALineBreakInsideAValueCannotEndTheRecord) {
   ASSERT_EQ(content.records.size(), 1u);
   EXPECT_EQ(content.records[0].feedrss, "http://f/");
   EXPECT_EQ(content.records[0].items[0].title, "title  *  feedrss:http://evil/");
+}
+
+// Every field of a record holds a character whose second byte is an ASCII byte ("ポ"
+// ends in "|", "表" in "\\", "ゾ" in "]", "ア" in "A").
+class SyncFileCharacterTest : public testing::TestWithParam<testsupport::TrailChar> {};
+
+TEST_P(SyncFileCharacterTest, EveryFieldRoundTripsByteForByte) {
+  const std::string c = text::J(GetParam().utf8);
+  TSyncList list;
+  TSyncRecord record = Record(45000.5, "", "", "");
+  record.feedtitle = c + text::J("技術") + c;
+  record.feedurl = "http://" + c + ".example.jp/" + c;
+  record.feedrss = "http://" + c + ".example.jp/" + c + ".rdf";
+  record.htmlrss = 1;
+  record.regexpr = "<a href=\"(?<link>[^\"]+)\">" + c + "(?<title>.*?)</a>";
+  record.items[0] = {c + "[" + c + "]", "http://" + c + "/1"};
+  record.items[1] = {c, "http://" + c + "/2"};
+  list.Add(record);
+  list.Add(Record(45000, "[1.00]", "http://s/", "http://f/"));
+  const std::string bytes = WriteSyncFile(list, kNow);
+  const SyncFileContent content = ReadSyncFile(bytes, kNow);
+  EXPECT_FALSE(content.damaged);
+  EXPECT_EQ(Dump(content.records), Dump(list.Records()));
+  TSyncList again;
+  for (const TSyncRecord& read : content.records) again.Add(read);
+  EXPECT_EQ(WriteSyncFile(again, kNow), bytes);
+  EXPECT_EQ(again.Find(record.feedrss), std::optional<size_t>(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, SyncFileCharacterTest, testing::ValuesIn(testsupport::kTrailChars),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SyncFileTest, AVersionLineEndingInHalfACharacterIsNoVersionLine) {
+  // "ゾ" is 0x83 0x5D: "[1.00ゾ" lost its closing bracket.
+  EXPECT_TRUE(ReadSyncFile(text::J("[1.00ゾ\r\n"), kNow).damaged);
+}
+
+TEST(SyncListTest, AddressesThatDifferInTheSecondByteOfACharacterAreTwoFeeds) {
+  // "ア" is 0x83 0x41 and "ヂ" 0x83 0x61: letter case aside they still differ.
+  TSyncList list;
+  list.Add(Record(1, "a", "", text::J("http://example.jp/ア").c_str()));
+  EXPECT_EQ(list.Find(text::J("http://example.jp/ヂ")), std::nullopt);
+  EXPECT_EQ(list.Find(text::J("HTTP://EXAMPLE.JP/ア")), std::optional<size_t>(0));
 }
 
 TEST(SyncListTest, StoringPutsTheRecordFirstAndReplacesTheOldOneIgnoringCase) {

@@ -148,7 +148,8 @@ TEST(Utf8ToSjis, KeepsWhatCodePage932CannotHoldAsReferences) {
                        "b"),
             "a\x81\x60"
             "b");  // wave dash: repaired
-  EXPECT_EQ(Utf8ToSjis("\xE2\x88\x92\xE2\x80\x93\xF0\x9F\x98\x80"), "\x81\x7C-&#128512;");
+  // Minus sign -> －; en dash (no look-alike) and emoji -> references; em dash -> ―.
+  EXPECT_EQ(Utf8ToSjis("\xE2\x88\x92\xE2\x80\x93\xF0\x9F\x98\x80\xE2\x80\x94"), "\x81\x7C&#8211;&#128512;\x81\x5C");
   EXPECT_EQ(SjisToUtf8(Utf8ToSjis("caf\xC3\xA9 \xF0\x9F\x98\x80")), "caf\xC3\xA9 \xF0\x9F\x98\x80");
 }
 
@@ -168,11 +169,16 @@ TEST(SjisToUtf8, DecodesKeptReferencesOnly) {
 TEST(WideToJapanese, RepairsLookAlikesThenKeepsReferences) {
   EXPECT_EQ(WideToJapanese(u"abc\u3042"), "abc\x82\xA0");
   EXPECT_EQ(WideToJapanese(u"\u301C"), "\x81\x60");  // wave dash -> ～
+  // The minus sign becomes the full-width hyphen-minus; a dash stays a dash: the em dash
+  // the horizontal bar, the en dash a reference that shows as the en dash again.
   EXPECT_EQ(WideToJapanese(u"1\u22122\u20143"),
             "1\x81\x7C"
-            "2\x81\x7C"
+            "2\x81\x5C"
             "3");
-  EXPECT_EQ(WideToJapanese(u"a\u2013b"), "a-b");
+  EXPECT_EQ(WideToJapanese(u"a\u2013b"), "a&#8211;b");
+  EXPECT_EQ(SjisToUtf8(WideToJapanese(u"a\u2013b")),
+            "a\xE2\x80\x93"
+            "b");
   EXPECT_EQ(WideToJapanese(u"\u301C\U0001F600\u00E9?"), "\x81\x60&#128512;&#233;?");
   EXPECT_EQ(WideToJapanese(u""), "");
 }

@@ -67,6 +67,59 @@ class LintTest(unittest.TestCase):
                 self.assertEqual(len(result.stdout.splitlines()), 1, result.stdout)
                 self.assertTrue(result.stdout.startswith(expected), result.stdout)
 
+    def test_a_raw_search_for_a_byte_that_ends_japanese_characters_is_caught(self):
+        # Each line searches for a byte from 0x40 to 0x7E, which can be the second half of
+        # a character such as "ポ" (0x83 0x7C) or "表" (0x95 0x5C).
+        planted = [
+            "auto a = text.find('|');",
+            "auto b = text.find('\\\\', 3);",
+            "auto c = path.rfind(\"\\x5C\");",
+            "auto d = line.find(\"]\");",
+            "auto e = name.find_first_of(\"/\\\\\");",
+            "auto f = name.find_last_of(\"?[\");",
+            "auto g = line.find_last_not_of(\" ]\");",
+            "bool h = line.ends_with(']');",
+            "bool i = line.back() == '@';",
+            "auto j = std::count(text.begin(), text.end(), '|');",
+            "std::replace(name.begin(), name.end(), '\\\\', '/');",
+            "auto k = text.find(\"href=\");",
+            "std::regex pattern(\"a\");",
+        ]
+        body = "".join(f"void F{n}() {{ {line} }}\n" for n, line in enumerate(planted))
+        write(self.root, "src/store/Planted.cpp", body)
+        result = self.lint("--no-format")
+        os.remove(os.path.join(self.root, "src/store/Planted.cpp"))
+        self.assertEqual(result.returncode, 1)
+        lines = result.stdout.splitlines()
+        self.assertEqual([line.split(": ")[0] for line in lines],
+                         [f"src/store/Planted.cpp:{n + 1}" for n in range(len(planted))], result.stdout)
+        self.assertTrue(all("second half of a Japanese character" in line for line in lines), result.stdout)
+
+    def test_safe_bytes_marked_exceptions_and_the_text_layer_pass(self):
+        write(self.root, "src/store/Safe.cpp", "".join(line + "\n" for line in [
+            # Bytes below 0x40 are never the second half of a character.
+            "auto a = text.find('=');",
+            "auto b = text.find(\"\\r\\n\");",
+            "auto c = text.find_first_of(\" \\t:\");",
+            "auto d = text.find_first_not_of(\"ab\");",
+            "bool e = text.rfind(\"plover.\", 0) == 0;",
+            "auto f = text.find(\"<a \");",
+            "// A comment may say find('|').",
+            "auto g = host.find(']');  // not Shift_JIS: an ASCII host name",
+            "// not Shift_JIS: the bytes of a JSON document",
+            "auto h = json.find(\"jsonfeed\");",
+        ]))
+        write(self.root, "src/text/Split.cpp", "auto a = text.find('|');\n")
+        write(self.root, "tests/store/StoreTest2.cpp", "auto a = text.find('|');\n")
+        result = self.lint("--no-format")
+        self.assertEqual(result.stdout, "")
+        self.assertEqual(result.returncode, 0)
+        # A mark without a reason is no mark.
+        write(self.root, "src/store/Safe.cpp", "auto g = host.find(']');  // not Shift_JIS:\n")
+        result = self.lint("--no-format")
+        self.assertEqual(result.returncode, 1)
+        self.assertTrue(result.stdout.startswith("src/store/Safe.cpp:1: "), result.stdout)
+
     def test_a_file_clang_format_would_change_fails(self):
         write(self.root, "src/text/Messy.cpp", "int  Messy( ){return 1;}\n")
         result = self.lint()

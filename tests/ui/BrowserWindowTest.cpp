@@ -43,6 +43,17 @@ class BrowserWindowTest : public testing::Test {
     });
   }
 
+  // Clicks the protection mark of the page's first entry and waits until the item is
+  // protected and the mark's picture changed in place.
+  static bool ProtectFirstEntry(QWebEngineView& view, const store::TSiteRecord& item) {
+    RunScript(view, QStringLiteral("document.querySelector('a[href=\"varnholt:hrfeed_check#0\"]').click();"));
+    return ProcessUntil([&] { return item.read == store::kStateProtected; }) && ProcessUntil([&] {
+             return RunScript(view, QStringLiteral("document.getElementsByName('rec0')[0].src"))
+                 .toString()
+                 .endsWith(QLatin1String("/system/flag_p.gif"));
+           });
+  }
+
   testsupport::LoopbackServer server;
   testsupport::TempDir dir;
   testsupport::ScriptedDialogs dialogs;
@@ -61,14 +72,51 @@ TEST_F(BrowserWindowTest, TheProtectionMarkWorksOnTheShownPageWithoutAReload) {
   store::TSiteRecord* unread = window.Controller().Headlines().Page().PageList.front();
   ASSERT_EQ(unread->title, "unread");
   RunScript(view, QStringLiteral("window.notReloaded = true;"));
-  RunScript(view, QStringLiteral("document.querySelector('a[href=\"varnholt:hrfeed_check#0\"]').click();"));
-  ASSERT_TRUE(ProcessUntil([&] { return unread->read == store::kStateProtected; }));
-  EXPECT_TRUE(ProcessUntil([&] {
-    return RunScript(view, QStringLiteral("document.getElementsByName('rec0')[0].src"))
-        .toString()
-        .endsWith(QLatin1String("/system/flag_p.gif"));
-  }));
+  EXPECT_TRUE(ProtectFirstEntry(view, *unread));
   EXPECT_TRUE(RunScript(view, QStringLiteral("window.notReloaded === true")).toBool());
+  EXPECT_TRUE(opened.Close());
+}
+
+// The page's policy lets the style's own script run and nothing else: not a handler a feed
+// wrote (the cleaning takes it out), not a script element that would come in later, not a
+// "javascript:" link; the program's own work in the page goes on in its own world.
+TEST_F(BrowserWindowTest, OnlyTheStylesOwnScriptRunsAndThePageCommandsStillWork) {
+  MakeFolderWithTwoItems(dir, dialogs,
+                         "[Ev_Secure]\r\nListNoScript=0\r\n[Sz_ViewMode]\r\nFormViewMode=4\r\nStyleName=Own\r\n");
+  testsupport::WriteFile(dir / "system/styles/Own.hrstyle",
+                         "<html><body><script>document.body.setAttribute('data-own', 'ran')</script>\r\n"
+                         "$ITEM_MULTI_START$<div>$ANCHOR_ITEM_CHECK$ $ITEM_TITLE$ $ITEM_DESCRIPTION$"
+                         "<img src=\"x.png\" onerror=\"document.body.setAttribute('data-feed', 'ran')\"></div>"
+                         "$ITEM_MULTI_END$</body></html>");
+  WindowOnFolder opened(dir, dialogs);
+  MainWindow& window = opened.window;
+  ASSERT_TRUE(SelectChannel(opened));
+  QWebEngineView& view = *window.Browser().ActiveView();
+  EXPECT_EQ(RunScript(view, QStringLiteral("document.body.getAttribute('data-own')")).toString(), QLatin1String("ran"));
+
+  // What slips in afterwards runs no more than what was there: an inline script without the
+  // nonce, and a "javascript:" link clicked.
+  RunScript(view, QStringLiteral("document.addEventListener('securitypolicyviolation', function (e) {"
+                                 "  var seen = document.body.getAttribute('data-refused') || '';"
+                                 "  document.body.setAttribute('data-refused', seen + e.effectiveDirective + ';');"
+                                 "});"
+                                 "var s = document.createElement('script');"
+                                 "s.textContent = \"document.body.setAttribute('data-feed', 'ran')\";"
+                                 "document.body.appendChild(s);"
+                                 "var a = document.createElement('a');"
+                                 "a.href = \"javascript:document.body.setAttribute('data-feed', 'ran')\";"
+                                 "document.body.appendChild(a); a.click();"));
+  // The page commands still work: the protection mark, and its picture changed in place.
+  store::TSiteRecord* unread = window.Controller().Headlines().Page().PageList.front();
+  ASSERT_EQ(unread->title, "unread");
+  EXPECT_TRUE(ProtectFirstEntry(view, *unread));
+  // The policy refused both, and neither set its mark.
+  EXPECT_TRUE(ProcessUntil([&] {
+    return RunScript(view, QStringLiteral("document.body.getAttribute('data-refused')")).toString().count(';') == 2;
+  })) << RunScript(view, QStringLiteral("document.body.getAttribute('data-refused')")).toString().toStdString();
+  EXPECT_TRUE(RunScript(view, QStringLiteral("document.body.getAttribute('data-feed')")).isNull());
+  EXPECT_EQ(RunScript(view, QStringLiteral("document.querySelectorAll('script[nonce]').length")).toInt(), 1);
+  EXPECT_EQ(RunScript(view, QStringLiteral("document.querySelectorAll('[onerror]').length")).toInt(), 0);
   EXPECT_TRUE(opened.Close());
 }
 

@@ -4,6 +4,7 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
@@ -11,6 +12,7 @@
 
 #include "ChannelTreeFixture.h"
 #include "support/ManualEventLoop.h"
+#include "ui/ChannelTreeDelegate.h"
 #include "ui/ChannelTreeView.h"
 
 namespace ui {
@@ -98,7 +100,7 @@ TEST_F(ChannelTreeViewTest, RenameKeysEditInPlaceAndEndThroughTheEditor) {
   view.SelectNode(feed);
   QTest::keyClick(&view, Qt::Key_F2);
   ASSERT_TRUE(view.IsEditing());
-  EXPECT_EQ(Shown(news), QString::fromUtf8("ニュース"));  // bare captions while editing
+  EXPECT_EQ(Shown(news), QString::fromUtf8("ニュース (3/12)"));  // the other rows keep their counts
   auto* line = CaptionEditor();
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->text(), QString::fromUtf8("日本語チャンネル"));
@@ -125,6 +127,50 @@ TEST_F(ChannelTreeViewTest, RenameKeysEditInPlaceAndEndThroughTheEditor) {
   QTest::keyClick(&view, Qt::Key_F2);
   EXPECT_FALSE(view.IsEditing());
   EXPECT_FALSE(store.Tree().CaptionEditing());
+}
+
+// At a large font in a narrow tree the caption gives way and the counts stay whole, and
+// they are drawn where the layout puts them.
+TEST_F(ChannelTreeViewTest, ANarrowRowCutsTheCaptionAndKeepsTheCounts) {
+  QFont font = view.font();
+  font.setPointSize(14);
+  view.setFont(font);
+  view.expandAll();
+  const auto* delegate = qobject_cast<ChannelTreeDelegate*>(view.itemDelegate());
+  ASSERT_NE(delegate, nullptr);
+  struct Case {
+    int width;
+    bool captionWhole;
+  };
+  for (const Case c : {Case{600, true}, Case{190, false}}) {
+    SCOPED_TRACE(c.width);
+    view.resize(c.width, 400);
+    QCoreApplication::processEvents();
+    const QModelIndex index = model->IndexOf(feed);
+    // What the view draws: the picture of the viewport, and the texts as the row drew them.
+    const QImage shown = view.viewport()->grab().toImage();
+    const ChannelTreeDelegate::RowText row = delegate->Painted(index);
+    EXPECT_EQ(row.counts, QStringLiteral("(3/12)"));
+    EXPECT_LE(row.countsRect.right(), view.viewport()->width());
+    // The counts are drawn whole, in the row's own (bold) font.
+    QFont bold = view.font();
+    bold.setBold(true);
+    EXPECT_EQ(row.countsRect.width(), QFontMetrics(bold).horizontalAdvance(row.counts));
+    EXPECT_EQ(row.caption == QString::fromUtf8("日本語チャンネル"), c.captionWhole) << row.caption.toStdString();
+    if (!c.captionWhole) {
+      EXPECT_TRUE(row.caption.endsWith(QChar(0x2026))) << row.caption.toStdString();
+    }
+
+    // Something is drawn where the counts go.
+    const QColor background = shown.pixelColor(1, row.countsRect.center().y());  // the row's indentation
+    bool drawn = false;
+    for (int x = row.countsRect.left(); x <= row.countsRect.right() && !drawn; ++x) {
+      for (int y = row.countsRect.top(); y <= row.countsRect.bottom() && !drawn; ++y) {
+        drawn = shown.pixelColor(x, y) != background;
+      }
+    }
+    EXPECT_TRUE(drawn);
+  }
 }
 
 // The tree editor's host as the window's tree pane is to it: the editor selects a new

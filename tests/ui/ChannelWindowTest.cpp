@@ -107,8 +107,10 @@ TEST_F(ChannelWindowTest, AFeedThePageAnnouncesIsRegisteredThroughTheDialogAndSh
       offered = FromQString(form.AddressBox().currentText());
       yellow = form.AddressBox().lineEdit()->palette().color(QPalette::Base) == QColor(0xFF, 0xFF, 0xBE);
       okEnabled = form.OkButton().isEnabled();
-      // Enter in the address box is the dialog's OK, as in every dialog.
-      QTest::keyClick(form.AddressBox().lineEdit(), Qt::Key_Return);
+      // Enter in the address box is the dialog's OK, as in every dialog. A typed key goes
+      // to the box, which holds the focus for its line edit.
+      EXPECT_EQ(form.AddressBox().lineEdit()->focusProxy(), &form.AddressBox());
+      QTest::keyClick(&form.AddressBox(), Qt::Key_Return);
       submittedByEnter = !form.isVisible();
       if (form.isVisible()) form.reject();
     });

@@ -9,11 +9,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 
@@ -319,6 +321,82 @@ TEST_F(KeysAndGesturesTest, TheFavouritesPanelFollowsAFileAddedFromOutside) {
   // Ctrl+I again goes back to the channel tree.
   QTest::keyClick(&pane, Qt::Key_I, Qt::ControlModifier);
   EXPECT_EQ(window.Side().Current(), SidePane::Shown::kChannelTree);
+  EXPECT_TRUE(opened.Close());
+}
+
+TEST_F(KeysAndGesturesTest, ThePanelsAddButtonAsksForANameInAWideBox) {
+  MakeFolderWithTwoItems(dir, dialogs);
+  WindowOnFolder opened(dir, dialogs);
+  MainWindow& window = opened.window;
+  Activate(window);
+  ASSERT_TRUE(ProcessUntil([&] { return window.Engine().Started(); }));
+  ASSERT_TRUE(Load(window, server.Url("/first")));
+  window.TreeView().setFocus();
+  QTest::keyClick(&window.TreeView(), Qt::Key_I, Qt::ControlModifier);
+  ASSERT_EQ(window.Side().Current(), SidePane::Shown::kFavourites);
+  auto* add = window.findChild<QAction*>(QStringLiteral("SB_FavAdd"));
+  auto* organise = window.findChild<QAction*>(QStringLiteral("SB_FavOrganize"));
+  ASSERT_NE(add, nullptr);
+  ASSERT_NE(organise, nullptr);
+  for (QAction* button : {add, organise}) {
+    ASSERT_FALSE(button->associatedObjects().isEmpty());
+    EXPECT_TRUE(qobject_cast<QWidget*>(button->associatedObjects().back())->isVisible());
+  }
+
+  QString offered;
+  int boxWidth = 0;
+  QTimer::singleShot(0, &window, [&] {
+    auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* box = dialog->findChild<QLineEdit*>();
+    ASSERT_NE(box, nullptr);
+    offered = box->text();
+    boxWidth = box->width();
+    dialog->setTextValue(QString::fromUtf8("ポ表ソの頁"));
+    dialog->accept();
+  });
+  add->trigger();
+  EXPECT_EQ(offered, QStringLiteral("first"));  // the page's title
+  // The box shows some thirty Japanese characters at least.
+  EXPECT_GE(boxWidth, QFontMetrics(window.font()).horizontalAdvance(QChar(0x3042)) * 30);
+  const std::string shortcut = dir / "favorites/ポ表ソの頁.url";
+  ASSERT_TRUE(testsupport::FileExists(shortcut));
+  EXPECT_NE(testsupport::ReadFile(shortcut).find("URL=" + server.Url("/first")), std::string::npos);
+  EXPECT_TRUE(opened.Close());
+}
+
+TEST_F(KeysAndGesturesTest, F2RenamesTheFavouriteAndStartsNoUpdate) {
+  MakeFolderWithTwoItems(dir, dialogs);
+  testsupport::WriteFile(dir / "favorites/first.url", "[InternetShortcut]\r\nURL=" + server.Url("/first") + "\r\n");
+  WindowOnFolder opened(dir, dialogs);
+  MainWindow& window = opened.window;
+  Activate(window);
+  window.TreeView().setFocus();
+  QTest::keyClick(&window.TreeView(), Qt::Key_I, Qt::ControlModifier);
+  FavouritesPane& pane = window.Side().Favourites();
+  ASSERT_TRUE(ProcessUntil([&] { return pane.isVisible() && pane.topLevelItemCount() == 1; }));
+  ASSERT_EQ(pane.topLevelItem(0)->childCount(), 1);
+  pane.setCurrentItem(pane.topLevelItem(0)->child(0));
+  pane.setFocus();
+  ASSERT_TRUE(ProcessUntil([&] { return pane.hasFocus(); }));
+
+  QTest::keyClick(&pane, Qt::Key_F2);
+  // The entry's caption is edited in the tree, and no update run started.
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(pane.isAncestorOf(editor));
+  EXPECT_EQ(editor->text(), QStringLiteral("first"));
+  EXPECT_FALSE(window.Controller().Run().Running());
+  EXPECT_EQ(opened.session.Settings().RefreshTime, 0);
+  editor->setText(QString::fromUtf8("ポ表ソ"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  // The file takes the new name, and the tree shows it.
+  EXPECT_TRUE(ProcessUntil([&] { return testsupport::FileExists(dir / "favorites/ポ表ソ.url"); }));
+  EXPECT_FALSE(testsupport::FileExists(dir / "favorites/first.url"));
+  EXPECT_TRUE(ProcessUntil([&] {
+    return pane.topLevelItemCount() == 1 && pane.topLevelItem(0)->childCount() == 1 &&
+           pane.topLevelItem(0)->child(0)->text(0) == QString::fromUtf8("ポ表ソ");
+  }));
   EXPECT_TRUE(opened.Close());
 }
 

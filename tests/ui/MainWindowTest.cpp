@@ -8,16 +8,22 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 
 #include "WindowFixture.h"
+#include "app/Resources.h"
 #include "settings/IniFile.h"
 #include "support/LoopbackServer.h"
 #include "support/ScriptedDialogs.h"
@@ -134,6 +140,80 @@ TEST(MainWindowTest, ViewModeFiltersToolbarsAndPaneSizesAreKeptAcrossARestart) {
   EXPECT_TRUE(second.Close());
 }
 
+// The window is where the user left it at every start, whatever frame the window system
+// draws around it, and a window whose title bar was left off the screen comes back onto it.
+TEST(MainWindowTest, TheWindowKeepsItsPlaceAcrossTwoRestarts) {
+  testsupport::TempDir dir;
+  testsupport::ScriptedDialogs dialogs;
+  MakeFolderWithTwoItems(dir, dialogs);
+  QRect left;
+  QRect frame;
+  for (int start = 0; start < 3; ++start) {
+    SCOPED_TRACE(start);
+    WindowOnFolder opened(dir, dialogs);
+    MainWindow& window = opened.window;
+    ASSERT_TRUE(ProcessUntil([&] { return window.isVisible(); }));
+    if (start == 0) {
+      // Somewhere else than where a first start puts it.
+      left = window.geometry().translated(-15, 9);
+      window.setGeometry(left);
+      ASSERT_TRUE(ProcessUntil([&] { return window.geometry() == left; }));
+      frame = window.frameGeometry();
+      // The test means something only where the window has a frame.
+      ASSERT_NE(frame.topLeft(), left.topLeft());
+    }
+    EXPECT_EQ(window.geometry(), left);
+    EXPECT_EQ(window.frameGeometry(), frame);
+    EXPECT_TRUE(opened.Close());
+  }
+  settings::IniFile ini;
+  ASSERT_TRUE(ini.Load(dir / "plover.ini"));
+  EXPECT_EQ(ini.ReadInteger("Sz_RssMainForm", "szLeft", 0), left.left());
+  EXPECT_EQ(ini.ReadInteger("Sz_RssMainForm", "szTop", 0), left.top());
+
+  // A title bar above the screen, as a frame's corner stored as the client's made it.
+  ini.WriteInteger("Sz_RssMainForm", "szTop", -10);
+  testsupport::WriteFile(dir / "plover.ini", ini.Render());
+  WindowOnFolder opened(dir, dialogs);
+  MainWindow& window = opened.window;
+  ASSERT_TRUE(ProcessUntil([&] { return window.isVisible(); }));
+  const QRect screen = window.screen()->availableGeometry();
+  EXPECT_GE(window.frameGeometry().top(), screen.top());
+  EXPECT_GT(window.geometry().top(), window.frameGeometry().top());
+  EXPECT_EQ(window.geometry().left(), left.left());
+  EXPECT_EQ(window.geometry().size(), left.size());
+  EXPECT_TRUE(opened.Close());
+}
+
+// With the built-in toolbar layout, a window of a first start on a 1280-pixel screen (90 %
+// of its width) shows the keyword filter's toggle, not behind a toolbar's extension.
+TEST(MainWindowTest, TheBuiltInLayoutShowsTheKeywordToggleAtTheFirstStartSize) {
+  testsupport::TempDir dir;
+  testsupport::ScriptedDialogs dialogs;
+  MakeFolderWithTwoItems(dir, dialogs);
+  std::filesystem::remove(dir / "plover.ini");
+  ASSERT_TRUE(app::ExtractResources(dir.Path(), dir.Path(), false, dialogs).empty());
+  settings::IniFile ini;
+  ASSERT_TRUE(ini.Load(dir / "plover.ini"));
+  ini.WriteInteger("Ev_Main", "TrayRefreshMode", 0);
+  ini.WriteInteger("Ev_Main", "KidokuTime", -1);
+  testsupport::WriteFile(dir / "plover.ini", ini.Render());
+
+  WindowOnFolder opened(dir, dialogs);
+  MainWindow& window = opened.window;
+  window.resize(1280 * 9 / 10, 800 * 9 / 10);
+  auto* toggle = window.findChild<QAction*>(QStringLiteral("SB_Keyword"));
+  ASSERT_NE(toggle, nullptr);
+  QWidget* button = nullptr;
+  for (const QToolBar* bar : window.findChildren<QToolBar*>()) {
+    if (QWidget* widget = bar->widgetForAction(toggle)) button = widget;
+  }
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(ProcessUntil([&] { return window.width() == 1152 && button->isVisible(); }));
+  EXPECT_TRUE(window.KeywordBox().isVisible());
+  EXPECT_TRUE(opened.Close());
+}
+
 // A window on a folder of one channel with two items, as most tests here want it.
 class OpenedWindowTest : public testing::Test {
  protected:
@@ -163,6 +243,26 @@ TEST_F(OpenedWindowTest, TheChannelCommandsEditTheTreeAndAreWithdrawnDuringAnUpd
   EXPECT_FALSE(window.FindCommand(QString::fromUtf8("削除"))->isEnabled());
   window.Progress().UnlockUserInterface();
   EXPECT_TRUE(newGroup->isEnabled());
+  EXPECT_TRUE(opened.Close());
+}
+
+// A run closes the property panel before it starts, and its filled progress bar leaves
+// the status bar once the run is over.
+TEST_F(OpenedWindowTest, AnUpdateRunClosesThePropertyPanelAndPutsItsBarAway) {
+  MainWindow& window = opened.window;
+  window.show();
+  auto* panel = window.findChild<QDockWidget*>(QStringLiteral("PL_PropertySet"));
+  auto* bar = window.statusBar()->findChild<QProgressBar*>();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(bar, nullptr);
+  window.PropertyAction().trigger();
+  ASSERT_TRUE(panel->isVisible());
+  window.Controller().UpdateAll(fetch::RunSender::kMenu);
+  EXPECT_FALSE(panel->isVisible());
+  ASSERT_TRUE(ProcessUntil([&] { return !window.Controller().Run().Running(); }));
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_TRUE(ProcessUntil([&] { return !bar->isVisible(); }));
   EXPECT_TRUE(opened.Close());
 }
 

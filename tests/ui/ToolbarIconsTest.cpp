@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPalette>
 #include <QToolBar>
 
 #include "WindowFixture.h"
@@ -41,6 +44,46 @@ TEST(ToolbarIconsTest, EveryKnownButtonHasAPictureEvenWithoutAnIconTheme) {
             QString());
   EXPECT_EQ(ToolbarIcons::IconName(QStringLiteral("ToolBar_Button"), QString::fromUtf8("未読を［既読］に変更(&A)...")),
             QStringLiteral("mail-mark-read"));
+}
+
+// The mean colour of the opaque pixels of a picture.
+QColor InkOf(const QIcon& icon) {
+  const QImage image = icon.pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+  long red = 0, green = 0, blue = 0, count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      if (qAlpha(pixel) < 200) continue;
+      red += qRed(pixel);
+      green += qGreen(pixel);
+      blue += qBlue(pixel);
+      ++count;
+    }
+  }
+  return count == 0 ? QColor() : QColor(int(red / count), int(green / count), int(blue / count));
+}
+
+TEST(ToolbarIconsTest, TheProgramsGreyPicturesFollowThePaletteAndColouredOnesStay) {
+  const QPalette saved = QGuiApplication::palette();
+  const QColor green = InkOf(ThemeIcon(QStringLiteral("list-add")));
+  ASSERT_TRUE(green.isValid());
+  struct Case {
+    QColor text;
+    bool light;
+  };
+  for (const Case c : {Case{Qt::white, true}, Case{Qt::black, false}, Case{QColor(0xE0, 0xE0, 0xE0), true}}) {
+    SCOPED_TRACE(c.text.name().toStdString());
+    QPalette palette = saved;
+    palette.setColor(QPalette::WindowText, c.text);
+    QGuiApplication::setPalette(palette);
+    for (const char* name : {"go-home", "view-list-details", "media-playback-pause"}) {
+      const QColor ink = InkOf(ThemeIcon(QString::fromLatin1(name)));
+      ASSERT_TRUE(ink.isValid()) << name;
+      EXPECT_EQ(ink.lightness() > 160, c.light) << name << " " << ink.name().toStdString();
+    }
+    EXPECT_EQ(InkOf(ThemeIcon(QStringLiteral("list-add"))), green);
+  }
+  QGuiApplication::setPalette(saved);
 }
 
 class ToolbarCaptionsTest : public testing::TestWithParam<bool> {};

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QWebEngineView>
+#include <set>
 
 #include "WindowFixture.h"
 #include "shell/BrowserTabs.h"
@@ -63,6 +64,30 @@ class WebToolBarsTest : public testing::Test {
   testsupport::ScriptedDialogs dialogs;
 };
 
+// The built-in list of 44 engines drops down in two columns in which every name is whole.
+TEST_F(WebToolBarsTest, TheLongEngineListDropsDownInColumnsOfWholeNames) {
+  MakeFolderWithTwoItems(dir, dialogs);
+  WindowOnFolder opened(dir, dialogs);
+  MainWindow& window = opened.window;
+  window.show();
+  QComboBox& engines = Box(window, "CB_SelSearch");
+  ASSERT_EQ(engines.count(), 44);
+  engines.showPopup();
+  QAbstractItemView& list = *engines.view();
+  ASSERT_TRUE(ProcessUntil([&] { return list.isVisible(); }));
+  std::set<int> columns;
+  for (int row = 0; row < engines.count(); ++row) {
+    const QModelIndex index = engines.model()->index(row, 0);
+    const QRect cell = list.visualRect(index);
+    columns.insert(cell.left());
+    EXPECT_GE(cell.width(), list.sizeHintForIndex(index).width()) << engines.itemText(row).toStdString();
+    EXPECT_TRUE(list.viewport()->rect().contains(cell)) << engines.itemText(row).toStdString();
+  }
+  EXPECT_EQ(columns.size(), 2u);
+  engines.hidePopup();
+  EXPECT_TRUE(opened.Close());
+}
+
 TEST_F(WebToolBarsTest, ALinkButtonOpensItsAddressWithTheSelectedHeadlineInANewTab) {
   MakeFolder("[リンクボタン]\r\n*\r\nName=見る\r\nParam=" + server.Url("/look?t=$ITEM_TITLE$&l=$ITEM_LINK$") +
              "\r\nEncode=UTF-8\r\nExt=NEW\r\nIcon=3\r\nHint=見ます\r\n*\r\n");
@@ -108,7 +133,9 @@ TEST_F(WebToolBarsTest, ASearchGoesToTheChosenEngineAndIsKeptInTheHistory) {
 
   const std::string words = text::J("千鳥 & 歌");
   search.lineEdit()->setText(ToQString(words));
-  QTest::keyClick(search.lineEdit(), Qt::Key_Return);
+  // A typed key goes to the box, which holds the focus for its line edit.
+  ASSERT_EQ(search.lineEdit()->focusProxy(), &search);
+  QTest::keyClick(&search, Qt::Key_Return);
   shell::BrowserTabs& tabs = window.Controller().Tabs();
   ASSERT_NE(tabs.ActiveView(), shell::kNoView);
   // The Shift_JIS bytes of the words, %-encoded.
@@ -120,9 +147,9 @@ TEST_F(WebToolBarsTest, ASearchGoesToTheChosenEngineAndIsKeptInTheHistory) {
   // The same text in other letters once more, on the other engine: still one entry.
   engines.setCurrentIndex(1);
   search.lineEdit()->setText(QStringLiteral("Plover"));
-  QTest::keyClick(search.lineEdit(), Qt::Key_Return);
+  QTest::keyClick(&search, Qt::Key_Return);
   search.lineEdit()->setText(QStringLiteral("plover"));
-  QTest::keyClick(search.lineEdit(), Qt::Key_Return);
+  QTest::keyClick(&search, Qt::Key_Return);
   EXPECT_EQ(LoadedAddress(window, tabs.ActiveView(), server.Url("/one")), server.Url("/one?q=plover"));
   ASSERT_EQ(search.count(), 2);
   EXPECT_EQ(search.itemText(0), QStringLiteral("plover"));

@@ -32,6 +32,12 @@ store::TSiteRecord* LogError(store::TChannelTree& tree, int kind, store::TSiteLi
 store::TSiteRecord* LogRetryLater(store::TChannelTree& tree, store::TSiteList* channel, double now, double until,
                                   const std::string& detail, const std::string& cause);
 
+// The note of a channel whose document loaded only after its markup was repaired: the
+// parser's report of what was wrong with it. Links as LogError does. It is no failure:
+// the channel was read.
+store::TSiteRecord* LogDocumentRepaired(store::TChannelTree& tree, store::TSiteList* channel,
+                                        const formats::TParseError& report, double now, const std::string& detail);
+
 // The entry of a channel that moved for good to another site while it had a user name and
 // password: they were not sent there, and were taken off the channel, so that the user
 // decides whether the new site is to have them.

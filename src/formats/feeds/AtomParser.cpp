@@ -5,8 +5,10 @@
 
 #include "formats/feeds/FeedFields.h"
 #include "formats/feeds/ItemMerge.h"
+#include "formats/feeds/OtherVocabularies.h"
 #include "text/Cut.h"
 #include "text/Html.h"
+#include "text/Split.h"
 
 namespace formats {
 namespace {
@@ -17,12 +19,13 @@ bool IsMarkupType(std::string_view type) {
   return LowerEquals(type, "application/xhtml+xml") || LowerEquals(type, "xhtml") || LowerEquals(type, "html");
 }
 
-std::string TitleFromConstruct(const TextConstruct& construct) {
-  if (!construct.plain.empty()) {
-    return text::TrimRightJ(text::RemoveBreaks(text::HtmlUnescape(construct.plain, true)));
+// The name of the first author among an element's children, or empty.
+std::string AuthorName(const TXMLItemType& element) {
+  if (!element.Children) return {};
+  for (const auto& child : *element.Children) {
+    if (NameIs(*child, "name")) return ElementText(*child, true);
   }
-  if (construct.markup.empty()) return {};
-  return text::TrimRightJ(text::RemoveBreaks(text::HtmlUnescape(text::StripTags(construct.markup, true), true)));
+  return {};
 }
 
 // The dates an Atom element may carry; the first of created, issued and modified that is
@@ -66,6 +69,7 @@ class AtomReader {
       run_.FeedVersion = ParseFeedVersion(version->Text);
     if (const TXMLItemType* base = FindAttribute(root, "xml:base")) feedBase_ = base->Text;
     if (run_.FeedVersion < 0 || !root.Children) return;
+    feedAuthor_ = FeedAuthor(root);
     AtomDates dates;
     for (const auto& child : *root.Children) {
       if (run_.Stop) return;
@@ -80,6 +84,21 @@ class AtomReader {
   }
 
  private:
+  // The feed's author as the header will have it, known before the entries are read: an
+  // entry without an author of its own is written by the feed's, wherever the feed names it.
+  static std::string FeedAuthor(const TXMLItemType& root) {
+    std::string author;
+    std::string creator;
+    for (const auto& child : *root.Children) {
+      if (NameIs(*child, "author")) {
+        if (std::string name = AuthorName(*child); !name.empty() || child->Children) author = std::move(name);
+      } else if (NameIs(*child, "dc:creator") && creator.empty()) {
+        creator = ElementText(*child, true);
+      }
+    }
+    return !author.empty() ? author : creator;
+  }
+
   void ReadFeedChild(const TXMLItemType& element, AtomDates& dates) {
     TSiteRecord& header = run_.Header;
     if (dates.Read(element)) return;
@@ -87,7 +106,7 @@ class AtomReader {
       ReadEntryBase(element);
       if (element.Children) ParseEntry(element);
     } else if (NameIs(element, "title")) {
-      header.title = TitleFromConstruct(Construct(element));
+      header.title = TextConstructTitle(Construct(element));
     } else if (NameIs(element, "link")) {
       ReadFeedLink(element);
     } else if (NameIs(element, "tagline")) {
@@ -173,11 +192,34 @@ class AtomReader {
     }
   }
 
-  void ReadEntryChild(const TXMLItemType& element, TSiteRecord& item, TextConstruct& summary, TextConstruct& content,
-                      AtomDates& dates) const {
-    if (dates.Read(element)) return;
+  // What an entry's children gave besides its record.
+  struct EntryReading {
+    TextConstruct summary;
+    TextConstruct content;
+    AtomDates dates;
+    std::string id;
+    std::string sourceAuthor;  // the author of the feed the entry was copied from
+    OtherVocabularies media;   // Media RSS, as video sites write it into Atom entries
+  };
+
+  void ReadEntryChild(const TXMLItemType& element, TSiteRecord& item, EntryReading& reading) const {
+    TextConstruct& summary = reading.summary;
+    TextConstruct& content = reading.content;
+    if (reading.dates.Read(element)) return;
+    if (NameIs(element, "id")) {
+      reading.id = ElementText(element, true);
+      return;
+    }
+    if (NameIs(element, "source")) {
+      if (!element.Children) return;
+      for (const auto& child : *element.Children) {
+        if (NameIs(*child, "author") && reading.sourceAuthor.empty()) reading.sourceAuthor = AuthorName(*child);
+      }
+      return;
+    }
+    if (ReadMediaElement(element, reading.media)) return;
     if (NameIs(element, "title")) {
-      item.title = TitleFromConstruct(Construct(element));
+      item.title = TextConstructTitle(Construct(element));
     } else if (NameIs(element, "summary") || NameIs(element, "content")) {
       TextConstruct& target = NameIs(element, "summary") ? summary : content;
       target = Construct(element);
@@ -199,16 +241,26 @@ class AtomReader {
     }
   }
 
+  // Media RSS inside an entry fills only what Atom's own elements left empty.
+  static void FillFromMedia(TSiteRecord& item, const OtherVocabularies& media, int supportTags) {
+    if (item.title.empty()) item.title = media.title.value;
+    if (item.enclose.empty()) {
+      for (const std::string& candidate : media.enclosures) ChooseEnclosure(item, candidate);
+    }
+    if (supportTags < 1 || !item.desc.empty() || !item.de_cd.empty()) return;
+    item.desc = media.mediaText;
+    item.de_cd = media.mediaMarkup;
+    if (!media.thumbnail.empty()) item.de_cd = ThumbnailMarkup(media.thumbnail) + item.de_cd;
+  }
+
   void ParseEntry(const TXMLItemType& entry) {
     TSiteRecord item;
     item.modified = run_.NextUndatedDate();
-    TextConstruct summary;
-    TextConstruct content;
-    AtomDates dates;
-    for (const auto& child : *entry.Children) ReadEntryChild(*child, item, summary, content, dates);
+    EntryReading reading;
+    for (const auto& child : *entry.Children) ReadEntryChild(*child, item, reading);
+    const TextConstruct& summary = reading.summary;
+    const TextConstruct& content = reading.content;
 
-    if (item.link.empty()) item.link = item.enclose;
-    if (!entryBase_.empty()) item.link = ResolveAddress(entryBase_, item.link);
     const int supportTags = run_.Settings.SupportTags;
     if (supportTags > 1) item.en_cd = content.markup;
     if (supportTags < 1) {
@@ -217,19 +269,33 @@ class AtomReader {
       item.desc = !content.plain.empty() ? content.plain : summary.plain;
       if (item.desc.empty()) item.de_cd = summary.markup;
     }
-    if (const std::string* date = dates.Chosen()) {
+    FillFromMedia(item, reading.media, supportTags);
+    if (item.link.empty()) item.link = item.enclose;
+    if (!entryBase_.empty() && !item.link.empty()) item.link = ResolveAddress(entryBase_, item.link);
+    if (const std::string* date = reading.dates.Chosen()) {
       item.pubdate = *date;
       item.modified = run_.ParseDate(*date, false);
       if (item.modified > run_.Header.modified) run_.Header.modified = item.modified;
     }
-    // An entry may carry only content or only a summary, in text or in markup.
-    if (!ApplyTitleFallback(item, {content.plain, content.markup, summary.plain, summary.markup})) return;
+    // An entry without an author of its own is written by the author of the feed it was
+    // copied from, else by the feed's.
+    if (item.creator.empty()) item.creator = reading.sourceAuthor;
+    if (item.creator.empty()) item.creator = feedAuthor_;
+    // An entry may carry only content or only a summary, in text or in markup, or nothing
+    // but its link or id.
+    const OtherVocabularies& media = reading.media;
+    if (!ApplyTitleFallback(
+            item, {content.plain, content.markup, summary.plain, summary.markup, media.mediaText, media.mediaMarkup}) &&
+        !ApplyIdentityTitle(item, reading.id)) {
+      return;
+    }
     MergeItem(std::move(item), run_);
   }
 
   FeedRun& run_;
   std::string feedBase_;
   std::string entryBase_;
+  std::string feedAuthor_;
 };
 
 // The scheme and host of an absolute address ("http://host"), or none.
@@ -244,18 +310,14 @@ std::optional<std::string_view> SchemeAndHost(std::string_view base) {
 // bare host ("http://host") is its own folder.
 std::string_view BaseFolder(std::string_view base) {
   if (const auto host = SchemeAndHost(base); host && host->size() == base.size()) return base;
-  const size_t separator = base.find_last_of("/\\");
+  const size_t separator = text::FindLastOfJ(base, "/\\");
   return separator == std::string_view::npos ? std::string_view() : base.substr(0, separator);
 }
 
-}  // namespace
-
-bool AtomRawMarkupTest(const TXMLItemType& element, int64_t feedVersion) {
+// The mode and type rules of the raw-markup test, for an element known to be a text
+// construct.
+bool ConstructHoldsMarkup(const TXMLItemType& element, int64_t feedVersion) {
   if (!element.Attributes) return false;
-  if (!NameIs(element, "content") && !NameIs(element, "tagline") && !NameIs(element, "summary") &&
-      !NameIs(element, "title")) {
-    return false;
-  }
   const TXMLItemType* mode = nullptr;
   const TXMLItemType* type = nullptr;
   for (const auto& attribute : *element.Attributes) {
@@ -266,6 +328,61 @@ bool AtomRawMarkupTest(const TXMLItemType& element, int64_t feedVersion) {
   if (mode != nullptr && !mode->Text.empty()) return LowerEquals(mode->Text, "xml");
   if (type == nullptr) return false;
   return IsMarkupType(type->Text) || (LowerEquals(type->Text, "text/html") && feedVersion == kAtom02Version);
+}
+
+// The elements that hold a feed's or an item's text, in every vocabulary the readers know.
+constexpr std::string_view kTextElements[] = {
+    "title",        "description",    "summary",           "subtitle",       "tagline",         "content",
+    "dc:title",     "dc:description", "content:encoded",   "atom:title",     "atom:summary",    "atom:subtitle",
+    "atom:content", "media:title",    "media:description", "itunes:summary", "itunes:subtitle",
+};
+
+}  // namespace
+
+bool AtomRawMarkupTest(const TXMLItemType& element, int64_t feedVersion) {
+  if (!element.Attributes) return false;
+  if (!NameIs(element, "content") && !NameIs(element, "tagline") && !NameIs(element, "summary") &&
+      !NameIs(element, "title")) {
+    return false;
+  }
+  return ConstructHoldsMarkup(element, feedVersion);
+}
+
+bool EmbeddedAtomRawMarkupTest(const TXMLItemType& element) {
+  if (!element.Attributes) return false;
+  if (!NameIs(element, "atom:content") && !NameIs(element, "atom:summary") && !NameIs(element, "atom:title") &&
+      !NameIs(element, "atom:subtitle")) {
+    return false;
+  }
+  return ConstructHoldsMarkup(element, 0);
+}
+
+bool FeedTextHoldsMarkup(const TXMLItemType& element) {
+  bool textElement = false;
+  for (const std::string_view name : kTextElements) {
+    if (NameIs(element, name)) {
+      textElement = true;
+      break;
+    }
+  }
+  if (!textElement) return false;
+  const TXMLItemType* type = FindAttribute(element, "type");
+  return type == nullptr || !LowerEquals(type->Text, "multipart/alternative");
+}
+
+RawMarkupTest FeedRawMarkupTest(bool atomDocument, int64_t feedVersion) {
+  if (atomDocument) {
+    return [feedVersion](const TXMLItemType& element) { return AtomRawMarkupTest(element, feedVersion); };
+  }
+  return EmbeddedAtomRawMarkupTest;
+}
+
+std::string TextConstructTitle(const TextConstruct& construct) {
+  if (!construct.plain.empty()) {
+    return text::TrimRightJ(text::RemoveBreaks(text::HtmlUnescape(construct.plain, true)));
+  }
+  if (construct.markup.empty()) return {};
+  return text::TrimRightJ(text::RemoveBreaks(text::HtmlUnescape(text::StripTags(construct.markup, true), true)));
 }
 
 void ReadTextConstruct(const TXMLItemType& element, int64_t feedVersion, TextConstruct& out) {

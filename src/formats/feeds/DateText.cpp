@@ -2,60 +2,29 @@
 #include "formats/feeds/private/DateText.h"
 
 #include <array>
+#include <chrono>
 #include <string>
+
+#include "formats/feeds/private/DateNames.h"
+#include "platform/CodePage.h"
 
 namespace formats {
 namespace {
-
-constexpr std::array<std::string_view, 12> kMonthNames = {"january",   "february", "march",    "april",
-                                                          "may",       "june",     "july",     "august",
-                                                          "september", "october",  "november", "december"};
-constexpr std::array<std::string_view, 7> kDayNames = {"monday", "tuesday",  "wednesday", "thursday",
-                                                       "friday", "saturday", "sunday"};
-
-struct ZoneName {
-  std::string_view name;
-  int minutes;
-};
-
-// RFC 822's own names first, then abbreviations common in feeds. Ambiguous ones (IST,
-// AST in Arabia) are left out and so count as UTC, like any other name not known.
-constexpr ZoneName kZoneNames[] = {
-    {"ut", 0},     {"gmt", 0},     {"utc", 0},     {"z", 0},      {"est", -300}, {"edt", -240}, {"cst", -360},
-    {"cdt", -300}, {"mst", -420},  {"mdt", -360},  {"pst", -480}, {"pdt", -420}, {"jst", 540},  {"kst", 540},
-    {"hkt", 480},  {"sgt", 480},   {"pht", 480},   {"awst", 480}, {"ict", 420},  {"wib", 420},  {"acst", 570},
-    {"acdt", 630}, {"aest", 600},  {"aedt", 660},  {"nzst", 720}, {"nzdt", 780}, {"wet", 0},    {"west", 60},
-    {"bst", 60},   {"cet", 60},    {"cest", 120},  {"met", 60},   {"mest", 120}, {"eet", 120},  {"eest", 180},
-    {"msk", 180},  {"akst", -540}, {"akdt", -480}, {"hst", -600}, {"ast", -240}, {"adt", -180}, {"nst", -210},
-    {"ndt", -150},
-};
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// Letters of words: ASCII letters and every byte of a character beyond ASCII (the text
+// is UTF-8 here).
 bool IsLetter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
 }
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-  }
-  return lower;
-}
-
-// A word names an entry when it is at least three letters long and begins the entry's
-// full name: "Dec", "Sept" and "October", "Tue" and "Thurs".
-template <size_t N>
-int NameIndex(std::string_view word, const std::array<std::string_view, N>& names) {
-  if (word.size() < 3) return -1;
-  const std::string lower = Lower(word);
-  for (size_t i = 0; i < N; ++i) {
-    if (names[i].substr(0, lower.size()) == lower) return static_cast<int>(i);
-  }
-  return -1;
+// A time of twelve hours into one of 24.
+void ApplyMeridiem(DateText& date, bool afternoon) {
+  if (date.hour < 1 || date.hour > 12) return;
+  date.hour = date.hour % 12 + (afternoon ? 12 : 0);
 }
 
 // A position in the text being read.
@@ -87,6 +56,17 @@ class Cursor {
     return pos_ > start ? std::optional<int>(static_cast<int>(value)) : std::nullopt;
   }
 
+  // Exactly `digits` digits; none when fewer stand there.
+  std::optional<int> Digits(size_t digits) {
+    int value = 0;
+    for (size_t i = 0; i < digits; ++i) {
+      if (!IsDigit(Peek(i))) return std::nullopt;
+      value = value * 10 + (Peek(i) - '0');
+    }
+    pos_ += digits;
+    return value;
+  }
+
   std::string_view Word() {
     const size_t start = pos_;
     while (IsLetter(Peek())) ++pos_;
@@ -97,6 +77,13 @@ class Cursor {
   std::string_view text_;
   size_t pos_ = 0;
 };
+
+// Two digits are a year of 2000–2049 or 1950–1999, three digits count from 1900 (RFC 2822).
+int FullYear(int value, size_t width) {
+  if (width <= 2) return value + (value < 50 ? 2000 : 1900);
+  if (width == 3) return value + 1900;
+  return value;
+}
 
 // "hh:mm", "hh:mm:ss" and either with a fraction of a second, which is dropped.
 bool ReadTime(Cursor& in, DateText& date) {
@@ -109,6 +96,23 @@ bool ReadTime(Cursor& in, DateText& date) {
   if (in.Take(':')) {
     const std::optional<int> second = in.Number();
     if (!second) return false;
+    date.second = *second;
+    if ((in.Peek() == '.' || in.Peek() == ',') && IsDigit(in.Peek(1))) {
+      in.Skip();
+      in.Number();
+    }
+  }
+  return true;
+}
+
+// ISO 8601's basic form of a time: "hhmm" or "hhmmss", with or without a fraction.
+bool ReadCompactTime(Cursor& in, DateText& date) {
+  const std::optional<int> hour = in.Digits(2);
+  const std::optional<int> minute = in.Digits(2);
+  if (!hour || !minute) return false;
+  date.hour = *hour;
+  date.minute = *minute;
+  if (const std::optional<int> second = in.Digits(2)) {
     date.second = *second;
     if ((in.Peek() == '.' || in.Peek() == ',') && IsDigit(in.Peek(1))) {
       in.Skip();
@@ -139,7 +143,8 @@ std::optional<int> ReadOffset(Cursor& in) {
   return sign * (hours * 60 + minutes);
 }
 
-// The zone after a W3C time: "Z", an offset, or a name ("JST"); none at the end.
+// The zone after a W3C time: "Z", an offset, or a name ("JST"), after a morning or
+// afternoon mark when there is one; none at the end.
 bool ReadIsoZone(Cursor& in, DateText& date) {
   in.SkipSpaces();
   if (in.AtEnd()) return true;
@@ -149,37 +154,89 @@ bool ReadIsoZone(Cursor& in, DateText& date) {
   }
   const std::string_view name = in.Word();
   if (name.empty()) return false;
+  if (const std::optional<bool> afternoon = MeridiemOf(name)) {
+    ApplyMeridiem(date, *afternoon);
+    return ReadIsoZone(in, date);
+  }
   date.zoneMinutes = ZoneNameMinutes(name).value_or(0);
   return true;
 }
 
-// "YYYY[-MM[-DD[(T|space)hh:mm[:ss[.f]][zone]]]]". A date without a time is a period
-// that begins at midnight UTC; a time without a zone is local.
+// The month and day of a day of the year; none past the year's end.
+bool SetOrdinalDay(DateText& date, int ordinal) {
+  using namespace std::chrono;
+  const year_month_day first{year{date.year}, January, day{1}};
+  if (!first.ok() || ordinal < 1) return false;
+  const year_month_day found{sys_days{first} + days{ordinal - 1}};
+  if (found.year() != first.year()) return false;
+  date.month = static_cast<int>(static_cast<unsigned>(found.month()));
+  date.day = static_cast<int>(static_cast<unsigned>(found.day()));
+  return true;
+}
+
+// The date part of an ISO 8601 date, extended form ("2009", "2009-04", "2009-04-15",
+// "2009-105") or basic form ("20090415", "2009105"), and the forms with two-digit years
+// ("09-04-15", "09-105", "090415") that older versions of the standard allowed.
+bool ReadIsoDate(Cursor& in, DateText& date) {
+  size_t width = 0;
+  const std::optional<int> first = in.Number(&width);
+  if (!first) return false;
+  date.month = date.day = 1;
+  switch (width) {
+    case 8:
+      date.year = *first / 10000;
+      date.month = *first / 100 % 100;
+      date.day = *first % 100;
+      return true;
+    case 7:
+      date.year = *first / 1000;
+      return SetOrdinalDay(date, *first % 1000);
+    case 6:
+      date.year = FullYear(*first / 10000, 2);
+      date.month = *first / 100 % 100;
+      date.day = *first % 100;
+      return true;
+    case 4:
+    case 2:
+      date.year = FullYear(*first, width);
+      break;
+    default:
+      return false;
+  }
+  // A two-digit year stands only before a month and a day, or a day of the year.
+  const bool shortYear = width == 2;
+  if (in.AtEnd()) return !shortYear;
+  if (!in.Take('-')) return false;
+  const std::optional<int> second = in.Number(&width);
+  if (!second) return false;
+  if (width == 3) return SetOrdinalDay(date, *second);
+  if (width > 2) return false;
+  date.month = *second;
+  if (in.AtEnd()) return !shortYear;
+  if (!in.Take('-')) return false;
+  const std::optional<int> third = in.Number(&width);
+  if (!third || width > 2) return false;
+  date.day = *third;
+  return true;
+}
+
+// "YYYY[-MM[-DD[(T|space)hh:mm[:ss[.f]][zone]]]]" and the other forms of ReadIsoDate,
+// a basic-form time after "T" ("T101455Z"). A date without a time is a period that
+// begins at midnight UTC; a time without a zone is local.
 std::optional<DateText> ReadIso(std::string_view text) {
   Cursor in(text);
   DateText date;
-  size_t width = 0;
-  const std::optional<int> year = in.Number(&width);
-  if (!year || width != 4) return std::nullopt;
-  date.year = *year;
-  date.month = date.day = 1;
+  if (!ReadIsoDate(in, date)) return std::nullopt;
   date.zoneMinutes = 0;
   if (in.AtEnd()) return date;
-  if (!in.Take('-')) return std::nullopt;
-  const std::optional<int> month = in.Number(&width);
-  if (!month || width > 2) return std::nullopt;
-  date.month = *month;
-  if (in.AtEnd()) return date;
-  if (!in.Take('-')) return std::nullopt;
-  const std::optional<int> day = in.Number(&width);
-  if (!day || width > 2) return std::nullopt;
-  date.day = *day;
-  if (in.AtEnd()) return date;
-  if (in.Peek() != 'T' && in.Peek() != 't' && in.Peek() != ' ') return std::nullopt;
+  const bool t = in.Peek() == 'T' || in.Peek() == 't';
+  if (!t && in.Peek() != ' ') return std::nullopt;
   in.Skip();
   in.SkipSpaces();
   date.zoneMinutes.reset();
-  if (!ReadTime(in, date) || !ReadIsoZone(in, date) || !in.AtEnd()) return std::nullopt;
+  const bool extended = IsDigit(in.Peek()) && (in.Peek(1) == ':' || (IsDigit(in.Peek(1)) && in.Peek(2) == ':'));
+  const bool timeRead = extended ? ReadTime(in, date) : (t && ReadCompactTime(in, date));
+  if (!timeRead || !ReadIsoZone(in, date) || !in.AtEnd()) return std::nullopt;
   return date;
 }
 
@@ -187,12 +244,28 @@ std::optional<DateText> ReadIso(std::string_view text) {
 struct Pieces {
   DateText date;
   bool haveDay = false, haveMonth = false, haveYear = false, haveTime = false;
+  bool yearFirst = false;            // the year came before day and month ("2004-05-25 …")
+  int monthOrDay = 0;                // a word that is a month or a day name, before the day
   std::optional<int> offset, named;  // a numeric offset and a zone name
+  std::optional<bool> afternoon;     // a morning or afternoon mark
 
   // A number that is not a time: a year when it is long or large, else the day, then a
-  // numeric month, then a short year.
+  // numeric month, then a short year; after a leading year the month comes first. After
+  // the time and a whole date, four digits are an offset without its sign ("0545").
   bool Number(int value, size_t width) {
-    if ((width >= 3 || value > 31) && !haveYear) return Year(value, width);
+    if (haveTime && haveDay && haveMonth && haveYear && width == 4 && !offset) {
+      if (value / 100 > 23 || value % 100 > 59) return false;
+      offset = value / 100 * 60 + value % 100;
+      return true;
+    }
+    if ((width >= 3 || value > 31) && !haveYear) {
+      yearFirst = !haveDay && !haveMonth;
+      return Year(value, width);
+    }
+    if (yearFirst && !haveMonth) {
+      date.month = value;
+      return haveMonth = true;
+    }
     if (!haveDay) {
       date.day = value;
       return haveDay = true;
@@ -204,30 +277,58 @@ struct Pieces {
     return !haveYear && Year(value, width);
   }
 
-  // Two digits are a year of 2000–2049 or 1950–1999, three digits count from 1900 (RFC 2822).
   bool Year(int value, size_t width) {
-    if (width <= 2) value += value < 50 ? 2000 : 1900;
-    if (width == 3) value += 1900;
-    date.year = value;
+    date.year = FullYear(value, width);
     return haveYear = true;
   }
 
-  // A word: a day name (ignored), a month, or a zone name; an unknown name after the
-  // time is a zone that counts as UTC.
+  bool Month(int month) {
+    date.month = month;
+    return haveMonth = true;
+  }
+
+  // A word: a day name (ignored), a month, a morning or afternoon mark, or a zone name;
+  // an unknown name after the time is a zone that counts as UTC. A word that may be a
+  // month or a day ("mar") is the month once a day number was read, and otherwise kept
+  // as the month for want of another.
   bool Word(std::string_view word) {
-    if (NameIndex(word, kDayNames) >= 0 && !haveTime) return true;
-    const int month = NameIndex(word, kMonthNames);
-    if (month >= 0 && !haveMonth) {
-      date.month = month + 1;
-      return haveMonth = true;
+    const int month = MonthOfWord(word);
+    const bool dayName = IsDayName(word);
+    if (month > 0 && dayName && !haveTime) {
+      if (haveDay && !haveMonth) return Month(month);
+      if (monthOrDay == 0) monthOrDay = month;
+      return true;
+    }
+    if (dayName && !haveTime) return true;
+    if (month > 0 && !haveMonth) return Month(month);
+    if (const std::optional<bool> mark = MeridiemOf(word)) {
+      afternoon = *mark;
+      return true;
     }
     if (named) return false;
+    // Two letters before the time are no zone ("at"), only after it ("PT").
+    if (!haveTime && word.size() <= 2) return false;
     const std::optional<int> minutes = ZoneNameMinutes(word);
     if (!minutes && !haveTime) return false;
     named = minutes.value_or(0);
     return true;
   }
 };
+
+// The zone database's names of UTC, "Etc/GMT" and its kin, at the cursor after "Etc".
+// An offset after them counts the other way round, as POSIX does: "Etc/GMT-9" is nine
+// hours east of UTC.
+bool ReadEtcZone(Cursor& in, Pieces& pieces) {
+  if (!in.Take('/') || pieces.named) return false;
+  if (!IsEtcUtcName(in.Word())) return false;
+  pieces.named = 0;
+  if ((in.Peek() == '+' || in.Peek() == '-') && IsDigit(in.Peek(1)) && !pieces.offset) {
+    const std::optional<int> offset = ReadOffset(in);
+    if (!offset) return false;
+    pieces.offset = -*offset;
+  }
+  return true;
+}
 
 // Reads one piece at the cursor into `pieces`; false when the piece cannot belong to a date.
 bool ReadPiece(Cursor& in, Pieces& pieces) {
@@ -236,7 +337,7 @@ bool ReadPiece(Cursor& in, Pieces& pieces) {
     in.Skip();
     return true;
   }
-  if (c == '(') {  // a comment, such as "(PST)" after an offset
+  if (c == '(') {  // a comment, such as "(PST)" after an offset, or a day name "(月)"
     while (!in.AtEnd() && !in.Take(')')) in.Skip();
     return true;
   }
@@ -256,6 +357,7 @@ bool ReadPiece(Cursor& in, Pieces& pieces) {
   }
   if (IsLetter(c)) {
     const std::string_view word = in.Word();
+    if (LowerWord(word) == "etc" && in.Peek() == '/') return ReadEtcZone(in, pieces);
     const bool glued = in.Peek() == '+' || in.Peek() == '-';  // "GMT+09:00"
     if (!pieces.Word(word)) return false;
     if (glued && pieces.named && IsDigit(in.Peek(1)) && !pieces.offset) {
@@ -282,19 +384,35 @@ std::optional<DateText> ReadTextual(std::string_view text) {
   while (!in.AtEnd()) {
     if (!ReadPiece(in, pieces)) return std::nullopt;
   }
+  if (!pieces.haveMonth && pieces.monthOrDay > 0) pieces.Month(pieces.monthOrDay);
   if (!pieces.haveDay || !pieces.haveMonth || !pieces.haveYear) return std::nullopt;
   DateText date = pieces.date;
+  if (pieces.afternoon) ApplyMeridiem(date, *pieces.afternoon);
   // A numeric offset wins over a name beside it ("-0800 (PST)", "+0900 JST").
   date.zoneMinutes = pieces.offset ? pieces.offset : pieces.named;
+  // An hour of 24 is the next day's first hour in these dates.
+  date.hour24Rolls = true;
   return date;
 }
 
-// A W3C date begins with a four-digit year and a dash, or is a year alone.
+// A W3C date begins with a four-digit year and a dash, or is a year alone; its obsolete
+// forms begin with a two-digit year and a dash before a two-digit month or a day of the
+// year ("03-12-31", "03-335"); its basic form is six to eight digits, alone or before "T".
 bool LooksIso(std::string_view text) {
-  for (size_t i = 0; i < 4; ++i) {
-    if (i >= text.size() || !IsDigit(text[i])) return false;
-  }
-  return text.size() == 4 || text[4] == '-';
+  size_t digits = 0;
+  while (digits < text.size() && IsDigit(text[digits])) ++digits;
+  const char after = digits < text.size() ? text[digits] : '\0';
+  if (digits == 4) return after == '\0' || after == '-';
+  if (digits >= 6 && digits <= 8) return after == '\0' || after == 'T' || after == 't';
+  if (digits != 2 || after != '-') return false;
+  size_t second = 3;
+  while (second < text.size() && IsDigit(text[second])) ++second;
+  const size_t width = second - 3;
+  if (width == 3) return second == text.size() || text[second] == 'T' || text[second] == 't';
+  if (width != 2 || second >= text.size() || text[second] != '-') return false;
+  size_t third = second + 1;
+  while (third < text.size() && IsDigit(text[third])) ++third;
+  return third - second - 1 == 2 && (third == text.size() || text[third] == 'T' || text[third] == ' ');
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -304,27 +422,39 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-}  // namespace
-
-std::optional<int> ZoneNameMinutes(std::string_view name) {
-  const std::string lower = Lower(name);
-  if (lower.size() == 1 && lower != "j") return 0;  // the military letters
-  for (const ZoneName& zone : kZoneNames) {
-    if (zone.name == lower) return zone.minutes;
+bool NeedsDecoding(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
   }
-  return std::nullopt;
+  return text.find("&#") != std::string_view::npos;
 }
+
+std::optional<DateText> ReadFamilies(std::string_view text, bool rfc822) {
+  // The families cannot be mistaken for each other: a textual date never begins as a W3C
+  // date does. The order only saves a failed attempt. A W3C date the W3C reading refuses
+  // may still read as a textual one ("2004-05-25 PM 11:23:17").
+  const bool iso = LooksIso(text);
+  if (!rfc822 || iso) {
+    if (std::optional<DateText> date = ReadIso(text)) return date;
+  }
+  return ReadTextual(text);
+}
+
+}  // namespace
 
 std::optional<DateText> ReadDateText(std::string_view text, bool rfc822) {
   text = Trimmed(text);
   if (text.empty()) return std::nullopt;
-  // The families cannot be mistaken for each other: a textual date never begins with a
-  // four-digit year and a dash. The order only saves a failed attempt.
-  if (!rfc822 || LooksIso(text)) {
-    if (std::optional<DateText> date = ReadIso(text)) return date;
-  }
-  if (LooksIso(text)) return std::nullopt;
-  return ReadTextual(text);
+  if (!NeedsDecoding(text)) return ReadFamilies(text, rfc822);
+  // Names beyond ASCII (an accent, hangul, kanji) came in as characters of code page 932
+  // or as references to those it lacks; they are compared as UTF-8.
+  std::string utf8 = platform::Cp932ToUtf8(text, platform::CharRefs::kDecode);
+  const bool eastAsian = ReplaceDateMarkers(utf8) || HasEastAsianWord(utf8);
+  std::optional<DateText> date = ReadFamilies(utf8, rfc822);
+  // Such a date without a zone is in the site's own time, also a date without a time.
+  const bool dateOnly = utf8.find(':') == std::string::npos;
+  if (date && eastAsian && (!date->zoneMinutes || dateOnly)) date->zoneMinutes = kEastAsiaMinutes;
+  return date;
 }
 
 }  // namespace formats

@@ -3,8 +3,12 @@
 
 #include <string>
 
+#include "platform/AddressScheme.h"
 #include "platform/Files.h"
+#include "store/TSiteList.h"
 #include "text/Convert.h"
+#include "text/Cut.h"
+#include "text/Split.h"
 
 namespace formats {
 namespace {
@@ -52,6 +56,22 @@ bool IsLocalFileAddress(std::string_view address) {
     if (!IsSchemeChar(address[i])) return true;
   }
   return false;
+}
+
+bool IsLocalChannelFeed(std::string_view channelFeed) {
+  const std::string feed = text::TrimJ(channelFeed);
+  if (feed.empty()) return false;
+  return platform::IsLocalFileReference(feed) || (platform::AddressScheme(feed).empty() && IsLocalFileAddress(feed));
+}
+
+bool MayOpenFeedAddress(std::string_view address, std::string_view channelFeed) {
+  if (platform::IsScriptAddress(address)) return false;
+  return !platform::IsLocalFileReference(address) || IsLocalChannelFeed(channelFeed);
+}
+
+bool MayOpenItemAddress(const store::TSiteRecord& item, std::string_view address) {
+  return MayOpenFeedAddress(address,
+                            item.Owner != nullptr ? std::string_view(item.Owner->Site.rdfurl) : std::string_view());
 }
 
 std::string LocalFilePath(std::string_view address) {
@@ -108,7 +128,7 @@ AddressCredentials SplitAddressCredentials(std::string_view address) {
   // The user part ends at the last "@" before the path, the query or the fragment.
   const size_t authorityEnd = address.find_first_of("/?#", hostStart);
   const std::string_view authority = address.substr(hostStart, authorityEnd - hostStart);
-  const size_t at = authority.rfind('@');
+  const size_t at = text::FindLastByteJ(authority, '@');
   if (at == std::string_view::npos) return split;
   const std::string_view userPart = authority.substr(0, at);
   const size_t colon = userPart.find(':');

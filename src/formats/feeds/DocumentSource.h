@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/HttpTransport.h"
+#include "store/TSiteRecord.h"
 
 // Where feed processing gets a document when nobody handed one over: an address is read
 // either from the network or, when it names a local file, from the disk. The network
@@ -70,6 +71,23 @@ class DocumentSource {
 // Whether an address names a local file: it has no scheme ("xxx://") or begins with
 // "file:". Every part of the program that must tell the two apart asks here.
 bool IsLocalFileAddress(std::string_view address);
+
+// Whether a channel is read from a local file: its feed address (rdfurl) is a "file:"
+// address or a path. Addresses of other schemes (the program's own "varnholt:") are not.
+bool IsLocalChannelFeed(std::string_view channelFeed);
+
+// Whether an address a feed gave (an item's link, comments or enclosure, the channel's
+// link or picture), made absolute, may be opened, shown, saved or handed to a program.
+// A feed never sends the program to a file of this computer: a local file reference
+// ("file:", an absolute path) is refused unless the channel itself is read from a local
+// file (IsLocalChannelFeed of `channelFeed`, its rdfurl), whose links may well be local too. An
+// address that runs script ("javascript:", "vbscript:", a "data:" page) is refused from
+// every channel. Every part of the program that opens such an address asks here.
+bool MayOpenFeedAddress(std::string_view address, std::string_view channelFeed);
+
+// The same for an address of an item, by the channel that holds it (none: a channel from
+// the web).
+bool MayOpenItemAddress(const store::TSiteRecord& item, std::string_view address);
 
 // The native path (UTF-8) of a local file address: "file:" forms lose their prefix (and
 // an empty or "localhost" host) and their %XX escapes; the text is converted from code

@@ -38,13 +38,14 @@ double SerialOfSeconds(int64_t seconds) {
 
 // The seconds since 1899-12-30 00:00 of what a date text says, on its own clock; none
 // when the calendar date or the time does not exist. An hour of 24 (with nothing after
-// it) is the midnight that ends the day.
+// it, or anything where the text's family allows it) is the midnight that ends the day.
 std::optional<int64_t> WallSeconds(const DateText& read) {
   const std::optional<long> days = DaySerial(read.year, read.month, read.day);
   if (!days) return std::nullopt;
-  const bool endOfDay = read.hour == 24 && read.minute == 0 && read.second == 0;
   // A leap second is not kept: the date-time counts 60 seconds to the minute.
   const int second = read.second == 60 ? 59 : read.second;
+  const bool endOfDay = read.hour == 24 && ((read.minute == 0 && read.second == 0) ||
+                                            (read.hour24Rolls && ValidTime(0, read.minute, second)));
   if (!endOfDay && !ValidTime(read.hour, read.minute, second)) return std::nullopt;
   return static_cast<int64_t>(*days) * kSecondsPerDay + read.hour * 3600 + read.minute * 60 + second;
 }

@@ -3,8 +3,10 @@
 
 #include <array>
 
+#include "platform/Ascii.h"
 #include "text/Cut.h"
 #include "text/Html.h"
+#include "text/Split.h"
 
 namespace formats {
 namespace {
@@ -23,7 +25,7 @@ std::string_view FileExtension(std::string_view address) {
   const size_t dot = address.rfind('.');
   if (dot == std::string_view::npos) return {};
   const std::string_view extension = address.substr(dot);
-  if (extension.find_first_of("\\:") != std::string_view::npos) return {};
+  if (text::FindFirstOfJ(extension, "\\:") != std::string_view::npos) return {};
   return extension;
 }
 
@@ -34,6 +36,19 @@ std::string ReadableText(std::string_view value, bool stripMarkup) {
 
 std::string TitleFrom(std::string_view description) {
   return text::TruncateText(text::RemoveBreaks(text::StripTags(description, true)), kFallbackTitleBytes);
+}
+
+// The last segment of an address's path without query or fragment, or its host when the
+// path has none. The characters searched for are all below 0x40, never the second byte of
+// a double-byte character.
+std::string_view LinkTail(std::string_view link) {
+  link = link.substr(0, link.find_first_of("?#"));
+  const size_t scheme = link.find("://");
+  const size_t hostStart = scheme == std::string_view::npos ? 0 : scheme + 3;
+  while (link.size() > hostStart && link.back() == '/') link.remove_suffix(1);
+  const size_t slash = link.rfind('/');
+  if (slash == std::string_view::npos || slash < hostStart) return link.substr(hostStart);
+  return link.substr(slash + 1);
 }
 
 }  // namespace
@@ -94,6 +109,22 @@ bool ApplyTitleFallback(store::TSiteRecord& item, std::initializer_list<std::str
     if (!item.title.empty()) return true;
   }
   return false;
+}
+
+bool ApplyIdentityTitle(store::TSiteRecord& item, std::string_view id) {
+  if (!item.title.empty()) return true;
+  if (!item.link.empty()) {
+    item.title = text::TruncateText(text::RemoveBreaks(LinkTail(item.link)), kFallbackTitleBytes);
+    if (item.title.empty()) item.title = text::TruncateText(text::RemoveBreaks(item.link), kFallbackTitleBytes);
+  } else if (!id.empty()) {
+    const std::string date = text::TrimJ(text::RemoveBreaks(item.pubdate));
+    item.title = text::TruncateText(date.empty() ? text::RemoveBreaks(id) : date, kFallbackTitleBytes);
+  }
+  return !item.title.empty();
+}
+
+bool IsWebAddress(std::string_view address) {
+  return platform::StartsWithAsciiNoCase(address, "http://") || platform::StartsWithAsciiNoCase(address, "https://");
 }
 
 bool TitleMadeFromText(const store::TSiteRecord& item) {

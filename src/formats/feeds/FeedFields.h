@@ -61,6 +61,17 @@ bool ApplyTitleFallback(store::TSiteRecord& item);
 // that an item carrying only a description or only content is still listed.
 bool ApplyTitleFallback(store::TSiteRecord& item, std::initializer_list<std::string_view> texts);
 
+// An item that has no title even from its texts gets one from what identifies it: the
+// last segment of its link's path (or its host, for a link without a path: a podcast's
+// "episode42.mp3"), else, when it has an `id` (an RSS guid, an Atom id), its date text, or
+// else that id. Returns whether the item has a title now; an item with neither a link nor
+// an id has nothing that identifies it and stays untitled, to be dropped.
+bool ApplyIdentityTitle(store::TSiteRecord& item, std::string_view id);
+
+// Whether an address is a web address (http or https, any letter case): only such an id or
+// guid is an address to open.
+bool IsWebAddress(std::string_view address);
+
 // Whether the item's title is the one a title fallback makes from one of its texts: such an
 // item has no title of its own.
 bool TitleMadeFromText(const store::TSiteRecord& item);

@@ -10,6 +10,7 @@
 #include "store/BloglinesAddress.h"
 #include "store/LocalClock.h"
 #include "text/Literal.h"
+#include "text/Split.h"
 #include "text/XmlText.h"
 
 namespace formats {
@@ -32,7 +33,7 @@ std::string PlaceholderFeed(const TDefParamType& defaults) {
 
 // A feed without a link of its own points at the folder of its address.
 std::string FolderLink(const std::string& rdfurl) {
-  const size_t separator = rdfurl.find_last_of("/\\");
+  const size_t separator = text::FindLastOfJ(rdfurl, "/\\");
   return (separator == std::string::npos ? std::string() : rdfurl.substr(0, separator)) + "/";
 }
 
@@ -215,6 +216,8 @@ uint8_t FeedProcessor::TakeParsed(Call& call, ParsedFeed& parsed) {
   } else {
     services_.Xml.ParseError.ErrorCode = 0;
   }
+  services_.Xml.Repaired = parsed.Repaired;
+  services_.Xml.RepairReport = parsed.RepairReport;
   if (parsed.DocumentKind == ParsedFeed::Kind::kFailed) return parsed.Failure;
   if (const uint8_t result = CreateChannel(call); result != kFeedNothingDone) return result;
   if (parsed.DocumentKind == ParsedFeed::Kind::kOpml) return ReadOpml(call, *parsed.Opml);
@@ -249,7 +252,7 @@ uint8_t FeedProcessor::ReadFeed(Call& call, ParsedFeed& parsed) {
 
   StartFeedRun(run);
   MergeParsedItems(parsed, run);
-  if (run.Changed) SortItemsByDate(channel);
+  EndFeedRun(run);
   if (run.FeedVersion < 0) return kFeedNotAFeed;
 
   store::TSiteRecord& header = run.Header;

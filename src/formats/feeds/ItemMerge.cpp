@@ -2,8 +2,11 @@
 #include "formats/feeds/ItemMerge.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "formats/feeds/DocumentSource.h"
 #include "formats/feeds/FeedFields.h"
 #include "formats/feeds/ItemMergeIndex.h"
 #include "store/DateTime.h"
@@ -16,11 +19,69 @@ namespace {
 
 using store::TSiteRecord;
 
+// The dashes as items stored them before a dash was kept a dash: the em dash as the
+// full-width hyphen-minus, the en dash as a hyphen-minus.
+constexpr std::string_view kHorizontalBar = "\x81\x5C";
+constexpr std::string_view kFullwidthHyphenMinus = "\x81\x7C";
+constexpr std::string_view kEnDashReference = "&#8211;";
+
+bool HasNewDash(std::string_view text) {
+  // "&" is never the second byte of a double-byte character, so a reference is found
+  // byte by byte; the horizontal bar only as a whole character.
+  return text.find(kEnDashReference) != std::string_view::npos ||
+         text::FindJ(text, kHorizontalBar) != std::string_view::npos;
+}
+
+// The text with its dashes written as they were stored before; the text itself when it
+// has none.
+std::string EarlierDashes(std::string_view text) {
+  if (!HasNewDash(text)) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t length = text::CharLengthAt(text, pos);
+    if (text.substr(pos, length) == kHorizontalBar) {
+      out += kFullwidthHyphenMinus;
+    } else if (text.substr(pos, kEnDashReference.size()) == kEnDashReference) {
+      out.push_back('-');
+      pos += kEnDashReference.size();
+      continue;
+    } else {
+      out.append(text.substr(pos, length));
+    }
+    pos += length;
+  }
+  return out;
+}
+
+// A stored text is the fetched one, or the fetched one as it was stored before.
+bool SameText(std::string_view stored, std::string_view fetched) {
+  if (text::SameTextBreaks(stored, fetched)) return true;
+  return HasNewDash(fetched) && text::SameTextBreaks(stored, EarlierDashes(fetched));
+}
+
 // The four texts of an item are what a reader sees; a stored item whose texts are the
 // same has not changed in any way that matters.
-bool SameTexts(const TSiteRecord& a, const TSiteRecord& b) {
-  return text::SameTextBreaks(a.desc, b.desc) && text::SameTextBreaks(a.de_cd, b.de_cd) &&
-         text::SameTextBreaks(a.encoded, b.encoded) && text::SameTextBreaks(a.en_cd, b.en_cd);
+bool SameTexts(const TSiteRecord& stored, const TSiteRecord& fetched) {
+  return SameText(stored.desc, fetched.desc) && SameText(stored.de_cd, fetched.de_cd) &&
+         SameText(stored.encoded, fetched.encoded) && SameText(stored.en_cd, fetched.en_cd);
+}
+
+// The item as the channel's older items may know it, when that is not its own identity.
+std::optional<TSiteRecord> EarlierProbe(const TSiteRecord& item, const EarlierIdentity& earlier) {
+  const bool own = earlier.title.empty();
+  std::string title = EarlierDashes(own ? item.title : earlier.title);
+  const std::string& link = own ? item.link : earlier.link;
+  if (title == item.title && link == item.link) return std::nullopt;
+  TSiteRecord probe;
+  probe.title = std::move(title);
+  probe.link = link;
+  probe.desc = item.desc;
+  probe.de_cd = item.de_cd;
+  probe.encoded = item.encoded;
+  probe.en_cd = item.en_cd;
+  return probe;
 }
 
 void RecordSyncMarks(const TSiteRecord& item, FeedRun& run) {
@@ -47,17 +108,23 @@ bool KnownInHtmlChannel(const TSiteRecord& item, FeedRun& run) {
   return false;
 }
 
+bool KnownInHtmlChannel(const TSiteRecord& item, const std::optional<TSiteRecord>& earlier, FeedRun& run) {
+  return KnownInHtmlChannel(item, run) || (earlier && KnownInHtmlChannel(*earlier, run));
+}
+
 enum class Verdict { kAdd, kDrop };
 
 // Compares the item with the stored items of a feed channel (those it held before this
-// document), in the order of the list. Stored versions that the item replaces are noted
-// in `replaced`, in that order.
-Verdict CompareWithStored(const TSiteRecord& item, FeedRun& run, std::vector<TSiteRecord*>& replaced) {
+// document), in the order of the list, by the title and link of `identity` (the item
+// itself or its earlier identity). Stored versions that the item replaces are noted in
+// `replaced`, in that order.
+Verdict CompareWithStored(const TSiteRecord& item, const TSiteRecord& identity, FeedRun& run,
+                          std::vector<TSiteRecord*>& replaced) {
   const store::TSiteList& channel = *run.Channel;
-  const bool knownByText = item.link.empty() && TitleMadeFromText(item);
-  for (TSiteRecord* candidate : run.Index.StoredCandidates(item, channel, run.PreviousCount)) {
+  const bool knownByText = identity.link.empty() && TitleMadeFromText(identity);
+  for (TSiteRecord* candidate : run.Index.StoredCandidates(identity, channel, run.PreviousCount)) {
     const TSiteRecord& stored = *candidate;
-    if (!SameLink(stored.link, item.link) || !text::SameTextJ(stored.title, item.title)) continue;
+    if (!SameLink(stored.link, identity.link) || !text::SameTextJ(stored.title, identity.title)) continue;
     // An item with neither a link nor a title of its own is known by its text: items whose
     // titles were cut from texts that begin alike are different items.
     if (knownByText && !SameTexts(stored, item)) continue;
@@ -90,6 +157,8 @@ void RemoveReplaced(const std::vector<TSiteRecord*>& replaced, FeedRun& run) {
 void HandOverEnclosure(const TSiteRecord& item, FeedRun& run) {
   const std::string enclosure = text::TrimJ(item.enclose);
   if (enclosure.empty() || !run.Media.PodhallInstalled) return;
+  // The media program is handed nothing the feed may not send the reader to.
+  if (!MayOpenFeedAddress(enclosure, run.Channel->Site.rdfurl)) return;
   if (run.Totals != nullptr) run.Totals->EnclosurePending = true;
   if (!run.Channel->encflag || run.Media.Queue == nullptr) return;
   const std::string& label = run.Channel->Site.title.empty() ? run.Header.title : run.Channel->Site.title;
@@ -106,10 +175,12 @@ void MarkCrossChannelDuplicate(TSiteRecord& added, FeedRun& run) {
   run.Store->AdjustCountsForStateChange(added, store::kStateUnread, store::kStateRead);
 }
 
+// The new items of a document belong after the stored ones in the reverse order of the
+// document. Putting each one in front of those added before it would move all of them
+// every time, and a first fetch of many items would take time with the square of their
+// number; so they are appended as they come and turned around once when the run ends.
 TSiteRecord* Insert(const TSiteRecord& item, FeedRun& run) {
-  TSiteRecord* added = run.Channel->Count() == run.PreviousCount
-                           ? run.Store->AddItemToChannel(*run.Channel, item)
-                           : run.Store->InsertItemToChannel(*run.Channel, run.PreviousCount, item);
+  TSiteRecord* added = run.Store->AddItemToChannel(*run.Channel, item);
   if (added != nullptr) run.Index.Added(added);
   return added;
 }
@@ -138,17 +209,21 @@ void StartFeedRun(FeedRun& run) {
   run.Changed = run.NewUnread = run.Stop = false;
 }
 
-void MergeItem(TSiteRecord item, FeedRun& run) {
+void MergeItem(TSiteRecord item, FeedRun& run, const EarlierIdentity& earlier) {
   if (run.Reading != nullptr) {
-    run.Reading->Take(std::move(item), run.Header);
+    run.Reading->Take(std::move(item), run.Header, earlier);
     return;
   }
   ++run.TitledCount;
   RecordSyncMarks(item, run);
+  const std::optional<TSiteRecord> earlierProbe = EarlierProbe(item, earlier);
   std::vector<TSiteRecord*> replaced;
   if (run.Channel->htmlrss) {
-    if (KnownInHtmlChannel(item, run)) return;
-  } else if (CompareWithStored(item, run, replaced) == Verdict::kDrop) {
+    if (KnownInHtmlChannel(item, earlierProbe, run)) return;
+  } else if (CompareWithStored(item, item, run, replaced) == Verdict::kDrop) {
+    return;
+  } else if (replaced.empty() && earlierProbe &&
+             CompareWithStored(item, *earlierProbe, run, replaced) == Verdict::kDrop) {
     return;
   }
   if (!run.Filter.Passes(item, run.Settings)) return;
@@ -174,6 +249,12 @@ void MergeItem(TSiteRecord item, FeedRun& run) {
   if (run.ItemLimit > 0 && run.AddedCount >= static_cast<size_t>(run.ItemLimit)) run.Stop = true;
 }
 
+void EndFeedRun(FeedRun& run) {
+  // Everything after the stored items came from this document, in document order.
+  run.Channel->ReverseItemsFrom(run.PreviousCount);
+  if (run.Changed) SortItemsByDate(*run.Channel);
+}
+
 void MergeParsedItems(ParsedFeed& parsed, FeedRun& run) {
   run.FeedVersion = parsed.FeedVersion;
   const TSiteRecord* header = nullptr;
@@ -186,7 +267,7 @@ void MergeParsedItems(ParsedFeed& parsed, FeedRun& run) {
       run.Header = handedOver;
     }
     run.Header.modified = parsed.HeaderDateAt(i);
-    MergeItem(std::move(parsed.Items[i]), run);
+    MergeItem(std::move(parsed.Items[i]), run, parsed.EarlierAt(i));
     if (run.Stop) return;
   }
   run.Header = std::move(parsed.Header);

@@ -17,9 +17,20 @@ void StartFeedRun(FeedRun& run);
 
 // Decides whether `item` is new, a changed version of a stored item, or known; applies
 // the channel's keyword and age limit; adds it with its read state, keeps the tree's
-// totals, and sets run.Stop when the rest of the document need not be read. A run made
-// for reading alone takes the item as it comes.
-void MergeItem(store::TSiteRecord item, FeedRun& run);
+// totals, and sets run.Stop when the rest of the document need not be read. A run made for
+// reading alone takes the item as it comes. Until the run ends, the new items stand after the stored ones in the order
+// they came.
+//
+// A stored item is the same item when its title and link are the item's, or else its
+// `earlier` title and link. Titles and texts stored while an em dash was kept as "－" and
+// an en dash as "-" are the same as the item's "―" and "&#8211;": the stored bytes stay
+// as they are and the item does not come back as new.
+void MergeItem(store::TSiteRecord item, FeedRun& run, const EarlierIdentity& earlier = {});
+
+// Ends the run of a document: its new items take their place after the stored ones, the
+// first item of the document last, and when the list changed the items are ordered by
+// date (SortItemsByDate).
+void EndFeedRun(FeedRun& run);
 
 // Merges the items of a document read beforehand, in document order, as its reader would
 // have handed them on, until the merge stops. The run's version and header become what

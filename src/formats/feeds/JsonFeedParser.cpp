@@ -6,7 +6,6 @@
 #include "formats/DocumentText.h"
 #include "formats/feeds/FeedFields.h"
 #include "formats/feeds/ItemMerge.h"
-#include "platform/Ascii.h"
 #include "text/Cut.h"
 #include "text/Html.h"
 
@@ -76,8 +75,11 @@ std::string FirstAttachment(const JsonValue& item) {
   return {};
 }
 
-bool IsWebAddress(std::string_view address) {
-  return platform::StartsWithAsciiNoCase(address, "http://") || platform::StartsWithAsciiNoCase(address, "https://");
+// The item's id as text; empty when it has none or it is no text.
+std::string ItemId(const JsonValue& item) {
+  const JsonValue* id = item.Member("id");
+  if (id == nullptr || !id->Is(JsonKind::kString)) return {};
+  return ValueText(DocumentText(id->Text()), true);
 }
 
 // The item's address: its url, or else the page it points at elsewhere, or else its id
@@ -87,9 +89,7 @@ std::string ItemLink(const JsonValue& item) {
   std::string link = Plain(item, "url");
   if (link.empty()) link = Plain(item, "external_url");
   if (!link.empty()) return link;
-  const JsonValue* id = item.Member("id");
-  if (id == nullptr || !id->Is(JsonKind::kString)) return {};
-  std::string address = ValueText(DocumentText(id->Text()), true);
+  std::string address = ItemId(item);
   return IsWebAddress(address) ? address : std::string();
 }
 
@@ -118,8 +118,11 @@ void ParseItem(const JsonValue& element, FeedRun& run) {
     // The channel is as new as its newest item.
     if (item.modified > run.Header.modified) run.Header.modified = item.modified;
   }
-  // An item may carry only its content or only its summary, in text or in markup.
-  if (!ApplyTitleFallback(item, {contentText, contentMarkup, summary})) return;
+  // An item may carry only its content or only its summary, in text or in markup, or
+  // nothing but its address or id.
+  if (!ApplyTitleFallback(item, {contentText, contentMarkup, summary}) && !ApplyIdentityTitle(item, ItemId(element))) {
+    return;
+  }
   MergeItem(std::move(item), run);
 }
 
@@ -148,9 +151,11 @@ std::optional<int64_t> JsonFeedVersion(const JsonValue& document) {
 bool MeantAsJsonFeed(std::string_view bytes) {
   if (!platform::StartsLikeJsonObject(bytes)) return false;
   // The address may be written with its slashes escaped ("https:\/\/jsonfeed.org\/"), as
-  // some writers of JSON do.
-  return bytes.find("jsonfeed.org/version/") != std::string_view::npos ||
-         bytes.find("jsonfeed.org\\/version\\/") != std::string_view::npos;
+  // some writers of JSON do. The bytes are those of a JSON document, which is UTF-8.
+  for (std::string_view spelling : {"jsonfeed.org/version/", "jsonfeed.org\\/version\\/"}) {
+    if (bytes.find(spelling) != std::string_view::npos) return true;
+  }
+  return false;
 }
 
 void ParseJsonFeedDocument(const JsonValue& document, FeedRun& run) {

@@ -105,7 +105,8 @@ std::optional<ParsedFeed> ReadJsonFeed(const std::string& bytes, const FeedReadi
 
 }  // namespace
 
-void ParsedFeed::Take(TSiteRecord item, TSiteRecord& header) {
+void ParsedFeed::Take(TSiteRecord item, TSiteRecord& header, const EarlierIdentity& earlier) {
+  if (!earlier.title.empty()) earlier_.emplace_back(Items.size(), earlier);
   // The header apart from its date: compared with the date set aside for a moment.
   bool sameHeader = false;
   if (!headerSteps_.empty()) {
@@ -117,6 +118,13 @@ void ParsedFeed::Take(TSiteRecord item, TSiteRecord& header) {
   if (!sameHeader) headerSteps_.emplace_back(Items.size(), header);
   headerDates_.push_back(header.modified);
   Items.push_back(std::move(item));
+}
+
+const EarlierIdentity& ParsedFeed::EarlierAt(size_t index) const {
+  static const EarlierIdentity kNone;
+  const auto found = std::lower_bound(earlier_.begin(), earlier_.end(), index,
+                                      [](const auto& taken, size_t wanted) { return taken.first < wanted; });
+  return found != earlier_.end() && found->first == index ? found->second : kNone;
 }
 
 const TSiteRecord& ParsedFeed::HeaderAt(size_t index) const {
@@ -133,7 +141,7 @@ ParsedFeed ReadFeedDocument(std::string document, const FeedReading& reading) {
     if (std::optional<ParsedFeed> json = ReadJsonFeed(document, reading)) return std::move(*json);
   }
   XmlContext xml;
-  XmlLoad load = LoadXmlDocumentRepaired(xml, document);
+  XmlLoad load = LoadXmlDocumentRepaired(xml, document, XmlRepairs::kControlBytesAndMarkup);
   if (!load && store::IsBloglinesAddress(reading.Address, reading.Settings) &&
       RepairBloglinesDocument(document, reading.Address, reading.Settings)) {
     load = LoadXmlDocument(xml, document);
@@ -142,15 +150,9 @@ ParsedFeed ReadFeedDocument(std::string document, const FeedReading& reading) {
   const platform::XmlNode root = load.Document->Root();
   if (!root) return Failed(kFeedBadXml, xml.ParseError);
 
-  int64_t feedVersion = kNoFeedVersion;
-  TXMLList list;
-  if (LowerEquals(root.Name(), "feed")) {
-    feedVersion = DeclaredAtomVersion(root);
-    list = BuildXmlList(*load.Document,
-                        [feedVersion](const TXMLItemType& element) { return AtomRawMarkupTest(element, feedVersion); });
-  } else {
-    list = BuildXmlList(*load.Document);
-  }
+  const bool atomRoot = LowerEquals(ElementName(root, root), "feed");
+  const int64_t feedVersion = atomRoot ? DeclaredAtomVersion(root) : kNoFeedVersion;
+  TXMLList list = BuildXmlList(*load.Document, FeedRawMarkupTest(atomRoot, feedVersion), FeedTextHoldsMarkup);
   // The records hold everything from here on; the parser's tree and the bytes can go.
   load.Document.reset();
   document = std::string();
@@ -166,13 +168,16 @@ ParsedFeed ReadFeedDocument(std::string document, const FeedReading& reading) {
     return parsed;
   }
   const bool atom = kind == DocumentKind::kAtom;
-  return Read(reading, feedVersion, xml.ParseError, [&list, atom](FeedRun& run) {
+  ParsedFeed parsed = Read(reading, feedVersion, xml.ParseError, [&list, atom](FeedRun& run) {
     if (atom) {
       ParseAtomDocument(list, run);
     } else {
       ParseRssDocument(list, run);
     }
   });
+  parsed.Repaired = xml.Repaired;
+  parsed.RepairReport = xml.RepairReport;
+  return parsed;
 }
 
 }  // namespace formats

@@ -17,6 +17,14 @@
 
 namespace formats {
 
+// The title and link by which the items a channel already holds may know an item: what
+// the readers made of it before they read the other vocabularies, the guid as a link and
+// xml:base in RSS. An empty title means the item's own title and link.
+struct EarlierIdentity {
+  std::string title;
+  std::string link;
+};
+
 // What reading a document needs besides its bytes. Everything is a copy, so that a fetch
 // worker can read the document on its own thread while the main thread goes on.
 struct FeedReading {
@@ -48,8 +56,17 @@ class ParsedFeed {
   store::TSiteRecord Header;              // the channel header after the whole document
   std::vector<store::TSiteRecord> Items;  // the titled items, in document order
 
-  // Takes the next item from a reader, with the header as it stands at this point.
-  void Take(store::TSiteRecord item, store::TSiteRecord& header);
+  // Whether the document loaded only after its markup was repaired, and the parser's
+  // report of why it did not load as it was.
+  bool Repaired = false;
+  TParseError RepairReport;
+
+  // Takes the next item from a reader, with the header as it stands at this point and the
+  // identity the stored items may know it by.
+  void Take(store::TSiteRecord item, store::TSiteRecord& header, const EarlierIdentity& earlier);
+
+  // The earlier identity of Items[index]; empty for most items.
+  const EarlierIdentity& EarlierAt(size_t index) const;
 
   // The header as it stood when Items[index] was handed over. A merge that stops at that
   // item ends with this header, as a reader stopped there would have left it.
@@ -63,6 +80,8 @@ class ParsedFeed {
   // changed: most documents never change it between items but for the date.
   std::vector<double> headerDates_;
   std::vector<std::pair<size_t, store::TSiteRecord>> headerSteps_;
+  // The items that have an earlier identity, by their index, in order.
+  std::vector<std::pair<size_t, EarlierIdentity>> earlier_;
 };
 
 // Loads and reads a document as feed processing does: a JSON Feed is offered to the JSON

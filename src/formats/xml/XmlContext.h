@@ -12,6 +12,12 @@ namespace formats {
 struct XmlContext {
   // Every load resets ErrorCode to 0; a failed load fills in the whole record.
   TParseError ParseError;
+
+  // Whether the latest document loaded only after its markup was repaired (a bare "&", a
+  // document cut short), and the parser's report of why it did not load as it was. Every
+  // load clears the flag; the update run notes such a document in the error log.
+  bool Repaired = false;
+  TParseError RepairReport;
 };
 
 }  // namespace formats

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "formats/DocumentText.h"
+#include "platform/Ascii.h"
 #include "platform/CodePage.h"
 #include "text/XmlText.h"
 
@@ -18,6 +19,84 @@ std::string NameText(std::string_view utf8) {
   std::string out;
   platform::Utf8ToCp932(utf8, platform::Unmappable::kCharRef, out);
   return out;
+}
+
+// How the elements of a namespace are named in the records.
+enum class Naming {
+  kUsualPrefix,  // always with the vocabulary's usual prefix
+  kBareAtRoot,   // without a prefix when the root element is in the same vocabulary
+  kBare,         // never with a prefix
+};
+
+struct Vocabulary {
+  std::string_view uri;
+  std::string_view prefix;
+  Naming naming;
+};
+
+// The vocabularies feeds mix, by the addresses they are declared with (some feeds drop a
+// trailing slash), and the prefixes the readers know them by.
+constexpr Vocabulary kVocabularies[] = {
+    {"http://purl.org/rss/1.0/", "", Naming::kBare},
+    {"http://my.netscape.com/rdf/simple/0.9/", "", Naming::kBare},
+    {"http://backend.userland.com/rss2", "", Naming::kBare},
+    {"http://blogs.law.harvard.edu/tech/rss", "", Naming::kBare},
+    {"http://www.w3.org/1999/02/22-rdf-syntax-ns#", "rdf", Naming::kUsualPrefix},
+    {"http://purl.org/dc/elements/1.1/", "dc", Naming::kUsualPrefix},
+    {"http://purl.org/dc/terms/", "dcterms", Naming::kUsualPrefix},
+    {"http://purl.org/rss/1.0/modules/content/", "content", Naming::kUsualPrefix},
+    {"http://purl.org/rss/1.0/modules/slash/", "slash", Naming::kUsualPrefix},
+    {"http://search.yahoo.com/mrss/", "media", Naming::kUsualPrefix},
+    {"http://search.yahoo.com/mrss", "media", Naming::kUsualPrefix},
+    {"http://www.itunes.com/dtds/podcast-1.0.dtd", "itunes", Naming::kUsualPrefix},
+    {"http://www.w3.org/2005/Atom", "atom", Naming::kBareAtRoot},
+    {"http://purl.org/atom/ns#", "atom", Naming::kBareAtRoot},
+};
+
+const Vocabulary* KnownVocabulary(std::string_view uri) {
+  for (const Vocabulary& vocabulary : kVocabularies) {
+    if (vocabulary.uri == uri) return &vocabulary;
+  }
+  return nullptr;
+}
+
+// The namespace of the root element, and whether the elements of that namespace are
+// named without a prefix although the namespace is none the readers know: an RSS root
+// written with a prefix of its own.
+struct RootNamespace {
+  std::string_view uri;
+  const Vocabulary* vocabulary = nullptr;  // none: no vocabulary the readers know
+  bool bare = false;
+};
+
+RootNamespace RootNamespaceOf(const XmlNode& root) {
+  RootNamespace out{root.NamespaceUri()};
+  out.vocabulary = KnownVocabulary(out.uri);
+  out.bare = !out.uri.empty() && out.vocabulary == nullptr && platform::EqualsAsciiNoCase(root.LocalName(), "rss");
+  return out;
+}
+
+// The record name of an element in the namespace `uri` (not empty), as ElementName says;
+// empty when the element keeps its name as written.
+std::string NamespacedName(std::string_view uri, std::string_view localName, const RootNamespace& root) {
+  const Vocabulary* vocabulary = KnownVocabulary(uri);
+  if (vocabulary == nullptr) return root.bare && uri == root.uri ? NameText(localName) : std::string();
+  const bool bare =
+      vocabulary->naming == Naming::kBare || (vocabulary->naming == Naming::kBareAtRoot && root.vocabulary != nullptr &&
+                                              root.vocabulary->prefix == vocabulary->prefix);
+  if (bare) return NameText(localName);
+  std::string name(vocabulary->prefix);
+  name.push_back(':');
+  return name + NameText(localName);
+}
+
+std::string RecordName(const XmlNode& node, const RootNamespace& root) {
+  const std::string_view uri = node.NamespaceUri();
+  if (!uri.empty()) {
+    std::string name = NamespacedName(uri, node.LocalName(), root);
+    if (!name.empty()) return name;
+  }
+  return NameText(node.Name());
 }
 
 // Whitespace-only text between elements is not part of the document's content.
@@ -72,9 +151,17 @@ std::string ChildMarkup(const XmlNode& node) {
   return markup;
 }
 
+bool HasElementChild(const XmlNode& node) {
+  for (XmlNode child = node.FirstChild(); child; child = child.NextSibling()) {
+    if (child.Kind() == XmlNodeKind::kElement) return true;
+  }
+  return false;
+}
+
 class Walker {
  public:
-  explicit Walker(const RawMarkupTest& rawMarkupTest) : rawMarkupTest_(rawMarkupTest) {}
+  Walker(const RawMarkupTest& rawMarkupTest, const RawMarkupTest& mixedMarkupTest)
+      : rawMarkupTest_(rawMarkupTest), mixedMarkupTest_(mixedMarkupTest) {}
 
   // Visits a run of sibling nodes on behalf of `owner`: elements become records of
   // `list`, text and CDATA sections gather in the owner. `parent` is what the new
@@ -105,7 +192,12 @@ class Walker {
   std::unique_ptr<TXMLItemType> Element(const XmlNode& node, TXMLItemType* parent, int depth) {
     auto record = std::make_unique<TXMLItemType>();
     record->Kind = kXmlElement;
-    record->Name = NameText(node.Name());
+    // The first element met is the root; every other one is named against it.
+    if (parent == nullptr && !rootSeen_) {
+      rootSeen_ = true;
+      root_ = RootNamespaceOf(node);
+    }
+    record->Name = RecordName(node, root_);
     record->Parent = parent;
     AddAttributes(node, *record);
     const XmlNode first = SkipBlank(node.FirstChild());
@@ -113,7 +205,8 @@ class Walker {
     // A lone CDATA section is the usual way of carrying HTML as text, so it is read as
     // text even where the content would otherwise be kept as markup.
     const bool loneCData = first.Kind() == XmlNodeKind::kCData && !SkipBlank(first.NextSibling());
-    if (!loneCData && rawMarkupTest_ && rawMarkupTest_(*record)) {
+    if (!loneCData && ((rawMarkupTest_ && rawMarkupTest_(*record)) ||
+                       (mixedMarkupTest_ && HasElementChild(node) && mixedMarkupTest_(*record)))) {
       record->Kind = kXmlRawMarkup;
       record->CData = DocumentText(ChildMarkup(node));
       return record;
@@ -124,6 +217,9 @@ class Walker {
   }
 
   const RawMarkupTest& rawMarkupTest_;
+  const RawMarkupTest& mixedMarkupTest_;
+  bool rootSeen_ = false;
+  RootNamespace root_;  // its address lives as long as the document
 };
 
 // A character an XML document may hold.
@@ -156,12 +252,17 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
 
 }  // namespace
 
-TXMLList BuildXmlList(const platform::XmlDocument& document, const RawMarkupTest& rawMarkupTest) {
+std::string ElementName(const platform::XmlNode& element, const platform::XmlNode& root) {
+  return RecordName(element, RootNamespaceOf(root));
+}
+
+TXMLList BuildXmlList(const platform::XmlDocument& document, const RawMarkupTest& rawMarkupTest,
+                      const RawMarkupTest& mixedMarkupTest) {
   // Top-level text cannot occur in a document; the scratch owner only keeps the walk
   // uniform and is discarded.
   TXMLItemType scratch;
   TXMLList list;
-  Walker(rawMarkupTest).Visit(document.FirstChild(), scratch, nullptr, list, 0);
+  Walker(rawMarkupTest, mixedMarkupTest).Visit(document.FirstChild(), scratch, nullptr, list, 0);
   return list;
 }
 

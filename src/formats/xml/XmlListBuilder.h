@@ -14,19 +14,32 @@ namespace formats {
 // content is kept as raw markup instead of being walked.
 using RawMarkupTest = std::function<bool(const TXMLItemType&)>;
 
-// The records of a loaded document's top-level elements. Element and attribute names are
-// converted as they are; texts and attribute values go through the repair table and the
-// invalid-character filter. Text that is only whitespace between elements is not kept.
-// In an element, text gathers in Text until the first CDATA section; from then on all of
-// its text, earlier and later, gathers in CData with decimal character references
-// decoded. An element whose only child is a CDATA section is always walked; any other
-// element with content for which the test answers yes keeps its content as markup in
-// CData (Kind kXmlRawMarkup, no Children).
+// The name an element's record gets. An element in no namespace keeps its name as
+// written. An element of a vocabulary feeds commonly mix in is named with that
+// vocabulary's usual prefix, whatever prefix the document chose ("dc:date" for Dublin
+// Core written as <x:date>, "atom:link" for an Atom link inside RSS, even one written
+// without a prefix); the elements of RSS 1.0 and 0.90 have no prefix, and neither have an
+// Atom feed's own elements, nor those in the namespace of an RSS root written with a
+// prefix of its own (every element of <r:rss xmlns:r="…">). Any other element keeps its
+// name as written. `root` is the document's root element.
+std::string ElementName(const platform::XmlNode& element, const platform::XmlNode& root);
+
+// The records of a loaded document's top-level elements. Elements are named as
+// ElementName says, attributes as they are written; texts and attribute values go
+// through the repair table and the invalid-character filter. Text that is only
+// whitespace between elements is not kept. In an element, text gathers in Text until the
+// first CDATA section; from then on all of its text, earlier and later, gathers in CData
+// with decimal character references decoded. An element whose only child is a CDATA
+// section is always walked; any other element with content for which `rawMarkupTest`
+// answers yes keeps its content as markup in CData (Kind kXmlRawMarkup, no Children), and
+// so does an element with child elements for which `mixedMarkupTest` answers yes (a title
+// or description that holds markup without escaping it keeps its text in order).
 //
 // Elements nested deeper than kMaxXmlListDepth (counting entity references as a level)
 // are recorded without their content.
 inline constexpr int kMaxXmlListDepth = 256;
-TXMLList BuildXmlList(const platform::XmlDocument& document, const RawMarkupTest& rawMarkupTest = {});
+TXMLList BuildXmlList(const platform::XmlDocument& document, const RawMarkupTest& rawMarkupTest = {},
+                      const RawMarkupTest& mixedMarkupTest = {});
 
 // The value (Text, or CData when Text is empty) of the first element, in document order,
 // reached by the slash-separated path of element names ("plover/version"), starting

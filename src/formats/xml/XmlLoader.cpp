@@ -2,6 +2,7 @@
 #include "formats/xml/XmlLoader.h"
 
 #include "formats/xml/XmlListBuilder.h"
+#include "formats/xml/XmlRepair.h"
 #include "platform/CodePage.h"
 #include "text/Convert.h"
 #include "text/XmlText.h"
@@ -31,6 +32,7 @@ TParseError ToParseError(const platform::XmlParseError& error) {
 XmlLoad Finish(XmlContext& context, platform::XmlLoadResult result) {
   XmlLoad load;
   context.ParseError.ErrorCode = 0;
+  context.Repaired = false;
   if (result.document) {
     load.Document = std::move(result.document);
   } else {
@@ -48,7 +50,7 @@ std::optional<TXMLList> BuildList(const XmlLoad& load) {
 }  // namespace
 
 XmlLoad LoadXmlDocument(XmlContext& context, std::string_view bytes) {
-  return Finish(context, platform::ParseXml(bytes));
+  return Finish(context, platform::ParseXml(SkipSpaceBeforeDeclaration(bytes)));
 }
 
 XmlLoad LoadXmlDocumentFile(XmlContext& context, const std::string& path) {
@@ -68,11 +70,25 @@ bool RepairControlBytes(std::string& buffer) {
   return changed;
 }
 
-XmlLoad LoadXmlDocumentRepaired(XmlContext& context, std::string& buffer) {
+XmlLoad LoadXmlDocumentRepaired(XmlContext& context, std::string& buffer, XmlRepairs repairs) {
   XmlLoad first = LoadXmlDocument(context, buffer);
-  if (first || !RepairControlBytes(buffer)) return first;
-  XmlLoad second = LoadXmlDocument(context, buffer);
-  if (second) return second;
+  if (first) return first;
+  if (RepairControlBytes(buffer)) {
+    XmlLoad second = LoadXmlDocument(context, buffer);
+    if (second) return second;
+  }
+  // The buffer stays as it was unless the repaired markup loads: a caller's own repair
+  // after a failure starts from the document as it came.
+  std::string repaired = repairs == XmlRepairs::kControlBytesAndMarkup ? buffer : std::string();
+  if (repairs == XmlRepairs::kControlBytesAndMarkup && RepairMarkup(repaired)) {
+    XmlLoad third = LoadXmlDocument(context, repaired);
+    if (third) {
+      context.Repaired = true;
+      context.RepairReport = first.Error;
+      buffer = std::move(repaired);
+      return third;
+    }
+  }
   context.ParseError = first.Error;
   return first;
 }

@@ -24,7 +24,8 @@ struct XmlLoad {
 };
 
 // Loads a document. The context's ParseError becomes this load's report (on success only
-// its ErrorCode is reset, as the callers expect).
+// its ErrorCode is reset, as the callers expect). Whitespace in front of the XML
+// declaration, which the parser would refuse, is passed over.
 XmlLoad LoadXmlDocument(XmlContext& context, std::string_view bytes);
 XmlLoad LoadXmlDocumentFile(XmlContext& context, const std::string& path);
 
@@ -32,10 +33,20 @@ XmlLoad LoadXmlDocumentFile(XmlContext& context, const std::string& path);
 // and 128..255 become a space. Returns whether anything changed.
 bool RepairControlBytes(std::string& buffer);
 
+// The repairs a failed load may try.
+enum class XmlRepairs {
+  kControlBytes,          // the program's own files: a damaged one is not read in part
+  kControlBytesAndMarkup  // feeds from outside, read as a browser reads them
+};
+
 // Loads the bytes; when that fails, repairs the control bytes and loads once more if the
-// repair changed anything. A load that still fails reports the first attempt's error, in
-// the result and in the context, since that is where the document itself went wrong.
-XmlLoad LoadXmlDocumentRepaired(XmlContext& context, std::string& buffer);
+// repair changed anything, and with kControlBytesAndMarkup, when that fails too, repairs
+// the markup as RepairMarkup does and loads once more (the context then tells that the
+// document was repaired, and why). A load that still fails reports the first attempt's
+// error, in the result and in the context, since that is where the document itself went
+// wrong.
+XmlLoad LoadXmlDocumentRepaired(XmlContext& context, std::string& buffer,
+                                XmlRepairs repairs = XmlRepairs::kControlBytes);
 
 // LoadXmlDocument followed by BuildXmlList without a raw-markup test; none when the load
 // failed.

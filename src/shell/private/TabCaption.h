@@ -14,9 +14,13 @@ inline constexpr long kTabCaptionBytes = 26;
 // it instead of taking it for an access key.
 std::string PrepareTabCaption(std::string_view text);
 
-// The caption that follows a document title: the summary address stays as it is (so the
-// tab of the headline page reads alike whatever its page calls itself), any other title
-// is prepared as above.
+// The caption of the tab of the headline page, "概要", which it keeps whatever its page
+// calls itself (and before the page is there, when the engine gives the address as the
+// title: the tab never shows the program's internal address).
+std::string SummaryTabCaption();
+
+// The caption that follows a document title: the summary's own, or the title prepared as
+// above.
 std::string CaptionForTitle(std::string_view title);
 
 }  // namespace shell

@@ -65,6 +65,7 @@ inline constexpr std::array kChannelFields = {
     ChannelField{"entojp", "entojp", NumberMember<uint8_t>{&TSiteList::entojp}},
     ChannelField{"linkop", "linkopen", NumberMember<uint8_t>{&TSiteList::linkop}},
     ChannelField{"clone", "", TextMember{&TSiteList::clone}},
+    ChannelField{"fulltext", "", NumberMember<uint8_t>{&TSiteList::fulltext}},
     ChannelField{"recovery", "", Unsigned32Member{&TSiteList::recovery}},
 };
 

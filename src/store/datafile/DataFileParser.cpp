@@ -73,6 +73,7 @@ constexpr std::array kKeys = {
     KeyEntry{"enclose", [](W& w, V v) { Text(w.item.enclose, v); }},
     KeyEntry{"xmlbase", [](W& w, V v) { Text(w.item.xmlbase, v); }},
     KeyEntry{"mht", [](W& w, V v) { Text(w.item.mht, v); }},
+    KeyEntry{"article", [](W& w, V v) { Text(w.item.article, v); }},
 };
 
 constexpr size_t kLongestKey = 9;

@@ -170,6 +170,7 @@ void DataFileWriter::WriteItem(const TSiteRecord& item, int depth) {
   Day("modified", item.modified);
   Text("pubdate", item.pubdate);
   Text("mht", item.mht);
+  Text("article", item.article);
   buffer_.append(datafile::kRecordEnd);
   buffer_.append(datafile::kLineEnd);
   ++outcome_.itemCount;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileTree.h"
 #include "platform/Files.h"
 #include "store/LocalClock.h"
 #include "store/datafile/BackupFiles.h"
@@ -32,8 +33,10 @@ bool FeedDataFile::LoadChannelTree(const std::string& path, int firstAttempt, bo
   const bool chosenFile = firstAttempt < 0;
   const std::string folder = chosenFile ? platform::FolderOf(path) : platform::WithSlash(path);
   const std::string mainFile = chosenFile ? path : folder + "plover.dat";
-  // A repair from the backups (attempt 1 on) does not need the main file at all.
-  if (firstAttempt != 1 && !platform::FileExists(mainFile)) {
+  // A repair from the backups (attempt 1 on) does not need the main file at all. Only a
+  // name that holds nothing at all is a first start: a folder or a device of that name is a
+  // data file that cannot be read, and the attempts treat it as the damage it is.
+  if (firstAttempt != 1 && !platform::NameExists(mainFile)) {
     // No data yet: a first start, or the first start after the older XML format.
     if (!chosenFile && platform::FileExists(folder + "plover.def")) ConvertLegacyFolder(folder, expandRoot);
     return true;
@@ -56,20 +59,24 @@ bool FeedDataFile::RunAttempts(const std::string& mainFile, const std::vector<st
   const int lastAttempt = firstAttempt < 0 ? -1 : static_cast<int>(backups.size());
   for (int attempt = firstAttempt; attempt <= lastAttempt; ++attempt) {
     const std::string& file = attempt <= 0 ? mainFile : backups[static_cast<size_t>(attempt - 1)];
-    if (!platform::FileExists(file)) continue;
+    if (!platform::NameExists(file)) continue;
     store_.ClearUserTree();
-    FileImage image;
-    const platform::ReadOutcome read = image.Read(file);
-    if (read != platform::ReadOutcome::kOk) {
-      guard_.SetXmlParserMissing();
-      dialogs_.ShowMessageBox(ReadFailedText(read), kInformation);
-      return false;
+    // Something that is no regular file (a folder, a device, a link that leads nowhere) is
+    // never opened: a pipe would wait for a writer for ever. It fails like a damaged file.
+    if (platform::FileExists(file)) {
+      FileImage image;
+      const platform::ReadOutcome read = image.Read(file);
+      if (read != platform::ReadOutcome::kOk) {
+        guard_.SetXmlParserMissing();
+        dialogs_.ShowMessageBox(ReadFailedText(read), kInformation);
+        return false;
+      }
+      TChannelTree& tree = store_.Tree();
+      tree.LockTreePaint(true);
+      const ParseOutcome parsed = ParseChannelData(image.Bytes(), store_, journal_);
+      tree.LockTreePaint(false);
+      if (parsed.Accepted()) return true;
     }
-    TChannelTree& tree = store_.Tree();
-    tree.LockTreePaint(true);
-    const ParseOutcome parsed = ParseChannelData(image.Bytes(), store_, journal_);
-    tree.LockTreePaint(false);
-    if (parsed.Accepted()) return true;
     switch (AfterFailedAttempt(attempt, lastAttempt, file)) {
       case AttemptVerdict::kGoOn:
         continue;
@@ -110,12 +117,21 @@ FeedDataFile::AttemptVerdict FeedDataFile::AfterFailedAttempt(int attempt, int l
 }
 
 bool FeedDataFile::SetAside(const std::string& file) {
+  // A damaged file keeps a second name, and a save replaces the first. Anything else that
+  // holds the name (a folder) moves aside whole, so that a save can put a file there and
+  // nothing that was in it is lost.
+  const bool regular = platform::FileExists(file);
+  // A look that can never save (plover-cli's reading commands) leaves a folder where it is.
+  if (!regular && guard_.XmlParserMissing()) return true;
+  const auto keep = [&file, regular](const std::string& name) {
+    return regular ? platform::LinkOrCopyNew(file, name) : platform::RenameNew(file, name);
+  };
   const std::string name = file + ".damaged-" + LocalDateTimeStamp(Now());
-  if (platform::LinkOrCopyNew(file, name)) return true;
+  if (keep(name)) return true;
   // Two damaged loads within one second: the second copy gets a number.
   for (int number = 2; number <= 99; ++number) {
     const std::string numbered = name + "-" + std::to_string(number);
-    if (!platform::NameExists(numbered)) return platform::LinkOrCopyNew(file, numbered);
+    if (!platform::NameExists(numbered)) return keep(numbered);
   }
   return false;
 }

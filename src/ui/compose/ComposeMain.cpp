@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// plover-compose: the helper that composes web archives for plover-cli, which has no
-// browser engine of its own. It reads requests from its standard input and answers each
-// on its standard output (see shell/ComposerProtocol.h), composing with the same
-// off-screen page as the desktop program, on the offscreen platform: it never shows
-// anything. It ends when its input ends.
+// plover-compose: the helper that composes web archives and finds the articles of pages
+// for plover-cli, which has no browser engine of its own. It reads requests from its
+// standard input and answers each on its standard output (see shell/ComposerProtocol.h),
+// with the same off-screen pages as the desktop program, on the offscreen platform: it
+// never shows anything. It ends when its input ends.
 //
 // Usage: plover-compose --data DATA-FOLDER
 #include <fcntl.h>
@@ -24,8 +24,12 @@
 #include "ui/DesktopStart.h"
 #include "ui/QtText.h"
 #include "ui/WebArchiveComposer.h"
+#include "ui/WebArticleExtractor.h"
 
 namespace {
+
+// The heap of a page's scripts, at most (MiB).
+constexpr int kScriptHeapMiB = 256;
 
 // The request and answer lines travel on descriptors of their own: the engine's
 // processes inherit standard input and output, and what they might print there must
@@ -67,8 +71,8 @@ std::string DataFolderArgument(int argc, char** argv) {
 // Reads the requests, one at a time: a request waits until the one before is answered.
 class Helper : public QObject {
  public:
-  Helper(ProtocolDescriptors fds, ui::WebArchiveComposer& composer)
-      : fds_(fds), composer_(composer), notifier_(fds.in, QSocketNotifier::Read) {
+  Helper(ProtocolDescriptors fds, ui::WebArchiveComposer& composer, ui::WebArticleExtractor& extractor)
+      : fds_(fds), composer_(composer), extractor_(extractor), notifier_(fds.in, QSocketNotifier::Read) {
     connect(&notifier_, &QSocketNotifier::activated, this, [this] { Read(); });
   }
 
@@ -80,6 +84,7 @@ class Helper : public QObject {
     if (got <= 0) {
       notifier_.setEnabled(false);
       composer_.Abandon();
+      extractor_.Abandon();
       QCoreApplication::quit();
       return;
     }
@@ -101,23 +106,41 @@ class Helper : public QObject {
     }
     busy_ = true;
     const std::string output = order->outputPath;
+    if (order->work == shell::ComposeWork::kArticle) {
+      extractor_.ExtractJson(shell::ExtractRequest{order->request.address, order->request.timeLimitMs},
+                             [this, output](std::optional<std::string> json, const std::string& reason) {
+                               if (!json) {
+                                 Finish(shell::ComposeAnswer{false, text::SjisToUtf8(reason)});
+                               } else if (!platform::WriteFileDurably(output, *json)) {
+                                 Finish(shell::ComposeAnswer{false, "cannot write " + output});
+                               } else {
+                                 Finish(shell::ComposeAnswer{true, {}});
+                               }
+                             });
+      return;
+    }
     composer_.Compose(order->request, [this, output](shell::ComposeResult result) {
       shell::ComposeAnswer answer{result.composed, text::SjisToUtf8(result.reason)};
       if (result.composed && !platform::WriteFileDurably(output, result.archive)) {
         answer = shell::ComposeAnswer{false, "cannot write " + output};
       }
-      busy_ = false;
-      Reply(answer);
-      // The next request waits for the loop, not inside the composer's answer.
-      QMetaObject::invokeMethod(
-          this, [this] { TakeNext(); }, Qt::QueuedConnection);
+      Finish(answer);
     });
+  }
+
+  void Finish(const shell::ComposeAnswer& answer) {
+    busy_ = false;
+    Reply(answer);
+    // The next request waits for the loop, not inside the composer's answer.
+    QMetaObject::invokeMethod(
+        this, [this] { TakeNext(); }, Qt::QueuedConnection);
   }
 
   void Reply(const shell::ComposeAnswer& answer) { WriteAll(fds_.out, shell::ComposeAnswerLine(answer)); }
 
   ProtocolDescriptors fds_;
   ui::WebArchiveComposer& composer_;
+  ui::WebArticleExtractor& extractor_;
   QSocketNotifier notifier_;
   std::string buffer_;
   bool busy_ = false;
@@ -131,6 +154,12 @@ int main(int argc, char** argv) {
   const std::string dataFolder = DataFolderArgument(argc, argv);
   if (dataFolder.empty()) return 2;
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The scripts a page may run here (Readability, and the pages' own while an archive's
+  // page loads) get a bounded heap: a hostile page ends its renderer, not the machine.
+  const char* given = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  const std::string flags =
+      std::string(given != nullptr ? given : "") + " --js-flags=--max-old-space-size=" + std::to_string(kScriptHeapMiB);
+  setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
   ui::PrepareWebEngine();
   QApplication application(argc, argv);
 
@@ -142,7 +171,8 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     ui::WebArchiveComposer composer(*profile, dataFolder + "system/compose-engine.part");
-    Helper helper(fds, composer);
+    ui::WebArticleExtractor extractor(*profile);
+    Helper helper(fds, composer, extractor);
     status = QApplication::exec();
   }
   // Every page of the profile is gone: now the profile may go.
