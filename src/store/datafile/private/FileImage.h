@@ -9,11 +9,12 @@
 
 namespace store {
 
-// The whole content of a file in memory, read once, for a parser that works in place.
-// The bytes live in a mapping of their own rather than on the heap: a data file of tens of
-// megabytes is read into memory taken in large pages (far fewer page faults than
-// ordinary heap pages), and all of it goes back to the system the moment the image is
-// dropped instead of staying in the heap after the load.
+// The whole content of a file in memory, for a parser that reads it in one pass. A file
+// is mapped rather than copied: a data file of tens of megabytes costs neither a copy nor
+// fresh memory that the system would first have to clear, and all of it goes back the
+// moment the image is dropped instead of staying in the heap after the load. Where a file
+// cannot be mapped (an empty one, a file system without mappings) it is read into a
+// mapping of its own.
 class FileImage {
  public:
   FileImage() = default;
@@ -28,6 +29,8 @@ class FileImage {
   std::string_view Bytes() const { return std::string_view(data_, size_); }
 
  private:
+  bool MapFile(int fd, size_t size);
+  platform::ReadOutcome ReadFile(int fd, size_t expected);
   void Release();
 
   char* data_ = nullptr;
