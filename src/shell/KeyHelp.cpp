@@ -6,6 +6,7 @@
 
 #include "platform/CodePage.h"
 #include "settings/TMouseActionType.h"
+#include "text/Html.h"
 
 namespace shell {
 namespace {
@@ -53,30 +54,10 @@ std::string BindingKeys(Key key, ModifierSets sets) {
   return out;
 }
 
-// The page is UTF-8, where no byte of a multi-byte character is ASCII: the markup
-// characters are escaped byte by byte.
+// The page is UTF-8, where no byte of a multi-byte character is ASCII: the text layer's
+// escaper, which works byte by byte, serves it as well.
 std::string Escaped(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (const char c : utf8) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
+  return text::HtmlEscape(utf8, false);
 }
 
 void AppendBindings(std::string& out, const std::vector<KeyBinding>& table, bool withOrder) {

@@ -12,6 +12,7 @@
 #include "platform/Files.h"
 #include "text/Convert.h"
 #include "text/Literal.h"
+#include "ui/PageLoadFailure.h"
 #include "ui/QtText.h"
 
 namespace ui {
@@ -157,19 +158,8 @@ void WebArchiveComposer::LoadingChanged(const QWebEngineLoadingInfo& info) {
     case QWebEngineLoadingInfo::LoadSucceededStatus:
       Save();
       return;
-    case QWebEngineLoadingInfo::LoadFailedStatus:
-      // An HTTP error status fails the load even when the server sent a page: the archive
-      // would keep the error page instead of the article.
-      if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
-        Fail("HTTP " + std::to_string(info.errorCode()));
-      } else if (!info.errorString().isEmpty()) {
-        Fail(FromQString(info.errorString()));
-      } else {
-        Fail(text::J("ページを読み込めませんでした"));
-      }
-      return;
     default:
-      Fail(text::J("ページの読み込みが中断されました"));
+      Fail(PageLoadFailure(info));
       return;
   }
 }

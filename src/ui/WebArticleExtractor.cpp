@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "text/Literal.h"
+#include "ui/PageLoadFailure.h"
 #include "ui/QtText.h"
 
 namespace ui {
@@ -134,17 +135,8 @@ void WebArticleExtractor::LoadingChanged(const QWebEngineLoadingInfo& info) {
     case QWebEngineLoadingInfo::LoadSucceededStatus:
       RunExtraction();
       return;
-    case QWebEngineLoadingInfo::LoadFailedStatus:
-      if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
-        Fail("HTTP " + std::to_string(info.errorCode()));
-      } else if (!info.errorString().isEmpty()) {
-        Fail(FromQString(info.errorString()));
-      } else {
-        Fail(text::J("ページを読み込めませんでした"));
-      }
-      return;
     default:
-      Fail(text::J("ページの読み込みが中断されました"));
+      Fail(PageLoadFailure(info));
       return;
   }
 }
