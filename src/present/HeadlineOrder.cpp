@@ -57,14 +57,37 @@ int HeadlineOrder::CompareItems(const store::TSiteRecord& a, const store::TSiteR
   return ascending_ ? result : -result;
 }
 
+std::vector<size_t> HeadlineOrder::SortedByNumbers(const std::vector<store::TSiteRecord*>& items) const {
+  // The numbers every comparison looks at, copied side by side once: sorting a hundred
+  // thousand rows otherwise reaches into a scattered record at every comparison. The
+  // comparison is CompareItems' own, on the copies.
+  struct Keyed {
+    double modified;
+    int32_t listIndex;
+    int state;  // the read state where the column is the state's, else 0
+    size_t position;
+  };
+  std::vector<Keyed> keyed(items.size());
+  const bool byState = column_ == kColumnState;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const store::TSiteRecord& item = *items[i];
+    keyed[i] = Keyed{item.modified, item.ListIndex, byState ? static_cast<int>(item.read) : 0, i};
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+    int result = Sign(b.state - a.state);
+    if (result == 0 && a.modified != b.modified) result = a.modified < b.modified ? -1 : 1;
+    if (result == 0 && a.listIndex != b.listIndex) result = a.listIndex < b.listIndex ? -1 : 1;
+    return ascending_ ? result < 0 : result > 0;
+  });
+  std::vector<size_t> order(items.size());
+  for (size_t i = 0; i < keyed.size(); ++i) order[i] = keyed[i].position;
+  return order;
+}
+
 std::vector<size_t> HeadlineOrder::SortedOrder(const std::vector<store::TSiteRecord*>& items) const {
   std::vector<size_t> order(items.size());
   std::iota(order.begin(), order.end(), size_t{0});
-  if (!IsTextColumn(column_)) {
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return CompareItems(*items[a], *items[b]) < 0; });
-    return order;
-  }
+  if (!IsTextColumn(column_)) return SortedByNumbers(items);
   // Every key in one buffer: a hundred thousand separate strings cost more in allocation
   // than the comparisons themselves.
   size_t total = 0;

@@ -26,6 +26,8 @@ class HeadlineOrder {
   void Sort(std::vector<store::TSiteRecord*>& items) const;
 
  private:
+  std::vector<size_t> SortedByNumbers(const std::vector<store::TSiteRecord*>& items) const;
+
   int column_;
   bool ascending_;
 };
