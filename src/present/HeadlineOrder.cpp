@@ -85,9 +85,9 @@ std::vector<size_t> HeadlineOrder::SortedByNumbers(const std::vector<store::TSit
 }
 
 std::vector<size_t> HeadlineOrder::SortedOrder(const std::vector<store::TSiteRecord*>& items) const {
+  if (!IsTextColumn(column_)) return SortedByNumbers(items);
   std::vector<size_t> order(items.size());
   std::iota(order.begin(), order.end(), size_t{0});
-  if (!IsTextColumn(column_)) return SortedByNumbers(items);
   // Every key in one buffer: a hundred thousand separate strings cost more in allocation
   // than the comparisons themselves.
   size_t total = 0;
