@@ -89,7 +89,11 @@ size_t ReadRecord(const std::vector<std::string_view>& lines, size_t next, Secti
     fields[static_cast<size_t>(field)] = pair->second;
     highest = std::max(highest, field + 1);
   }
-  if (highest > 0 && (section == Section::kLinkButtons || section == Section::kEngines)) {
+  // A record whose fields are all empty (keys without values, or values that are only
+  // blanks) names nothing and would not be written back: it is left out here as well, so
+  // that what is read and what is written are the same lists.
+  const bool empty = std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return f.empty(); });
+  if (!empty && (section == Section::kLinkButtons || section == Section::kEngines)) {
     ToolRecord record;
     record.Fields.assign(fields.begin(), fields.begin() + highest);
     (section == Section::kLinkButtons ? lists.LinkButtons : lists.SearchEngines).push_back(record.Text());
@@ -107,10 +111,17 @@ void ReadSetting(Section section, const std::pair<std::string, std::string>& pai
 
 void RenderRecords(const std::vector<std::string>& records, std::string& out) {
   for (const std::string& text : records) {
-    out.append("*").append(kCrLf);
     const ToolRecord record = ToolRecord::Parse(text);
-    for (size_t i = 0; i < kToolFieldNames.size() && i < record.Fields.size(); ++i) {
-      if (record.Fields[i].empty()) continue;
+    // A record that names nothing is left out, as the reader leaves it out.
+    if (std::all_of(record.Fields.begin(), record.Fields.end(), [](const std::string& f) { return f.empty(); })) {
+      continue;
+    }
+    out.append("*").append(kCrLf);
+    const size_t count = std::min(kToolFieldNames.size(), record.Fields.size());
+    for (size_t i = 0; i < count; ++i) {
+      // Empty fields are left out but for the last: the reader keeps the fields up to the
+      // last one given, so the record reads back with as many fields as it has.
+      if (record.Fields[i].empty() && i + 1 != count) continue;
       out.append(kToolFieldNames[i]).append("=").append(record.Fields[i]).append(kCrLf);
     }
   }

@@ -60,6 +60,30 @@ TEST(CustomListsFileTest, AHandEditedFileIsReadByTheLinesRules) {
   EXPECT_EQ(again.SearchEngineIndex, lists.SearchEngineIndex);
 }
 
+// A record whose values are all empty once trimmed names nothing and is not written back;
+// it is not read either, so the lists read and the lists written are the same. Any other
+// record reads back with as many fields as it had.
+TEST(CustomListsFileTest, RecordsReadBackWithTheirFieldsAndEmptyOnesNotAtAll) {
+  const std::string text = J("[リンクボタン]\r\n*\r\nName=\r\nEncode=  \r\n*\r\nExt=\t\r\n*\r\nName=A\r\n*\r\n");
+  CustomLists lists;
+  ParseCustomLists(text, lists);
+  EXPECT_EQ(lists.LinkButtons, std::vector<std::string>{"A"});
+  // A value that is only a control character survives the split of its record but not the
+  // trimming when the file is read again: the second reading drops nothing more.
+  lists.LinkButtons = {std::string("|||||\0|", 7)};
+  CustomLists written;
+  ParseCustomLists(RenderCustomLists(lists), written);
+  EXPECT_TRUE(written.LinkButtons.empty());
+  CustomLists again;
+  ParseCustomLists(RenderCustomLists(written), again);
+  EXPECT_EQ(again.LinkButtons, written.LinkButtons);
+
+  // A record that ends in an empty field keeps it: its text names it in plover.query.
+  lists.LinkButtons = {"A||B|"};
+  ParseCustomLists(RenderCustomLists(lists), again);
+  EXPECT_EQ(again.LinkButtons, lists.LinkButtons);
+}
+
 TEST(CustomListsFileTest, TheWriterKeepsTwentyNonBlankHistoryEntriesAndWritesEmptyListsWhole) {
   CustomLists lists;
   for (int i = 0; i < 25; ++i) lists.SearchHistory.push_back(i == 1 ? J("　 ") : "w" + std::to_string(i));
