@@ -119,7 +119,9 @@ TEST_F(MainControllerTest, AStartUpdatesShowsTheHeadlinesAndTheEndSavesThem) {
   EXPECT_TRUE(window.shown);
   loop.Advance(1);  // the start-up timer: data, then the update of TrayRefreshMode 1
   ASSERT_TRUE(controller.Lifecycle().DataLoaded());
-  ASSERT_TRUE(controller.Run().Running());
+  // The start began a run. The loop runs what the workers post while it turns, so on a
+  // busy machine the fetch may have come back and the run ended within that turn.
+  ASSERT_TRUE(controller.Run().Running() || server.Requests().size() == 1u);
   RunUntilIdle(controller);
   EXPECT_EQ(server.Requests().size(), 1u);
 
