@@ -4,14 +4,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "fetch/HostSlots.h"
 #include "fetch/ProxySettings.h"
 #include "platform/Ascii.h"
 #include "platform/Files.h"
 #include "platform/HtmlDocument.h"
 #include "platform/HttpTransport.h"
-#include "text/CaseFold.h"
 #include "text/Convert.h"
-#include "text/Split.h"
 
 namespace fetch {
 namespace {
@@ -64,27 +63,10 @@ std::string SiteIconFolder(const std::string& dataFolder) {
 }
 
 std::string AddressHost(std::string_view address) {
-  size_t start = 0;
-  if (platform::StartsWithAsciiNoCase(address, "http://")) {
-    start = 7;
-  } else if (platform::StartsWithAsciiNoCase(address, "https://")) {
-    start = 8;
-  } else {
-    return {};
-  }
-  std::string_view rest = address.substr(start);
-  // A channel's address is stored text and may hold Japanese: the cuts fall between whole
-  // characters.
-  rest = rest.substr(0, text::FindFirstOfJ(rest, "/?#"));
-  if (const size_t at = text::FindLastByteJ(rest, '@'); at != std::string_view::npos) rest.remove_prefix(at + 1);
-  // An address in brackets keeps its colons; the port goes.
-  if (rest.starts_with('[')) {
-    const size_t close = text::FindByteJ(rest, ']');
-    if (close != std::string_view::npos) rest = rest.substr(0, close + 1);
-  } else {
-    rest = rest.substr(0, text::FindByteJ(rest, ':'));
-  }
-  return text::AsciiLowerJ(rest);
+  // The host as the fetches' per-host limit knows it, for web addresses only.
+  const bool web =
+      platform::StartsWithAsciiNoCase(address, "http://") || platform::StartsWithAsciiNoCase(address, "https://");
+  return web ? HostKey(address) : std::string();
 }
 
 std::string IconSiteAddress(const store::TSiteList& channel) {

@@ -39,8 +39,8 @@ inline constexpr int64_t kIconRequestMs = 20'000;
 // The folder of the icons in a data folder (with a trailing "/").
 std::string SiteIconFolder(const std::string& dataFolder);
 
-// The host of an http or https address in lower case ("www.example.jp"); empty for any
-// other address.
+// The host of an http or https address as HostKey gives it ("www.example.jp"); empty for
+// any other address.
 std::string AddressHost(std::string_view address);
 
 // The page a channel's icon comes from: its site (the feed's link), else its feed's own
