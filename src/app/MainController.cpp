@@ -54,8 +54,8 @@ MainController::MainController(platform::EventLoop& loop, DataSession& session, 
               [this] { RenderSummaryAgain(); }),
       display_(tabs_, views.PageServer),
       pages_(MakePageServices()),
-      list_(present::HeadlineServices{states_, editor_, session.Settings(), loop, session.Dialogs(), searchCount_,
-                                      views.Headlines, pages_, tabs_, query_, views.Lock, LocalNow}),
+      headlines_(present::HeadlineServices{states_, editor_, session.Settings(), loop, session.Dialogs(), searchCount_,
+                                           views.Headlines, pages_, tabs_, query_, views.Lock, LocalNow}),
       update_(loop, session, MakeUpdateFrontEnd(views)),
       commands_(MakeCommandServices()),
       otherBrowser_(update_.Launcher(), SearchPath()),
@@ -66,14 +66,14 @@ MainController::MainController(platform::EventLoop& loop, DataSession& session, 
       lifecycle_(loop, session, startup, views.Window, MakeLifecycleHooks()),
       desktop_(update_.Launcher(), SearchPath()),
       webTools_(WebToolsServices{
-          session.Settings(), session.Dialogs(), tabs_, list_, otherBrowser_, update_.Launcher(), views.Keys,
-          session.DataFolder(), startup.ProgramFolder, SearchPath(),
+          session.Settings(), session.Dialogs(), tabs_, headlines_.List(), otherBrowser_, update_.Launcher(),
+          views.Keys, session.DataFolder(), startup.ProgramFolder, SearchPath(),
           [this](const std::string& address) { return RunAddChannelDialog(address, nullptr, false, true); }}) {
   sync_.SetHooks(MakeSyncHooks());
   history_.Load();
   tabs_.SetHistory(&history_);
   if (partsMade)
-    partsMade(*this, MainParts{list_, tabs_, display_, styles_, editor_, keywordBox_, properties_, searchCount_,
+    partsMade(*this, MainParts{headlines_, tabs_, display_, styles_, editor_, keywordBox_, properties_, searchCount_,
                                otherBrowser_, sync_, webTools_});
 }
 
@@ -97,8 +97,9 @@ present::PageServices MainController::MakePageServices() {
 }
 
 shell::PageCommandServices MainController::MakeCommandServices() {
-  shell::PageCommandServices services{session_.Settings(), session_.Dialogs(), states_,        list_, pages_, display_,
-                                      update_.Media(),     update_.HandOver(), views_.Commands};
+  shell::PageCommandServices services{
+      session_.Settings(), session_.Dialogs(), states_,        headlines_, pages_, display_,
+      update_.Media(),     update_.HandOver(), views_.Commands};
   services.installStyle = [this](const std::string& address, bool shiftHeld) {
     return styles_.InstallStyleFromWeb(address, shiftHeld);
   };
@@ -187,7 +188,7 @@ bool MainController::DropOnTree(const std::string& dropped, bool file, store::TT
     if (std::optional<std::string> target = ReadInternetShortcut(address)) address = *target;
   }
   if (!RunAddChannelDialog(address, views_.Run.SelectedNode())) return false;
-  list_.ShowNode(list_.SelectedNode(), true);
+  headlines_.List().ShowNode(headlines_.List().SelectedNode(), true);
   return true;
 }
 
@@ -229,14 +230,14 @@ void MainController::ToggleStartup() {
 
 void MainController::RenderSummaryAgain() {
   if (session_.Settings().FormViewMode == kViewMode) {
-    pages_.RenderViewPage(list_.Page());
+    pages_.RenderViewPage(headlines_.List().Page());
     return;
   }
-  const int row = list_.FocusedRow();
-  if (row >= 0 && list_.SelectedCount() == 1) {
-    pages_.RenderSummaryPage(*list_.Item(static_cast<size_t>(row)));
+  const int row = headlines_.List().Selection().Focused();
+  if (row >= 0 && headlines_.List().Selection().Count() == 1) {
+    pages_.RenderSummaryPage(*headlines_.List().Item(static_cast<size_t>(row)));
   } else {
-    pages_.RenderMessagePage(list_.SelectedNode());
+    pages_.RenderMessagePage(headlines_.List().SelectedNode());
   }
 }
 
@@ -253,7 +254,7 @@ fetch::UpdateRunHooks MainController::MakeRunHooks() {
     fullText_.RunEnded();
     siteIcons_.RunEnded();
     // The run put back the status text it found; the tree may have changed since.
-    list_.StatusText();
+    headlines_.Status().Show();
     lifecycle_.UpdateRunEnded();
   };
   return hooks;
@@ -279,13 +280,13 @@ LifecycleHooks MainController::MakeLifecycleHooks() {
   };
   hooks.LoadExceptionList = [this] { update_.LoadExceptionList(); };
   hooks.DataLoaded = [this] {
-    list_.SetStoreLoaded(true);
+    headlines_.SetStoreLoaded(true);
     autoSave_.Arm();
     // The saved searches are counted for the data just loaded (the start-up selection
     // may come before anything else restarts the count).
     searchCount_.Restart();
   };
-  hooks.StartupFinished = [this] { list_.SetStartupFinished(true); };
+  hooks.StartupFinished = [this] { headlines_.SetStartupFinished(true); };
   hooks.OfferDefaultList = [this] {
     if (OfferDefaultList(session_)) searchCount_.Restart();
   };
@@ -294,7 +295,7 @@ LifecycleHooks MainController::MakeLifecycleHooks() {
   };
   hooks.SaveAllSettings = [this] { SaveAllSettings(); };
   hooks.CancelFetches = [this] { update_.Run().Cancel(); };
-  hooks.ApplyLeaveRule = [this] { list_.LeaveNode(nullptr); };
+  hooks.ApplyLeaveRule = [this] { headlines_.Commands().LeaveNode(nullptr); };
   hooks.RestoreTabs = [this] {
     const settings::Settings& values = session_.Settings();
     if (const auto page = shell::StartPage(values, settings::ViewModeOf(values.FormViewMode))) {
@@ -310,7 +311,7 @@ LifecycleHooks MainController::MakeLifecycleHooks() {
   hooks.EndSyncTransfers = [this] { sync_.Ftp().EndTransfers(); };
   hooks.MarkListClosing = [this] {
     autoSave_.Disarm();
-    list_.SetShuttingDown(true);
+    headlines_.SetShuttingDown(true);
     searchCount_.SetShuttingDown(true);
   };
   hooks.StopSearchCount = [this] { searchCount_.Stop(); };
@@ -326,25 +327,27 @@ LifecycleHooks MainController::MakeLifecycleHooks() {
 }
 
 void MainController::ShowArticleIfShown(const store::TSiteRecord& item) {
-  list_.RepaintItem(&item);
+  headlines_.List().RepaintItem(&item);
   if (session_.Settings().FormViewMode == kViewMode) {
-    const std::vector<store::TSiteRecord*>& page = list_.Page().PageList;
+    const std::vector<store::TSiteRecord*>& page = headlines_.List().Page().PageList;
     if (std::find(page.begin(), page.end(), &item) != page.end()) RenderSummaryAgain();
     return;
   }
-  const int row = list_.FocusedRow();
-  if (row >= 0 && list_.SelectedCount() == 1 && list_.Item(static_cast<size_t>(row)) == &item) RenderSummaryAgain();
+  const int row = headlines_.List().Selection().Focused();
+  if (row >= 0 && headlines_.List().Selection().Count() == 1 &&
+      headlines_.List().Item(static_cast<size_t>(row)) == &item)
+    RenderSummaryAgain();
 }
 
 void MainController::Start() {
-  pages_.SetHeadlineList(&list_);
+  pages_.SetHeadlines(&headlines_);
   properties_.SetAppliedHook([this] { autoSave_.NoteChange(); });
   properties_.SetMediaProgramCheck([this] { return update_.HandOver().PodhallInstalled(); });
   // A search item with a new caption is listed again when it is the one shown.
   searchCount_.SetCaptionRefresh([this](store::TTreeNodeExt* node) {
-    if (list_.SelectedNode() != node) return;
+    if (headlines_.List().SelectedNode() != node) return;
     // The list of the new query, and the headline page under the new caption.
-    list_.ShowNode(node, false);
+    headlines_.List().ShowNode(node, false);
     RenderSummaryAgain();
   });
   // The first tab, on the summary, exists before the window's life begins.
@@ -353,7 +356,7 @@ void MainController::Start() {
   keywordBox_.LoadHistory();
   // The settings are loaded now: the tab row and the views follow them.
   tabs_.ApplySettings();
-  list_.SetWindowReady(true);
+  headlines_.SetWindowReady(true);
 }
 
 bool MainController::ResetHistories(const std::function<void()>& clearAddressBox) {
@@ -361,11 +364,11 @@ bool MainController::ResetHistories(const std::function<void()>& clearAddressBox
 }
 
 void MainController::UpdateSelection(fetch::SelectionMode mode) {
-  update_.Run().UpdateSelection(mode, list_.SelectedNode());
+  update_.Run().UpdateSelection(mode, headlines_.List().SelectedNode());
 }
 
 void MainController::TreeSelectionChanged(store::TTreeNodeExt* node) {
-  list_.SelectNode(node);
+  headlines_.List().SelectNode(node);
 }
 
 void MainController::SwitchViewMode(int requested) {
@@ -375,17 +378,17 @@ void MainController::SwitchViewMode(int requested) {
   if (newMode == oldMode) return;
   mode = newMode;
   views_.Modes.ApplyViewMode(oldMode, newMode);
-  list_.ShowNode(list_.SelectedNode(), true);
+  headlines_.List().ShowNode(headlines_.List().SelectedNode(), true);
   webTools_.UpdateLinkButtons();
 }
 
 void MainController::CycleReadFilter() {
-  list_.SetReadFilter((list_.ReadFilter() + 1) % (present::kReadFilterProtected + 1));
+  headlines_.SetReadFilter((headlines_.Filters().ReadFilter() + 1) % (present::kReadFilterProtected + 1));
 }
 
 void MainController::CycleDateFilter() {
   const int choices = static_cast<int>(present::kDateFilterDays.size());
-  list_.SetDateFilterIndex((present::DateFilterIndex(list_.DateFilter()) + 1) % choices);
+  headlines_.SetDateFilterIndex((present::DateFilterIndex(headlines_.Filters().DateFilter()) + 1) % choices);
 }
 
 store::RepairContext MainController::MakeRepairContext() {

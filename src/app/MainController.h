@@ -25,7 +25,7 @@
 #include "fetch/UpdateScheduler.h"
 #include "platform/EventLoop.h"
 #include "platform/UiLock.h"
-#include "present/HeadlineList.h"
+#include "present/HeadlineAssembly.h"
 #include "present/KeywordListQuery.h"
 #include "present/Styles.h"
 #include "present/SummaryPages.h"
@@ -74,7 +74,7 @@ struct MainViews {
 // when it has made them: each widget keeps the references it uses for as long as the
 // controller lives, instead of reaching through the controller for them.
 struct MainParts {
-  present::HeadlineList& Headlines;
+  present::HeadlineAssembly& Headlines;
   shell::BrowserTabs& Tabs;
   present::PageDisplay& Display;
   present::Styles& Styles;
@@ -164,7 +164,7 @@ class MainController {
   // The parts as tests look at them; the window is handed what it needs at construction.
   MainLifecycle& Lifecycle() { return lifecycle_; }
   fetch::UpdateRun& Run() { return update_.Run(); }
-  present::HeadlineList& Headlines() { return list_; }
+  present::HeadlineAssembly& Headlines() { return headlines_; }
   shell::BrowserTabs& Tabs() { return tabs_; }
   // The pages the tabs showed (history.txt), read when the controller is made.
   shell::BrowsingHistory& History() { return history_; }
@@ -252,12 +252,12 @@ class MainController {
       owner_.views_.Run.SetStatusText(text);
       // Once nothing waits, the panel shows the list's own status again, unless an update
       // run shows its progress there.
-      if (text.empty() && !owner_.views_.Lock.UiLocked()) owner_.list_.StatusText();
+      if (text.empty() && !owner_.views_.Lock.UiLocked()) owner_.headlines_.Status().Show();
     }
     void ShowBalloon(const std::string& title, const std::string& text) override {
       owner_.views_.Run.ShowBalloon(title, text);
     }
-    void RepaintItem(const store::TSiteRecord& item) override { owner_.list_.RepaintItem(&item); }
+    void RepaintItem(const store::TSiteRecord& item) override { owner_.headlines_.List().RepaintItem(&item); }
     void SavingFinished() override { owner_.commands_.RefreshFlagImages(); }
 
    private:
@@ -270,7 +270,7 @@ class MainController {
     explicit FullTextWindow(MainController& owner) : owner_(owner) {}
     void SetFullTextStatus(const std::string& text) override {
       owner_.views_.Run.SetStatusText(text);
-      if (text.empty() && !owner_.views_.Lock.UiLocked()) owner_.list_.StatusText();
+      if (text.empty() && !owner_.views_.Lock.UiLocked()) owner_.headlines_.Status().Show();
     }
     void ArticleArrived(const store::TSiteRecord& item) override { owner_.ShowArticleIfShown(item); }
 
@@ -287,7 +287,7 @@ class MainController {
     explicit SettingsBridge(MainController& owner) : owner_(owner) {}
     void EndLabelEdit() override { owner_.settingsWindow_->EndLabelEdit(); }
     void SetPeriodicTimer(bool enable) override { owner_.scheduler_.SetPeriodicTimer(enable); }
-    void StopReadTimer() override { owner_.list_.StopReadTimer(); }
+    void StopReadTimer() override { owner_.headlines_.Commands().StopReadTimer(); }
     void NoteActivity() override { owner_.scheduler_.NoteActivity(); }
     std::unique_ptr<SettingsDialogView> CreateSettingsView(SettingsDialog& dialog) override {
       return owner_.settingsWindow_->CreateSettingsView(dialog);
@@ -300,9 +300,9 @@ class MainController {
     // Every fetch makes its session from the settings as they are when it starts, so no
     // session outlives a change of the connection.
     void CloseSessions() override {}
-    store::TTreeNodeExt* SelectedNode() const override { return owner_.list_.SelectedNode(); }
-    void ShowNode(store::TTreeNodeExt* node) override { owner_.list_.ShowNode(node, false); }
-    void RepaintList() override { owner_.views_.Headlines.RowsReset(owner_.list_.RowCount()); }
+    store::TTreeNodeExt* SelectedNode() const override { return owner_.headlines_.List().SelectedNode(); }
+    void ShowNode(store::TTreeNodeExt* node) override { owner_.headlines_.List().ShowNode(node, false); }
+    void RepaintList() override { owner_.views_.Headlines.RowsReset(owner_.headlines_.List().RowCount()); }
     // The synchronisation panel shows and hides its buttons, its menu and its list by the
     // settings as they are now.
     void ShowSyncButtons() override { owner_.sync_.Panel().UpdateSyncButtons(); }
@@ -348,8 +348,8 @@ class MainController {
   present::Styles styles_;
   shell::SummaryDisplay display_;
   present::SummaryPages pages_;
-  present::HeadlineList list_;
-  KeywordBox keywordBox_{session_.Settings(), list_};
+  present::HeadlineAssembly headlines_;
+  KeywordBox keywordBox_{session_.Settings(), headlines_};
   // The update run and the parts it shares with the page commands and registration.
   UpdateAssembly update_;
   shell::HeadlinePageCommands commands_;
@@ -379,8 +379,8 @@ class MainController {
                                                          [] { return store::LocalDayNumber(std::time(nullptr)); }}};
   shell::DesktopOpener desktop_;
   shell::OfflineCommands offlineCommands_{
-      shell::OfflineCommandServices{session_.Settings(), session_.Dialogs(), session_.Store(), list_, tabs_, saver_,
-                                    desktop_, session_.DataFolder(), shell::ProcessEnvironment()}};
+      shell::OfflineCommandServices{session_.Settings(), session_.Dialogs(), session_.Store(), headlines_.List(), tabs_,
+                                    saver_, desktop_, session_.DataFolder(), shell::ProcessEnvironment()}};
   shell::MediaCommands mediaCommands_{
       shell::MediaServices{session_.Settings(), update_.Media(), update_.HandOver(), desktop_}};
   WebTools webTools_;

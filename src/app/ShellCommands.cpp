@@ -3,6 +3,7 @@
 
 #include "app/HelpCommands.h"
 #include "app/MainController.h"
+#include "present/ItemAddress.h"
 #include "shell/BrowserSettings.h"
 #include "shell/Favourites.h"
 #include "shell/KeyTables.h"
@@ -76,27 +77,27 @@ bool ShellCommands::RunTabCommand(shell::ShellCommand command) {
 }
 
 bool ShellCommands::RunPageCommand(shell::ShellCommand command, CommandSource source) {
-  present::HeadlineList& list = controller_.Headlines();
+  present::HeadlineAssembly& headlines = controller_.Headlines();
   switch (command) {
     case C::kBack:
       if (ViewModeSummary()) {
-        controller_.Pages().PagePrevious(list.Page());
+        controller_.Pages().PagePrevious(headlines.List().Page());
       } else {
         view_.GoBack();
       }
       return true;
     case C::kForward:
       if (ViewModeSummary()) {
-        list.SeekNextUnread(true);
+        headlines.Navigator().SeekNextUnread(true);
       } else {
         view_.GoForward();
       }
       return true;
     case C::kPagePrevious:
-      controller_.Pages().PagePrevious(list.Page());
+      controller_.Pages().PagePrevious(headlines.List().Page());
       return true;
     case C::kPageNext:
-      list.SeekNextUnread(true);
+      headlines.Navigator().SeekNextUnread(true);
       return true;
     case C::kReload:
     case C::kReloadAll:
@@ -274,7 +275,7 @@ bool ShellCommands::RunWindowCommand(shell::ShellCommand command, CommandSource 
       controller_.UpdateSelection(fetch::SelectionMode::kUpdate);
       return true;
     case C::kDeleteNode:
-      controller_.Editor().DeleteNode(controller_.Headlines().SelectedNode());
+      controller_.Editor().DeleteNode(controller_.Headlines().List().SelectedNode());
       return true;
     case C::kOpenFavourite:
       favourites_.Open(view_.SelectedFavourite());
@@ -303,8 +304,8 @@ void ShellCommands::Reload(bool bypassCache) {
   shell::BrowserTabs& tabs = controller_.Tabs();
   const int index = tabs.ActiveIndex();
   if (index < 0 || tabs.TabAt(static_cast<size_t>(index)).Locked) return;
-  present::HeadlineList& list = controller_.Headlines();
-  if (tabs.ShowsSummary(tabs.ActiveView()) && list.FocusedRow() >= 0) {
+  present::HeadlineList& list = controller_.Headlines().List();
+  if (tabs.ShowsSummary(tabs.ActiveView()) && list.Selection().Focused() >= 0) {
     tabs.ResetToBlank(tabs.ActiveView(), true, [this](bool shown) {
       if (shown) controller_.RenderSummaryAgain();
     });
@@ -325,7 +326,7 @@ void ShellCommands::OpenChannelSite(bool newTab) {
   std::string address;
   if (view_.Focus() == shell::FocusControl::kFavouritesTree) {
     address = favourites_.Address(view_.SelectedFavourite()).value_or(std::string());
-  } else if (store::TTreeNodeExt* node = controller_.Headlines().SelectedNode();
+  } else if (store::TTreeNodeExt* node = controller_.Headlines().List().SelectedNode();
              node != nullptr && store::IsChannelKind(node->Kind()) && node->Data() != nullptr) {
     address = controller_.Pages().Translate(node->Data()->Site.link, node->Data());
   }
@@ -335,16 +336,16 @@ void ShellCommands::OpenChannelSite(bool newTab) {
 }
 
 void ShellCommands::OpenRowsInNewTabs() {
-  present::HeadlineList& list = controller_.Headlines();
+  present::HeadlineList& list = controller_.Headlines().List();
   size_t opened = 0;
   for (size_t row = 0; row < list.RowCount(); ++row) {
-    if (!list.IsSelected(row)) continue;
+    if (!list.Selection().IsSelected(row)) continue;
     if (opened == kMaxRowTabs) {
       controller_.Session().Dialogs().ShowMessageBox(text::J("これ以上のタブを一度に開くことは推奨できません。"),
                                                      platform::MessageType::kInformation);
       return;
     }
-    const std::string address = present::HeadlineList::OpenableItemAddress(*list.Item(row));
+    const std::string address = present::OpenableItemAddress(*list.Item(row));
     if (address.empty()) continue;
     controller_.Tabs().OpenPage(shell::kNoView, address, 0, false);
     ++opened;
@@ -364,9 +365,9 @@ void ShellCommands::AddFavourite() {
 }
 
 void ShellCommands::CopySelectedAddress() {
-  present::HeadlineList& list = controller_.Headlines();
-  if (view_.Focus() == shell::FocusControl::kList && list.FocusedRow() >= 0) {
-    view_.CopyToClipboard(present::HeadlineList::ItemAddress(*list.Item(static_cast<size_t>(list.FocusedRow()))));
+  present::HeadlineList& list = controller_.Headlines().List();
+  if (view_.Focus() == shell::FocusControl::kList && list.Selection().Focused() >= 0) {
+    view_.CopyToClipboard(present::ItemAddress(*list.Item(static_cast<size_t>(list.Selection().Focused()))));
     return;
   }
   const store::TTreeNodeExt* node = list.SelectedNode();
@@ -376,13 +377,13 @@ void ShellCommands::CopySelectedAddress() {
 }
 
 void ShellCommands::NextUnread(CommandSource source) {
-  present::HeadlineList& list = controller_.Headlines();
-  const bool found = list.SeekNextUnread(true);
+  present::HeadlineAssembly& headlines = controller_.Headlines();
+  const bool found = headlines.Navigator().SeekNextUnread(true);
   // A gesture reads the headline at once unless the list has the focus, where its own
   // read timer takes over.
   if (source == CommandSource::kMouse && found && view_.Focus() != shell::FocusControl::kList &&
-      list.ReadTimerActive()) {
-    list.ReadTimerFired();
+      headlines.Commands().ReadTimerActive()) {
+    headlines.Commands().ReadTimerFired();
   }
 }
 

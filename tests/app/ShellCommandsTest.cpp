@@ -189,7 +189,7 @@ TEST_F(ShellCommandsTest, ThirtyFiveSelectedHeadlinesOpenThirtyTabsAndTheMessage
     item.link = "http://example.jp/" + std::to_string(i);
     session.Store().AddItemToChannel(*channel->Data(), item);
   }
-  present::HeadlineList& list = controller->Headlines();
+  present::HeadlineList& list = controller->Headlines().List();
   list.SelectNode(channel);
   ASSERT_EQ(list.RowCount(), 35u);
   std::vector<size_t> rows(35);
