@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/CodePage.h"
 #include "store/DateTime.h"
+#include "store/TSiteList.h"
+#include "store/TTreeNodeExt.h"
 #include "text/CaseFold.h"
 #include "text/Cut.h"
 #include "text/Literal.h"
@@ -41,21 +44,82 @@ bool DateFilterPasses(int days, double modified, double now) {
   return store::MillisecondsBetween(modified, now) < static_cast<int64_t>(days) * store::kMillisecondsPerDay;
 }
 
-std::string ColumnCaption(int column) {
-  switch (column) {
-    case kColumnModified:
-      return text::J("更新日");
-    case kColumnTitle:
-      return text::J("タイトル");
-    case kColumnChannel:
-      return text::J("チャンネル");
-    case kColumnCategory:
-      return text::J("カテゴリ");
-    case kColumnCreator:
-      return text::J("作者");
-    default:
-      return std::string();
+namespace {
+
+std::string_view TitleText(const store::TSiteRecord& item) {
+  return item.title;
+}
+
+// The channel column sorts by the feed's own title but shows the tree's caption, which the
+// user may have renamed.
+std::string_view FeedTitleText(const store::TSiteRecord& item) {
+  return item.Owner != nullptr ? std::string_view(item.Owner->Site.title) : std::string_view();
+}
+
+std::string_view CategoryText(const store::TSiteRecord& item) {
+  return item.category;
+}
+
+std::string_view CreatorText(const store::TSiteRecord& item) {
+  return item.creator;
+}
+
+void ModifiedCell(const store::TSiteRecord& item, std::string& out) {
+  FormatListDate(item.modified, out);
+}
+
+void TitleCell(const store::TSiteRecord& item, std::string& out) {
+  out.assign(item.title);
+}
+
+void ChannelCell(const store::TSiteRecord& item, std::string& out) {
+  if (item.Owner != nullptr && item.Owner->Node != nullptr) out.assign(item.Owner->Node->Caption());
+}
+
+void CategoryCell(const store::TSiteRecord& item, std::string& out) {
+  out.assign(item.category);
+}
+
+void CreatorCell(const store::TSiteRecord& item, std::string& out) {
+  out.assign(item.creator);
+}
+
+constexpr ColumnDescriptor kColumns[] = {
+    {kColumnState, "", "既読状態", ColumnCell::kIcon, ColumnSort::kState, false, nullptr, nullptr},
+    {kColumnModified, "更新日", "更新日", ColumnCell::kText, ColumnSort::kModified, false, nullptr, ModifiedCell},
+    {kColumnTitle, "タイトル", "タイトル", ColumnCell::kText, ColumnSort::kText, true, TitleText, TitleCell},
+    {kColumnChannel, "チャンネル", "チャンネル", ColumnCell::kText, ColumnSort::kText, false, FeedTitleText,
+     ChannelCell},
+    {kColumnCategory, "カテゴリ", "カテゴリ", ColumnCell::kText, ColumnSort::kText, false, CategoryText, CategoryCell},
+    {kColumnCreator, "作者", "作者", ColumnCell::kText, ColumnSort::kText, false, CreatorText, CreatorCell},
+};
+
+static_assert(std::size(kColumns) == kColumnCount, "one descriptor per headline column");
+
+constexpr bool EntriesInColumnOrder() {
+  for (int column = 0; column < kColumnCount; ++column) {
+    const ColumnDescriptor& entry = kColumns[column];
+    if (entry.column != column) return false;
+    // A text column says how to write its cell; a text sort says what it sorts by.
+    if ((entry.cell == ColumnCell::kText) != (entry.cellText != nullptr)) return false;
+    if ((entry.sort == ColumnSort::kText) != (entry.sortText != nullptr)) return false;
   }
+  return true;
+}
+static_assert(EntriesInColumnOrder(), "the descriptors stand in the order of HeadlineColumn and are complete");
+
+}  // namespace
+
+const ColumnDescriptor& Column(int column) {
+  return kColumns[static_cast<size_t>(column)];
+}
+
+std::string ColumnCaption(int column) {
+  return IsColumn(column) ? text::J(Column(column).caption) : std::string();
+}
+
+std::string SortCaption(int column) {
+  return IsColumn(column) ? text::J(Column(column).sortCaption) : std::string();
 }
 
 namespace {

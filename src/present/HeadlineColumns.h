@@ -23,6 +23,35 @@ enum HeadlineColumn : int {
 };
 inline constexpr int kColumnCount = 6;
 
+// How a column shows its cells: the state icon, or a line of text.
+enum class ColumnCell { kIcon, kText };
+
+// What a column sorts by: the read state, the date alone, or a text of the item.
+enum class ColumnSort { kState, kModified, kText };
+
+// Everything the list, its order and the window know of one column. The table holds one
+// entry per column, in the order of HeadlineColumn; the compiler checks both.
+struct ColumnDescriptor {
+  HeadlineColumn column;
+  const char* caption;      // the header's caption (UTF-8); empty for the icon column
+  const char* sortCaption;  // the caption of the column's entry in the sort menu (UTF-8)
+  ColumnCell cell;
+  ColumnSort sort;
+  bool textTip;  // the cell's whole text shows as its tip, for a text cut at the edge
+  // The text the column sorts by (ColumnSort::kText only).
+  std::string_view (*sortText)(const store::TSiteRecord& item);
+  // The text of the cell into `out`, which the caller has cleared (ColumnCell::kText only).
+  void (*cellText)(const store::TSiteRecord& item, std::string& out);
+};
+
+// The descriptor of `column`, which must be within 0 .. kColumnCount - 1.
+const ColumnDescriptor& Column(int column);
+
+// Whether `column` is one of the list's columns.
+constexpr bool IsColumn(int column) {
+  return column >= 0 && column < kColumnCount;
+}
+
 // The read-state filter's values: all, read only, unread only, protected only.
 inline constexpr int kReadFilterAll = 0;
 inline constexpr int kReadFilterRead = 1;
@@ -48,8 +77,12 @@ bool ReadFilterPasses(int filter, uint8_t read);
 // days.
 bool DateFilterPasses(int days, double modified, double now);
 
-// The caption of a column's header ("" for the icon column).
+// The caption of a column's header ("" for the icon column and for no column), in code
+// page 932.
 std::string ColumnCaption(int column);
+
+// The caption of a column's entry in the sort menu, in code page 932.
+std::string SortCaption(int column);
 
 // `modified` as "mm/dd hh:nn" into `out` (cleared first; left empty for a date that is
 // not a number or beyond any calendar).

@@ -13,7 +13,7 @@ namespace present {
 namespace {
 
 int ClampColumn(int column) {
-  return column >= 0 && column < kColumnCount ? column : kColumnModified;
+  return IsColumn(column) ? column : kColumnModified;
 }
 
 }  // namespace
@@ -253,7 +253,7 @@ void HeadlineList::RepaintItem(const store::TSiteRecord* item) {
 }
 
 void HeadlineList::SortByColumn(int column) {
-  if (column >= 0 && column < kColumnCount) {
+  if (IsColumn(column)) {
     int& sortNum = ViewMode() ? settings_.EvwSortNum : settings_.SortNum;
     bool& ascending = ViewMode() ? settings_.EvwSortUpDown : settings_.SortUpDown;
     if (column == sortNum) ascending = !ascending;
@@ -286,25 +286,8 @@ void HeadlineList::CellText(size_t row, int column, std::string& out) const {
   out.clear();
   const store::TSiteRecord* item = Item(row);
   if (item == nullptr) return;
-  switch (column) {
-    case kColumnModified:
-      FormatListDate(item->modified, out);
-      break;
-    case kColumnTitle:
-      out.assign(item->title);
-      break;
-    case kColumnChannel:
-      if (item->Owner != nullptr && item->Owner->Node != nullptr) out.assign(item->Owner->Node->Caption());
-      break;
-    case kColumnCategory:
-      out.assign(item->category);
-      break;
-    case kColumnCreator:
-      out.assign(item->creator);
-      break;
-    default:
-      break;
-  }
+  if (!IsColumn(column)) return;
+  if (const auto cellText = Column(column).cellText) cellText(*item, out);
 }
 
 RowIcon HeadlineList::Icon(size_t row) const {

@@ -7,30 +7,15 @@
 #include <string_view>
 
 #include "present/HeadlineColumns.h"
-#include "store/TSiteList.h"
 #include "text/Compare.h"
 
 namespace present {
 
 namespace {
 
-bool IsTextColumn(int column) {
-  return column >= kColumnTitle && column <= kColumnCreator;
-}
-
-std::string_view KeyText(const store::TSiteRecord& item, int column) {
-  switch (column) {
-    case kColumnTitle:
-      return item.title;
-    case kColumnChannel:
-      return item.Owner != nullptr ? std::string_view(item.Owner->Site.title) : std::string_view();
-    case kColumnCategory:
-      return item.category;
-    case kColumnCreator:
-      return item.creator;
-    default:
-      return std::string_view();
-  }
+// What `column` sorts by; a number that is no column sorts by the date alone.
+ColumnSort SortOf(int column) {
+  return IsColumn(column) ? Column(column).sort : ColumnSort::kModified;
 }
 
 int Sign(int value) {
@@ -48,10 +33,12 @@ int CompareTies(const store::TSiteRecord& a, const store::TSiteRecord& b) {
 
 int HeadlineOrder::CompareItems(const store::TSiteRecord& a, const store::TSiteRecord& b) const {
   int result = 0;
-  if (column_ == kColumnState) {
+  const ColumnSort sort = SortOf(column_);
+  if (sort == ColumnSort::kState) {
     result = Sign(static_cast<int>(b.read) - static_cast<int>(a.read));
-  } else if (IsTextColumn(column_)) {
-    result = text::CompareTextJ(KeyText(a, column_), KeyText(b, column_));
+  } else if (sort == ColumnSort::kText) {
+    const auto keyText = Column(column_).sortText;
+    result = text::CompareTextJ(keyText(a), keyText(b));
   }
   if (result == 0) result = CompareTies(a, b);
   return ascending_ ? result : -result;
@@ -68,7 +55,7 @@ std::vector<size_t> HeadlineOrder::SortedByNumbers(const std::vector<store::TSit
     size_t position;
   };
   std::vector<Keyed> keyed(items.size());
-  const bool byState = column_ == kColumnState;
+  const bool byState = SortOf(column_) == ColumnSort::kState;
   for (size_t i = 0; i < items.size(); ++i) {
     const store::TSiteRecord& item = *items[i];
     keyed[i] = Keyed{item.modified, item.ListIndex, byState ? static_cast<int>(item.read) : 0, i};
@@ -85,19 +72,20 @@ std::vector<size_t> HeadlineOrder::SortedByNumbers(const std::vector<store::TSit
 }
 
 std::vector<size_t> HeadlineOrder::SortedOrder(const std::vector<store::TSiteRecord*>& items) const {
-  if (!IsTextColumn(column_)) return SortedByNumbers(items);
+  if (SortOf(column_) != ColumnSort::kText) return SortedByNumbers(items);
+  const auto keyText = Column(column_).sortText;
   std::vector<size_t> order(items.size());
   std::iota(order.begin(), order.end(), size_t{0});
   // Every key in one buffer: a hundred thousand separate strings cost more in allocation
   // than the comparisons themselves.
   size_t total = 0;
-  for (const store::TSiteRecord* item : items) total += KeyText(*item, column_).size() * 2;
+  for (const store::TSiteRecord* item : items) total += keyText(*item).size() * 2;
   std::string keys;
   keys.reserve(total);
   std::vector<size_t> starts(items.size() + 1);
   for (size_t i = 0; i < items.size(); ++i) {
     starts[i] = keys.size();
-    AppendSortKey(KeyText(*items[i], column_), keys);
+    AppendSortKey(keyText(*items[i]), keys);
   }
   starts[items.size()] = keys.size();
   const std::string_view all(keys);

@@ -237,8 +237,7 @@ void CommandBar::BuildMenus() {
 void CommandBar::BuildFilterMenus(QMenu* view) {
   QMenu* sort = view->addMenu(J("ソート(&O)"));
   for (int column = 0; column < present::kColumnCount; ++column) {
-    const std::string caption = present::ColumnCaption(column);
-    QAction* action = sort->addAction(caption.empty() ? J("既読状態") : ToQString(caption));
+    QAction* action = sort->addAction(ToQString(present::SortCaption(column)));
     action->setCheckable(true);
     action->setData(column);
     connect(action, &QAction::triggered, this, [this, column] { parts_.Headlines.SortByColumn(column); });

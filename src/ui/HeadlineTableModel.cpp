@@ -77,16 +77,17 @@ int HeadlineTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant HeadlineTableModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rowCount_) return QVariant();
+  if (!index.isValid() || index.row() >= rowCount_ || !present::IsColumn(index.column())) return QVariant();
   const size_t row = static_cast<size_t>(index.row());
   const int column = index.column();
+  const present::ColumnDescriptor& descriptor = present::Column(column);
   switch (role) {
     case Qt::DisplayRole:
-      if (column == present::kColumnState) return QVariant();
+      if (descriptor.cell != present::ColumnCell::kText) return QVariant();
       list_.CellText(row, column, cell_);
       return ToQString(cell_);
     case Qt::DecorationRole:
-      if (column != present::kColumnState) return QVariant();
+      if (descriptor.cell != present::ColumnCell::kIcon) return QVariant();
       return icons_[IconSlot(list_.Icon(row))];
     case Qt::FontRole:
       return list_.RowBold(row) ? QVariant(boldFont_) : QVariant();
@@ -94,7 +95,7 @@ QVariant HeadlineTableModel::data(const QModelIndex& index, int role) const {
       return Background(index.row(), column);
     case Qt::ToolTipRole:
       // A title cut at the column's edge can be read whole.
-      if (column != present::kColumnTitle) return QVariant();
+      if (!descriptor.textTip) return QVariant();
       list_.CellText(row, column, cell_);
       return ToQString(cell_);
     default:

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 #include "HeadlineFixture.h"
 #include "platform/Files.h"
@@ -34,6 +35,51 @@ TEST(ListDate, FormatsMonthDayHoursMinutes) {
   EXPECT_EQ(out, "03/15 23:59");
   FormatListDate(std::nan(""), out);
   EXPECT_EQ(out, "");
+}
+
+// Each column's cell, sort text and captions come from the one column table: a row shows
+// the field its header names, and the channel column shows the tree's caption while it
+// sorts by the feed's title.
+TEST_F(HeadlineListTest, EveryColumnShowsAndSortsByTheFieldItsCaptionNames) {
+  store::TSiteRecord* item = Add(chanA, text::J("ポ表のタイトル"));
+  item->modified = 39449.5;
+  item->category = text::J("ソの分類");
+  item->creator = text::J("能の作者");
+  list.SelectNode(chanA);
+  struct Expected {
+    int column;
+    const char* caption;
+    const char* sortCaption;
+    std::string cell;
+    std::string sortText;
+  };
+  const Expected expected[] = {
+      {kColumnState, "", "既読状態", "", ""},
+      {kColumnModified, "更新日", "更新日", "01/02 12:00", ""},
+      {kColumnTitle, "タイトル", "タイトル", text::J("ポ表のタイトル"), text::J("ポ表のタイトル")},
+      {kColumnChannel, "チャンネル", "チャンネル", "ChanA", "ChanA feed"},
+      {kColumnCategory, "カテゴリ", "カテゴリ", text::J("ソの分類"), text::J("ソの分類")},
+      {kColumnCreator, "作者", "作者", text::J("能の作者"), text::J("能の作者")},
+  };
+  static_assert(std::size(expected) == kColumnCount);
+  std::string cell = "stale";
+  for (const Expected& column : expected) {
+    SCOPED_TRACE(column.column);
+    EXPECT_EQ(ColumnCaption(column.column), text::J(column.caption));
+    EXPECT_EQ(SortCaption(column.column), text::J(column.sortCaption));
+    list.CellText(0, column.column, cell);
+    EXPECT_EQ(cell, column.cell);
+    const auto sortText = Column(column.column).sortText;
+    EXPECT_EQ(sortText != nullptr ? std::string(sortText(*item)) : std::string(), column.sortText);
+  }
+  // No column, no caption and no text; a cell of such a column clears the caller's buffer.
+  for (int column : {-1, kColumnCount}) {
+    EXPECT_EQ(ColumnCaption(column), "");
+    EXPECT_EQ(SortCaption(column), "");
+    cell = "stale";
+    list.CellText(0, column, cell);
+    EXPECT_EQ(cell, "");
+  }
 }
 
 TEST(SortKeys, OrderLikeTheCaseInsensitiveComparison) {
