@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/DataFolder.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +8,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/Process.h"
 #include "text/Convert.h"
 #include "text/Literal.h"
 
@@ -82,12 +80,7 @@ Environment ProcessEnvironment() {
     if (const char* value = std::getenv(key.c_str())) return std::string(value);
     if (key == "HOME") {
       // Some service managers start programs without HOME; the password database knows it.
-      passwd entry{};
-      passwd* found = nullptr;
-      std::vector<char> buffer(16384);
-      if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir) {
-        return std::string(found->pw_dir);
-      }
+      return platform::HomeFromPasswordDatabase();
     }
     return std::nullopt;
   };

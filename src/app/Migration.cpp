@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/private/Migration.h"
 
-#include <sys/stat.h>
-
 #include <string_view>
 
 #include "platform/Files.h"
@@ -30,10 +28,7 @@ std::string PathForMessage(const std::string& path) {
 }
 
 bool SameFolder(const std::string& a, const std::string& b) {
-  struct stat first {};
-  struct stat second {};
-  if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
-  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  return platform::SameFile(a, b);
 }
 
 std::string MoveQuestion(const std::string& source, bool destinationHasData) {

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/Resources.h"
 
-#include <sys/stat.h>
-
 #include "app/DataFolder.h"
 #include "app/private/EmbeddedFiles.h"
 #include "platform/Files.h"
@@ -24,12 +22,6 @@ constexpr ResourceEntry kBuiltInFiles[] = {
     {"DEFAULTOPML", "default.opml", ResourceFolder::kDataSystem, false},
     {"TOOLBARINI", "plover.ini", ResourceFolder::kData, true},
 };
-
-// True when something (a file, a folder, a dangling link) already has that name.
-bool PathTaken(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
 
 }  // namespace
 
@@ -66,7 +58,7 @@ std::vector<std::string> ExtractResources(const std::string& programFolder, cons
 }
 
 bool ExtractResource(const std::string& name, const std::string& file, bool overwrite, platform::Dialogs& dialogs) {
-  if (!overwrite && PathTaken(file)) return true;
+  if (!overwrite && platform::NameExists(file)) return true;
   const EmbeddedFile* embedded = FindEmbeddedFile(name);
   const bool written = embedded != nullptr && platform::CreateFolders(platform::FolderOf(file)) &&
                        platform::WriteFileDurably(file, embedded->Bytes());

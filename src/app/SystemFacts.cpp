@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/SystemFacts.h"
 
-#include <sys/stat.h>
-
 #include "app/CommandLine.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -14,14 +12,8 @@ namespace app {
 
 namespace {
 
-std::optional<unsigned long long> FileSize(const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  return static_cast<unsigned long long>(info.st_size);
-}
-
 std::string SizeOrNone(const std::string& path) {
-  const std::optional<unsigned long long> size = FileSize(path);
+  const std::optional<uint64_t> size = platform::RegularFileSize(path);
   return size ? ByteSizeText(*size) : text::J("なし");
 }
 
@@ -67,7 +59,7 @@ std::vector<SystemFact> ProgramFacts(const std::string& dataFolder, const store:
   facts.push_back({"system/recovery.dat", SizeOrNone(dataFolder + "system/recovery.dat")});
   unsigned long long backupBytes = 0;
   const std::vector<std::string> backups = store::ListBackupFiles(dataFolder);
-  for (const std::string& name : backups) backupBytes += FileSize(dataFolder + name).value_or(0);
+  for (const std::string& name : backups) backupBytes += platform::RegularFileSize(dataFolder + name).value_or(0);
   facts.push_back(
       {text::J("バックアップ"), std::to_string(backups.size()) + text::J(" 個 (") + ByteSizeText(backupBytes) + ")"});
   const TreeCounts counts = CountNodes(tree);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 // "plover-cli config": the settings of plover.ini, shown and changed with the checks of the
 // settings dialog.
-#include <termios.h>
-#include <unistd.h>
 
 #include <ctime>
 #include <iostream>
@@ -14,6 +12,7 @@
 #include "cli/Commands.h"
 #include "cli/OpenedFolder.h"
 #include "cli/Output.h"
+#include "platform/StandardStreams.h"
 #include "settings/SettingRules.h"
 #include "settings/SettingsStore.h"
 #include "store/LocalClock.h"
@@ -47,38 +46,18 @@ std::optional<std::string> InputLine() {
   return line;
 }
 
-// Echo of typed characters off while the password is typed on a terminal.
-class HiddenTyping {
- public:
-  HiddenTyping() {
-    if (::tcgetattr(STDIN_FILENO, &saved_) != 0) return;
-    termios quiet = saved_;
-    quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
-    active_ = ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
-  }
-  HiddenTyping(const HiddenTyping&) = delete;
-  HiddenTyping& operator=(const HiddenTyping&) = delete;
-  ~HiddenTyping() {
-    if (active_) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
-  }
-
- private:
-  termios saved_{};
-  bool active_ = false;
-};
-
 // The user name and password from the standard input: a line each, asked for on a
 // terminal, where the password is typed without echo. A missing password line is an empty
 // password.
 settings::Credential ReadCredentialLines() {
-  const bool terminal = ::isatty(STDIN_FILENO) != 0;
+  const bool terminal = platform::IsTerminal(platform::StandardStream::kInput);
   if (terminal) WriteBytes(stderr, text::SjisToUtf8(text::J("ユーザー名: ")));
   const std::optional<std::string> user = InputLine();
   if (!user) throw CommandError(text::J("ユーザー名とパスワードを標準入力から1行ずつ入力してください。"));
   std::optional<std::string> password;
   if (terminal) {
     WriteBytes(stderr, text::SjisToUtf8(text::J("パスワード: ")));
-    HiddenTyping hidden;
+    platform::HiddenTyping hidden;
     password = InputLine();
     WriteBytes(stderr, "\n");
   } else {

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "cli/ConsoleDialogs.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
 #include <iostream>
 #include <string_view>
 
 #include "cli/Output.h"
+#include "platform/StandardStreams.h"
 
 namespace cli {
 namespace {
@@ -109,7 +108,7 @@ ConsoleDialogs::Reply ConsoleDialogs::ReadReply(const std::string& text, const c
     return Reply::kYes;
   }
   std::string answer;
-  if (::isatty(STDIN_FILENO)) {
+  if (platform::IsTerminal(platform::StandardStream::kInput)) {
     PrintLine(stderr, text);
     std::fprintf(stderr, "%s ", choices);
     std::fflush(stderr);

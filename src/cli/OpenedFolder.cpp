@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "cli/OpenedFolder.h"
 
-#include <unistd.h>
-
 #include <string>
 
 #include "cli/CommandError.h"
 #include "cli/Output.h"
 #include "platform/Files.h"
+#include "platform/StandardStreams.h"
 #include "text/Literal.h"
 
 namespace cli {
@@ -36,7 +35,8 @@ OpenedFolder::OpenedFolder(const CommandContext& context, app::DataAccess access
   const bool writing = access == app::DataAccess::kReadWrite;
   // Without a terminal the repair question would be answered for the user, and the
   // states of the run that ended abnormally would be thrown away; "--yes" answers it.
-  if (writing && session_->PreviousRunLeftJournal() && !::isatty(STDIN_FILENO) && !context.invocation.yes) {
+  if (writing && session_->PreviousRunLeftJournal() && !platform::IsTerminal(platform::StandardStream::kInput) &&
+      !context.invocation.yes) {
     throw CommandError(text::J("前回、Ploverは正常な終了がおこなわれませんでした。") + "\n" +
                        text::J("修復するかどうかを選ぶため、端末から実行するか、先に Plover を起動してください。"));
   }

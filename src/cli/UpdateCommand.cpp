@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/UpdateCommand.h"
 
-#include <unistd.h>
-
 #include <charconv>
 #include <optional>
 #include <string>
@@ -21,6 +19,7 @@
 #include "fetch/UpdateTexts.h"
 #include "platform/InterruptWatch.h"
 #include "platform/PlainEventLoop.h"
+#include "platform/StandardStreams.h"
 #include "settings/SettingsStore.h"
 #include "sync/FtpSync.h"
 #include "text/Literal.h"
@@ -102,7 +101,7 @@ int RunUpdate(const CommandContext& context, const CommandArguments& arguments) 
   const double lastRunBefore = settings.RefreshTime;
 
   platform::PlainEventLoop& loop = folder.Loop();
-  ConsoleUpdateView view(stderr, ::isatty(STDERR_FILENO) != 0);
+  ConsoleUpdateView view(stderr, platform::IsTerminal(platform::StandardStream::kError));
   OptionKeys keys(arguments.Has("--force"), arguments.Has("--sync"));
   ResumeConfirmed dialogs(folder.Dialogs());
   NeverLocked unlocked;

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "fetch/private/StaleMemoFiles.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
+#include <optional>
 #include <system_error>
+
+#include "platform/Files.h"
 
 namespace fetch {
 
@@ -20,9 +21,9 @@ int RemoveStaleHtmlMemos(const std::string& dataFolder, std::time_t now) {
     std::error_code ignored;
     if (!entry.is_regular_file(ignored) || entry.is_symlink(ignored)) continue;
     if (entry.path().extension() != ".tmp") continue;
-    struct stat status {};
-    if (::lstat(entry.path().c_str(), &status) != 0) continue;
-    const std::time_t age = now - status.st_mtime;
+    const std::optional<std::time_t> modified = platform::ModificationTime(entry.path().string());
+    if (!modified) continue;
+    const std::time_t age = now - *modified;
     if (age < 0 || age / kSecondsPerDay <= kStaleMemoDays) continue;
     if (fs::remove(entry.path(), ignored)) ++removed;
   }

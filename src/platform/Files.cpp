@@ -301,6 +301,19 @@ bool NameExists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
+std::optional<uint64_t> RegularFileSize(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return static_cast<uint64_t>(info.st_size);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 bool RemoveIfPresent(const std::string& path) {
   return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }

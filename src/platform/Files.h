@@ -66,6 +66,13 @@ bool RemoveIfPresent(const std::string& path);
 
 std::optional<std::time_t> ModificationTime(const std::string& path);
 
+// The size of a regular file (symbolic links followed); nothing for anything else.
+std::optional<uint64_t> RegularFileSize(const std::string& path);
+
+// True when both names reach the same file or folder (hard links and symbolic links
+// followed); false when either is missing.
+bool SameFile(const std::string& a, const std::string& b);
+
 enum class ReadOutcome {
   kOk,
   kCannotRead,   // the file could not be opened or a read failed

@@ -2,6 +2,8 @@
 #include "platform/Process.h"
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
@@ -122,6 +124,26 @@ bool IsFileLocked(const std::string& path) {
   }
   ::close(fd);
   return locked;
+}
+
+bool RunningAsRoot() {
+  return ::geteuid() == 0;
+}
+
+std::optional<std::string> HomeFromPasswordDatabase() {
+  passwd entry{};
+  passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir) {
+    return std::string(found->pw_dir);
+  }
+  return std::nullopt;
+}
+
+void RunThisThreadWhenIdle() {
+  sched_param param{};
+  param.sched_priority = 0;
+  (void)::sched_setscheduler(0, SCHED_IDLE, &param);
 }
 
 }  // namespace platform

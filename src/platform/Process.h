@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,5 +34,17 @@ std::unique_ptr<ProcessLauncher> MakeProcessLauncher();
 // test takes a shared lock for an instant and gives it back, so it never disturbs another
 // tester; a program that takes its exclusive lock at that very instant will find it busy.
 bool IsFileLocked(const std::string& path);
+
+// True when the program runs with the system administrator's user id.
+bool RunningAsRoot();
+
+// The home folder the password database gives the program's user, for a program started
+// without HOME; nothing when the database has no entry.
+std::optional<std::string> HomeFromPasswordDatabase();
+
+// The calling thread runs only when the processor would otherwise be idle (background
+// counting that must never slow the window or the fetches). Nothing happens where the
+// system refuses.
+void RunThisThreadWhenIdle();
 
 }  // namespace platform

@@ -1,25 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "search/SearchCount.h"
 
-#include <sched.h>
-
 #include <unordered_map>
 
+#include "platform/Process.h"
 #include "store/ChannelTree.h"
 #include "store/TTreeNodeExt.h"
 
 namespace search {
-namespace {
-
-// The count is background work: it gets the processor only when nothing else wants it.
-void LowerThreadPriority() {
-  sched_param param{};
-  param.sched_priority = 0;
-  (void)sched_setscheduler(0, SCHED_IDLE, &param);
-}
-
-}  // namespace
-
 SearchCount::SearchCount(platform::EventLoop& loop, store::TChannelTree& tree, const settings::Settings& settings)
     : loop_(loop),
       tree_(tree),
@@ -141,7 +129,8 @@ void SearchCount::StartWorker(SearchSnapshot snapshot) {
   workerRunning_ = true;
   worker_ = std::thread(
       [this, generation, anchor = anchor_, shared = std::make_shared<const SearchSnapshot>(std::move(snapshot))] {
-        LowerThreadPriority();
+        // The count is background work: it gets the processor only when nothing else wants it.
+        platform::RunThisThreadWhenIdle();
         std::optional<std::vector<SearchResult>> results = CountMatches(*shared, liveGeneration_, generation);
         loop_.Post([anchor, generation, results = std::move(results)]() mutable {
           if (*anchor != nullptr) (*anchor)->CountEnded(generation, std::move(results));

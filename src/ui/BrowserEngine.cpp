@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "ui/BrowserEngine.h"
 
-#include <unistd.h>
-
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -11,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/Process.h"
 #include "ui/QtText.h"
 
 namespace ui {
@@ -84,7 +83,7 @@ void BrowserEngine::StopWatching() {
 }
 
 bool PrepareEngineProcesses() {
-  if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+  if (platform::RunningAsRoot()) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
   const char* given = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
   std::string flags = given != nullptr ? given : "";
   // The engine's error pages, menus and status texts follow the program's language, not

@@ -26,11 +26,14 @@ class LintTest(unittest.TestCase):
         shutil.copy(os.path.join(ROOT, ".clang-format"), self.root)
         # What the rules allow.
         write(self.root, "src/fetch/Fetch.cpp", '#include "fetch/Fetch.h"\n\n#include "store/Store.h"\n')
-        write(self.root, "src/platform/Net.cpp", "#include <curl/curl.h>\n#include <libxml/tree.h>\n")
+        write(self.root, "src/platform/Net.cpp",
+              "#include <curl/curl.h>\n#include <libxml/tree.h>\n#include <sys/socket.h>\n#include <unistd.h>\n")
         write(self.root, "src/ui/Window.cpp", '#include <QWidget>\n\n#include "app/App.h"\n')
         write(self.root, "src/store/Store.cpp", '#include "store/private/Inner.h"\n')
         write(self.root, "tests/store/StoreTest.cpp", '#include "store/private/Inner.h"\n')
-        write(self.root, "tests/app/AppTest.cpp", '#include "ui/Window.h"\n')
+        write(self.root, "tests/app/AppTest.cpp", '#include <sys/stat.h>\n\n#include "app/App.h"\n#include "store/Store.h"\n')
+        write(self.root, "tests/ui/WindowTest.cpp", '#include "app/App.h"\n#include "ui/Window.h"\n')
+        write(self.root, "tests/cli/CliTest.cpp", '#include "app/App.h"\n#include "cli/Command.h"\n')
         write(self.root, "src/main.cpp", '#include <QApplication>\n\n#include "ui/Window.h"\n')
 
     def tearDown(self):
@@ -57,6 +60,23 @@ class LintTest(unittest.TestCase):
             ("src/search/Re.cpp", "#include <pcre2.h>\n", "src/search/Re.cpp:1: PCRE2 is used only in"),
             ("src/app/Inner.cpp", '#include "store/private/Inner.h"\n',
              "src/app/Inner.cpp:1: store/private/Inner.h is private to src/store/"),
+            # The project's headers are named with quotes from src/.
+            ("src/fetch/Angle.cpp", "#include <store/Store.h>\n",
+             'src/fetch/Angle.cpp:1: <store/Store.h> is a header of the project: include it as "store/Store.h"'),
+            ("src/fetch/Up.cpp", '#include "../store/Store.h"\n',
+             'src/fetch/Up.cpp:1: ../store/Store.h goes through "..": name the header from src/'),
+            ("tests/store/UpTest.cpp", '#include "../../src/store/Store.h"\n',
+             'tests/store/UpTest.cpp:1: ../../src/store/Store.h goes through ".."'),
+            # The system's own headers belong to the platform layer.
+            ("src/store/Posix.cpp", "#include <string>\n#include <sys/stat.h>\n",
+             "src/store/Posix.cpp:2: <sys/stat.h> is a system header, used only in src/platform/"),
+            ("src/cli/Tty.cpp", "#include <termios.h>\n", "src/cli/Tty.cpp:1: <termios.h> is a system header"),
+            # A test stays on the level of the layer it tests.
+            ("tests/store/AboveTest.cpp", '#include "app/App.h"\n',
+             "tests/store/AboveTest.cpp:1: tests/store/ tests src/store/, which is below src/app/, "
+             "and cannot include app/App.h"),
+            ("tests/cli/WindowTest.cpp", '#include "ui/Window.h"\n',
+             "tests/cli/WindowTest.cpp:1: tests/cli/ does not use src/ui/"),
         ]
         for path, text, expected in cases:
             with self.subTest(path=path):

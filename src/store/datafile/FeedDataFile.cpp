@@ -7,13 +7,13 @@
 #include <optional>
 
 #include "platform/Files.h"
+#include "platform/OutputFile.h"
 #include "store/LocalClock.h"
 #include "store/datafile/BackupFiles.h"
 #include "store/datafile/ByteSink.h"
 #include "store/datafile/DataFileFormat.h"
 #include "store/datafile/DataFileWriter.h"
 #include "store/datafile/KeyringCredentials.h"
-#include "store/datafile/OutputFile.h"
 #include "text/Literal.h"
 
 namespace store {
@@ -22,11 +22,11 @@ namespace {
 // Hands the writer's bytes straight to the file.
 class FileSink : public ByteSink {
  public:
-  explicit FileSink(OutputFile& file) : file_(file) {}
+  explicit FileSink(platform::OutputFile& file) : file_(file) {}
   bool Write(std::string_view bytes) override { return file_.Write(bytes); }
 
  private:
-  OutputFile& file_;
+  platform::OutputFile& file_;
 };
 
 std::string WriteErrorText(const WriteOutcome& outcome) {
@@ -78,7 +78,7 @@ SaveResult FeedDataFile::SaveChannelTree(const std::string& folder, bool makeBac
 
   // A plover.tmp left by an earlier save that did not finish is never loaded; it goes now.
   if (!platform::RemoveIfPresent(temporary)) return FailSave(openFailed);
-  OutputFile file;
+  platform::OutputFile file;
   if (!file.Create(temporary)) return FailSave(openFailed);
   FileSink sink(file);
   // Credentials go to the keyring before the file that no longer holds them replaces

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileImage.h"
 #include "platform/FileTree.h"
 #include "platform/Files.h"
 #include "store/LocalClock.h"
@@ -10,7 +11,6 @@
 #include "store/datafile/DataFileParser.h"
 #include "store/datafile/FeedDataFile.h"
 #include "store/datafile/KeyringCredentials.h"
-#include "store/datafile/private/FileImage.h"
 #include "text/Literal.h"
 
 namespace store {
@@ -64,7 +64,7 @@ bool FeedDataFile::RunAttempts(const std::string& mainFile, const std::vector<st
     // Something that is no regular file (a folder, a device, a link that leads nowhere) is
     // never opened: a pipe would wait for a writer for ever. It fails like a damaged file.
     if (platform::FileExists(file)) {
-      FileImage image;
+      platform::FileImage image;
       const platform::ReadOutcome read = image.Read(file);
       if (read != platform::ReadOutcome::kOk) {
         guard_.SetXmlParserMissing();

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "store/journal/RecoveryJournal.h"
 
-#include <sys/stat.h>
-
 #include <exception>
 
 #include "platform/Files.h"
@@ -19,8 +17,8 @@ RecoveryJournal::RecoveryJournal(platform::EventLoop& loop, const std::string& d
       }) {}
 
 bool RecoveryJournal::CheckPreviousRun(platform::Dialogs& dialogs) {
-  struct stat info {};
-  if (::stat(path_.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) return false;
+  const std::optional<uint64_t> size = platform::RegularFileSize(path_);
+  if (!size || *size == 0) return false;
   const bool repair = dialogs.AskYesCancel(text::J("前回、Ploverは正常な終了がおこなわれませんでした。") + "\r\n" +
                                                text::J("データの更新と修復をおこないますか？"),
                                            platform::MessageType::kConfirmation, platform::DefaultAnswer::kYes);

@@ -8,7 +8,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/EventLoop.h"
-#include "store/datafile/OutputFile.h"
+#include "platform/OutputFile.h"
 #include "store/journal/ItemStateReplay.h"
 #include "store/journal/ReplayMap.h"
 
@@ -69,7 +69,7 @@ class RecoveryJournal : public ItemStateReplay {
   std::string folder_;
   std::string path_;
   platform::Timer recoveryTimer_;
-  OutputFile journal_;
+  platform::OutputFile journal_;
   bool journalEmpty_ = true;
   bool flushPending_ = false;
   bool repairUpdatePending_ = false;

@@ -6,19 +6,17 @@
 // never shows anything. It ends when its input ends.
 //
 // Usage: plover-compose --data DATA-FOLDER
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QWebEngineProfile>
-#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/Files.h"
+#include "platform/StandardStreams.h"
 #include "shell/ComposerProtocol.h"
 #include "text/Convert.h"
 #include "ui/DesktopStart.h"
@@ -34,32 +32,7 @@ constexpr int kScriptHeapMiB = 256;
 // The request and answer lines travel on descriptors of their own: the engine's
 // processes inherit standard input and output, and what they might print there must
 // never pass for an answer, nor keep the requests' end from being seen.
-struct ProtocolDescriptors {
-  int in = -1;
-  int out = -1;
-};
-
-ProtocolDescriptors TakeStandardStreams() {
-  ProtocolDescriptors fds;
-  fds.in = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
-  fds.out = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
-  const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-  if (null >= 0) {
-    ::dup2(null, STDIN_FILENO);
-    ::dup2(null, STDOUT_FILENO);
-    ::close(null);
-  }
-  return fds;
-}
-
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-}
+using ProtocolDescriptors = platform::ChannelDescriptors;
 
 std::string DataFolderArgument(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i) {
@@ -79,16 +52,16 @@ class Helper : public QObject {
  private:
   void Read() {
     char chunk[4096];
-    const ssize_t got = ::read(fds_.in, chunk, sizeof chunk);
-    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
-    if (got <= 0) {
+    const platform::ReadResult got = platform::ReadSomeBytes(fds_.in, chunk, sizeof chunk);
+    if (got.retry) return;
+    if (got.count <= 0) {
       notifier_.setEnabled(false);
       composer_.Abandon();
       extractor_.Abandon();
       QCoreApplication::quit();
       return;
     }
-    buffer_.append(chunk, static_cast<size_t>(got));
+    buffer_.append(chunk, static_cast<size_t>(got.count));
     TakeNext();
   }
 
@@ -136,7 +109,9 @@ class Helper : public QObject {
         this, [this] { TakeNext(); }, Qt::QueuedConnection);
   }
 
-  void Reply(const shell::ComposeAnswer& answer) { WriteAll(fds_.out, shell::ComposeAnswerLine(answer)); }
+  void Reply(const shell::ComposeAnswer& answer) {
+    platform::WriteAllBytes(fds_.out, shell::ComposeAnswerLine(answer));
+  }
 
   ProtocolDescriptors fds_;
   ui::WebArchiveComposer& composer_;
@@ -149,7 +124,7 @@ class Helper : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const ProtocolDescriptors fds = TakeStandardStreams();
+  const ProtocolDescriptors fds = platform::TakeStandardStreams();
   if (fds.in < 0 || fds.out < 0) return 1;
   const std::string dataFolder = DataFolderArgument(argc, argv);
   if (dataFolder.empty()) return 2;

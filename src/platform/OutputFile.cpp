@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "store/datafile/OutputFile.h"
+#include "platform/OutputFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-namespace store {
+namespace platform {
 namespace {
 
 constexpr mode_t kPrivateMode = 0600;
@@ -79,4 +79,4 @@ bool OutputFile::Failed() {
   return false;
 }
 
-}  // namespace store
+}  // namespace platform

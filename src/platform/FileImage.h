@@ -7,7 +7,7 @@
 
 #include "platform/Files.h"
 
-namespace store {
+namespace platform {
 
 // The whole content of a file in memory, for a parser that reads it in one pass. A file
 // is mapped rather than copied: a data file of tens of megabytes costs neither a copy nor
@@ -24,13 +24,13 @@ class FileImage {
 
   // Reads the file and checks the count of bytes read against the size the file system
   // reports. Any earlier content is dropped first.
-  platform::ReadOutcome Read(const std::string& path);
+  ReadOutcome Read(const std::string& path);
 
   std::string_view Bytes() const { return std::string_view(data_, size_); }
 
  private:
   bool MapFile(int fd, size_t size);
-  platform::ReadOutcome ReadFile(int fd, size_t expected);
+  ReadOutcome ReadFile(int fd, size_t expected);
   void Release();
 
   char* data_ = nullptr;
@@ -38,4 +38,4 @@ class FileImage {
   size_t mapped_ = 0;
 };
 
-}  // namespace store
+}  // namespace platform

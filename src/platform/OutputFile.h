@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace store {
+namespace platform {
 
 // A file opened for writing, closed when the object goes. Writes go straight to the
 // system (no buffer of our own), so what was written survives a crash of the program;
@@ -47,4 +47,4 @@ class OutputFile {
   int error_ = 0;
 };
 
-}  // namespace store
+}  // namespace platform

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "store/datafile/private/FileImage.h"
+#include "platform/FileImage.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-namespace store {
+namespace platform {
 namespace {
 
 // Closes the descriptor on every way out of Read.
@@ -35,29 +35,29 @@ bool SizeOf(int fd, size_t& size) {
 
 }  // namespace
 
-platform::ReadOutcome FileImage::Read(const std::string& path) {
+ReadOutcome FileImage::Read(const std::string& path) {
   Release();
   int opened;
   do {
     opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   } while (opened < 0 && errno == EINTR);
-  if (opened < 0) return platform::ReadOutcome::kCannotRead;
+  if (opened < 0) return ReadOutcome::kCannotRead;
   const Descriptor fd(opened);
   size_t expected = 0;
-  if (!SizeOf(fd.Get(), expected)) return platform::ReadOutcome::kCannotRead;
+  if (!SizeOf(fd.Get(), expected)) return ReadOutcome::kCannotRead;
   if (expected > 0 && MapFile(fd.Get(), expected)) {
     // The pages were entered at once, so the size is looked at again: a file that changed
     // its length meanwhile was not read as it stands, as with a read of one byte more.
     size_t now = 0;
     if (!SizeOf(fd.Get(), now)) {
       Release();
-      return platform::ReadOutcome::kCannotRead;
+      return ReadOutcome::kCannotRead;
     }
     if (now != expected) {
       Release();
-      return platform::ReadOutcome::kSizeDiffers;
+      return ReadOutcome::kSizeDiffers;
     }
-    return platform::ReadOutcome::kOk;
+    return ReadOutcome::kOk;
   }
   return ReadFile(fd.Get(), expected);
 }
@@ -75,13 +75,13 @@ bool FileImage::MapFile(int fd, size_t size) {
   return true;
 }
 
-platform::ReadOutcome FileImage::ReadFile(int fd, size_t expected) {
+ReadOutcome FileImage::ReadFile(int fd, size_t expected) {
   // One byte more than announced, so that a file that grew meanwhile is noticed.
   mapped_ = expected + 1;
   void* memory = ::mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (memory == MAP_FAILED) {
     mapped_ = 0;
-    return platform::ReadOutcome::kCannotRead;
+    return ReadOutcome::kCannotRead;
   }
   data_ = static_cast<char*>(memory);
   while (size_ < mapped_) {
@@ -89,12 +89,12 @@ platform::ReadOutcome FileImage::ReadFile(int fd, size_t expected) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       Release();
-      return platform::ReadOutcome::kCannotRead;
+      return ReadOutcome::kCannotRead;
     }
     if (got == 0) break;
     size_ += static_cast<size_t>(got);
   }
-  return size_ == expected ? platform::ReadOutcome::kOk : platform::ReadOutcome::kSizeDiffers;
+  return size_ == expected ? ReadOutcome::kOk : ReadOutcome::kSizeDiffers;
 }
 
 void FileImage::Release() {
@@ -104,4 +104,4 @@ void FileImage::Release() {
   mapped_ = 0;
 }
 
-}  // namespace store
+}  // namespace platform

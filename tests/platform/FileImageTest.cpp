@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "store/datafile/private/FileImage.h"
+#include "platform/FileImage.h"
 #include "support/TempDir.h"
 
-namespace store::testing {
+namespace platform::testing {
 namespace {
 
 using testsupport::WriteFile;
@@ -30,7 +30,7 @@ TEST_P(FileImageSizeTest, HoldsTheFileByteForByte) {
   const std::string bytes = Pattern(GetParam());
   WriteFile(path, bytes);
   FileImage image;
-  ASSERT_EQ(image.Read(path), platform::ReadOutcome::kOk);
+  ASSERT_EQ(image.Read(path), ReadOutcome::kOk);
   EXPECT_EQ(image.Bytes(), bytes);
 }
 
@@ -46,11 +46,11 @@ TEST(FileImageTest, KeepsItsBytesWhenASaveReplacesTheFile) {
   const std::string first = Pattern(10000);
   WriteFile(path, first);
   FileImage image;
-  ASSERT_EQ(image.Read(path), platform::ReadOutcome::kOk);
+  ASSERT_EQ(image.Read(path), ReadOutcome::kOk);
   WriteFile(folder.Path() + "plover.tmp", "flag:001001\r\n*\r\n");
   ASSERT_EQ(std::rename((folder.Path() + "plover.tmp").c_str(), path.c_str()), 0);
   EXPECT_EQ(image.Bytes(), first);
-  ASSERT_EQ(image.Read(path), platform::ReadOutcome::kOk);
+  ASSERT_EQ(image.Read(path), ReadOutcome::kOk);
   EXPECT_EQ(image.Bytes(), "flag:001001\r\n*\r\n");
 }
 
@@ -58,12 +58,12 @@ TEST(FileImageTest, RefusesWhatIsNoFileAndHoldsNothingThen) {
   testsupport::TempDir folder;
   WriteFile(folder.Path() + "plover.dat", "[000001]\r\n");
   FileImage image;
-  ASSERT_EQ(image.Read(folder.Path() + "plover.dat"), platform::ReadOutcome::kOk);
-  EXPECT_EQ(image.Read(folder.Path()), platform::ReadOutcome::kCannotRead);
+  ASSERT_EQ(image.Read(folder.Path() + "plover.dat"), ReadOutcome::kOk);
+  EXPECT_EQ(image.Read(folder.Path()), ReadOutcome::kCannotRead);
   EXPECT_TRUE(image.Bytes().empty());
-  EXPECT_EQ(image.Read(folder.Path() + "missing.dat"), platform::ReadOutcome::kCannotRead);
+  EXPECT_EQ(image.Read(folder.Path() + "missing.dat"), ReadOutcome::kCannotRead);
   EXPECT_TRUE(image.Bytes().empty());
 }
 
 }  // namespace
-}  // namespace store::testing
+}  // namespace platform::testing
