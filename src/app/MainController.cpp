@@ -6,11 +6,8 @@
 
 #include "app/SearchEngineReset.h"
 #include "app/private/DefaultListOffer.h"
-#include "app/private/EmbeddedFiles.h"
-#include "fetch/HttpDocumentSource.h"
 #include "platform/Ascii.h"
 #include "present/HeadlineColumns.h"
-#include "settings/SaveAll.h"
 #include "shell/BrowserSettings.h"
 #include "store/LocalClock.h"
 #include "store/journal/DataRepair.h"
@@ -31,12 +28,6 @@ double LocalNow() {
   return store::LocalDayNumber(std::time(nullptr));
 }
 
-// The built-in screen layout that a layout reset puts back.
-std::string_view DefaultLayoutText() {
-  const EmbeddedFile* file = FindEmbeddedFile("plover.ini");
-  return file != nullptr ? file->Bytes() : std::string_view();
-}
-
 }  // namespace
 
 MainController::MainController(platform::EventLoop& loop, DataSession& session, const StartupState& startup,
@@ -49,7 +40,6 @@ MainController::MainController(platform::EventLoop& loop, DataSession& session, 
       searchCount_(loop, session.Store().Tree(), session.Settings()),
       editor_(states_, session.Dialogs(), searchCount_, views.TreeHost, views.Lock),
       query_(session.Settings()),
-      web_(session.Settings()),
       styles_(session.Settings(), session.Dialogs(), web_, startup.ProgramFolder, session.DataFolder(),
               [this] { RenderSummaryAgain(); }),
       display_(tabs_, views.PageServer),
@@ -68,7 +58,11 @@ MainController::MainController(platform::EventLoop& loop, DataSession& session, 
       webTools_(WebToolsServices{
           session.Settings(), session.Dialogs(), tabs_, list_, otherBrowser_, update_.Launcher(), views.Keys,
           session.DataFolder(), startup.ProgramFolder, SearchPath(),
-          [this](const std::string& address) { return RunAddChannelDialog(address, nullptr, false, true); }}) {
+          [this](const std::string& address) { return RunAddChannelDialog(address, nullptr, false, true); }}),
+      settings_(SettingsAssembly::Parts{session, views.Lock, update_.Exceptions(), sync_, views.Layout, webTools_,
+                                        startup.ProgramFolder},
+                SettingsBridge::Parts{scheduler_, list_, views.Headlines, sync_, searchCount_,
+                                      [this] { settings_.SaveAll(); }}) {
   sync_.SetHooks(MakeSyncHooks());
   history_.Load();
   tabs_.SetHistory(&history_);
@@ -104,11 +98,6 @@ shell::PageCommandServices MainController::MakeCommandServices() {
   };
   services.systemUrl = styles_.Paths().SystemPath;
   return services;
-}
-
-formats::FetchResult MainController::CurrentSettingsWeb::FetchDocument(const formats::FetchRequest& request) {
-  fetch::HttpDocumentSource network(fetch::HttpSettings::FromSettings(settings_, fetch::AgentKind::kMain));
-  return network.FetchDocument(request);
 }
 
 std::unique_ptr<PatternPreview> MainController::MakePatternPreview() {
@@ -191,42 +180,6 @@ bool MainController::DropOnTree(const std::string& dropped, bool file, store::TT
   return true;
 }
 
-void MainController::SaveAllSettings() {
-  CustomListsSaver host(views_.Layout, webTools_);
-  settings::SaveAllSettings(session_.IniFileName(), session_.Settings(), session_.SettingsState(), host,
-                            session_.Dialogs(), DefaultLayoutText());
-}
-
-StartupEntry MainController::MakeStartupEntry() const {
-  const std::string folder = startup_.ProgramFolder.empty() ? RunningProgramFolder() : startup_.ProgramFolder;
-  return StartupEntry(ProcessEnvironment(), folder + "plover", session_.Settings().ProgramTitle);
-}
-
-bool MainController::OpenSettings() {
-  // One dialog at a time: the tray's command stays at hand while the dialog is open.
-  if (settingsWindow_ == nullptr || settingsOpen_) return false;
-  settingsOpen_ = true;
-  struct Closed {
-    bool& open;
-    ~Closed() { open = false; }
-  } closed{settingsOpen_};
-  StartupEntry startup = MakeStartupEntry();
-  SettingsDialogServices services{
-      session_.Settings(),  session_.SettingsState(), session_.Store(), session_.Dialogs(), views_.Lock,
-      update_.Exceptions(), session_.DataFolder(),    settingsBridge_,  &startup,           ProcessEnvironment()};
-  const bool syncBefore = sync_.Ftp().IsFtpSyncConfigured();
-  const bool applied = SettingsDialog(services).Mn_EnvClick();
-  // Synchronisation turned on: every subscription travels, not only the feeds that
-  // answer with something new.
-  if (!syncBefore && sync_.Ftp().IsFtpSyncConfigured()) sync_.Ftp().PublishAtNextLoad();
-  return applied;
-}
-
-void MainController::ToggleStartup() {
-  StartupEntry startup = MakeStartupEntry();
-  ToggleStartupRegistration(startup, session_.Dialogs());
-}
-
 void MainController::RenderSummaryAgain() {
   if (session_.Settings().FormViewMode == kViewMode) {
     pages_.RenderViewPage(list_.Page());
@@ -292,7 +245,7 @@ LifecycleHooks MainController::MakeLifecycleHooks() {
   hooks.StartupUpdateDecision = [this] {
     return scheduler_.DecideAtStartup(startup_.StartedAtLogon, session_.Journal().RepairUpdatePending()).RunStarted;
   };
-  hooks.SaveAllSettings = [this] { SaveAllSettings(); };
+  hooks.SaveAllSettings = [this] { settings_.SaveAll(); };
   hooks.CancelFetches = [this] { update_.Run().Cancel(); };
   hooks.ApplyLeaveRule = [this] { list_.LeaveNode(nullptr); };
   hooks.RestoreTabs = [this] {
@@ -325,17 +278,6 @@ LifecycleHooks MainController::MakeLifecycleHooks() {
   return hooks;
 }
 
-void MainController::ShowArticleIfShown(const store::TSiteRecord& item) {
-  list_.RepaintItem(&item);
-  if (session_.Settings().FormViewMode == kViewMode) {
-    const std::vector<store::TSiteRecord*>& page = list_.Page().PageList;
-    if (std::find(page.begin(), page.end(), &item) != page.end()) RenderSummaryAgain();
-    return;
-  }
-  const int row = list_.FocusedRow();
-  if (row >= 0 && list_.SelectedCount() == 1 && list_.Item(static_cast<size_t>(row)) == &item) RenderSummaryAgain();
-}
-
 void MainController::Start() {
   pages_.SetHeadlineList(&list_);
   properties_.SetAppliedHook([this] { autoSave_.NoteChange(); });
@@ -354,6 +296,33 @@ void MainController::Start() {
   // The settings are loaded now: the tab row and the views follow them.
   tabs_.ApplySettings();
   list_.SetWindowReady(true);
+}
+
+bool MainController::OpenSettings() {
+  return settings_.Open();
+}
+
+void MainController::ToggleStartup() {
+  settings_.ToggleStartup();
+}
+
+std::unique_ptr<ShellCommands> MainController::MakeShellCommands(shell::Favourites& favourites,
+                                                                 ShellCommandView& view) {
+  ShellCommandParts parts{session_.Settings(),
+                          session_.Dialogs(),
+                          session_.DataFolder(),
+                          styles_.Paths().SystemPath,
+                          tabs_,
+                          list_,
+                          pages_,
+                          editor_,
+                          otherBrowser_};
+  parts.SwitchViewMode = [this](int mode) { SwitchViewMode(mode); };
+  parts.AddChannel = [this] { AddChannelCommand(); };
+  parts.UpdateAll = [this](fetch::RunSender sender) { UpdateAll(sender); };
+  parts.UpdateSelection = [this](fetch::SelectionMode mode) { UpdateSelection(mode); };
+  parts.RenderSummaryAgain = [this] { RenderSummaryAgain(); };
+  return std::make_unique<ShellCommands>(std::move(parts), favourites, view);
 }
 
 bool MainController::ResetHistories(const std::function<void()>& clearAddressBox) {
@@ -377,15 +346,6 @@ void MainController::SwitchViewMode(int requested) {
   views_.Modes.ApplyViewMode(oldMode, newMode);
   list_.ShowNode(list_.SelectedNode(), true);
   webTools_.UpdateLinkButtons();
-}
-
-void MainController::CycleReadFilter() {
-  list_.SetReadFilter((list_.ReadFilter() + 1) % (present::kReadFilterProtected + 1));
-}
-
-void MainController::CycleDateFilter() {
-  const int choices = static_cast<int>(present::kDateFilterDays.size());
-  list_.SetDateFilterIndex((present::DateFilterIndex(list_.DateFilter()) + 1) % choices);
 }
 
 store::RepairContext MainController::MakeRepairContext() {

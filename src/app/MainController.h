@@ -6,13 +6,20 @@
 #include "app/AddChannelDialog.h"
 #include "app/ChannelProperties.h"
 #include "app/ChannelRegistrar.h"
+#include "app/CurrentSettingsWeb.h"
 #include "app/DataAutoSave.h"
 #include "app/DataSession.h"
+#include "app/FullTextWindow.h"
 #include "app/KeywordBox.h"
 #include "app/MainLifecycle.h"
 #include "app/MainWindowView.h"
+#include "app/OfflineWindow.h"
 #include "app/PatternPreview.h"
+#include "app/RegistrationWindow.h"
+#include "app/RepairWindow.h"
+#include "app/SettingsAssembly.h"
 #include "app/SettingsDialog.h"
+#include "app/ShellCommands.h"
 #include "app/SiteIconUpkeep.h"
 #include "app/Startup.h"
 #include "app/SyncCommands.h"
@@ -127,11 +134,6 @@ class MainController {
   // selected headline, or the selected node's message.
   void RenderSummaryAgain();
 
-  // The filter shortcuts: the read-state and date filters move to their next choice,
-  // from the last back to the first.
-  void CycleReadFilter();
-  void CycleDateFilter();
-
   // The submenu "データの修復(&B)": whether its commands may run, and the two commands.
   bool RepairAvailable() const;
   void RepairFromBackups();
@@ -160,6 +162,9 @@ class MainController {
   // panel: it reads pages with the current network settings and the data folder's list
   // of sites whose pages are cleaned first.
   std::unique_ptr<PatternPreview> MakePatternPreview();
+  // The commands of keys, mouse buttons and menus over the controller's parts, for the
+  // window's favourites and its view of the commands.
+  std::unique_ptr<ShellCommands> MakeShellCommands(shell::Favourites& favourites, ShellCommandView& view);
 
   // The parts as tests look at them; the window is handed what it needs at construction.
   MainLifecycle& Lifecycle() { return lifecycle_; }
@@ -194,7 +199,7 @@ class MainController {
 
   // The settings dialog. The window supplies its dialog and its own part of what the
   // dialog's OK applies; without it no dialog opens.
-  void SetSettingsWindow(SettingsWindow* window) { settingsWindow_ = window; }
+  void SetSettingsWindow(SettingsWindow* window) { settings_.SetWindow(window); }
   // Mn_EnvClick: true when the dialog closed with OK.
   bool OpenSettings();
   // "スタートアップに登録/解除".
@@ -217,123 +222,6 @@ class MainController {
   UpdateFrontEnd MakeUpdateFrontEnd(const MainViews& views);
   SyncHooks MakeSyncHooks();
 
-  // What registration shows goes to the window's parts.
-  class RegistrationWindow : public fetch::RegistrationView {
-   public:
-    explicit RegistrationWindow(MainController& owner) : owner_(owner) {}
-    store::TTreeNodeExt* SelectedNode() const override { return owner_.views_.Run.SelectedNode(); }
-    void SelectNode(store::TTreeNodeExt* node) override { owner_.views_.Headlines.SelectTreeNode(node); }
-    void ReloadItemList() override { owner_.views_.Run.ReloadItemList(); }
-    void SetCursor(fetch::RunCursor cursor) override { owner_.views_.Run.SetCursor(cursor); }
-    void ShowBalloon(const std::string& title, const std::string& text) override {
-      owner_.views_.Run.ShowBalloon(title, text);
-    }
-
-   private:
-    MainController& owner_;
-  };
-
-  // Fetches with the HTTP settings as they are at the moment of the fetch (the settings
-  // are loaded after the controller is made).
-  class CurrentSettingsWeb : public formats::DocumentSource {
-   public:
-    explicit CurrentSettingsWeb(settings::Settings& settings) : settings_(settings) {}
-    formats::FetchResult FetchDocument(const formats::FetchRequest& request) override;
-
-   private:
-    settings::Settings& settings_;
-  };
-
-  // What the saving of offline copies shows goes to the window's parts.
-  class OfflineWindow : public shell::OfflineSaverView {
-   public:
-    explicit OfflineWindow(MainController& owner) : owner_(owner) {}
-    void SetSaveStatus(const std::string& text) override {
-      owner_.views_.Run.SetStatusText(text);
-      // Once nothing waits, the panel shows the list's own status again, unless an update
-      // run shows its progress there.
-      if (text.empty() && !owner_.views_.Lock.UiLocked()) owner_.list_.StatusText();
-    }
-    void ShowBalloon(const std::string& title, const std::string& text) override {
-      owner_.views_.Run.ShowBalloon(title, text);
-    }
-    void RepaintItem(const store::TSiteRecord& item) override { owner_.list_.RepaintItem(&item); }
-    void SavingFinished() override { owner_.commands_.RefreshFlagImages(); }
-
-   private:
-    MainController& owner_;
-  };
-
-  // What the fetching of full text shows goes to the status bar and the shown page.
-  class FullTextWindow : public shell::FullTextView {
-   public:
-    explicit FullTextWindow(MainController& owner) : owner_(owner) {}
-    void SetFullTextStatus(const std::string& text) override {
-      owner_.views_.Run.SetStatusText(text);
-      if (text.empty() && !owner_.views_.Lock.UiLocked()) owner_.list_.StatusText();
-    }
-    void ArticleArrived(const store::TSiteRecord& item) override { owner_.ShowArticleIfShown(item); }
-
-   private:
-    MainController& owner_;
-  };
-
-  // The page of the item is shown again when it is the one the summary shows.
-  void ShowArticleIfShown(const store::TSiteRecord& item);
-
-  // What the settings dialog applies: the window's part goes to the window.
-  class SettingsBridge : public SettingsApply {
-   public:
-    explicit SettingsBridge(MainController& owner) : owner_(owner) {}
-    void EndLabelEdit() override { owner_.settingsWindow_->EndLabelEdit(); }
-    void SetPeriodicTimer(bool enable) override { owner_.scheduler_.SetPeriodicTimer(enable); }
-    void StopReadTimer() override { owner_.list_.StopReadTimer(); }
-    void NoteActivity() override { owner_.scheduler_.NoteActivity(); }
-    std::unique_ptr<SettingsDialogView> CreateSettingsView(SettingsDialog& dialog) override {
-      return owner_.settingsWindow_->CreateSettingsView(dialog);
-    }
-    bool ActiveViewShowsPage() const override { return owner_.settingsWindow_->ActiveViewShowsPage(); }
-    void ApplySettings(bool applyListFont, bool refreshBold) override {
-      owner_.settingsWindow_->ApplySettings(applyListFont, refreshBold);
-    }
-    void SaveAllSettings() override { owner_.SaveAllSettings(); }
-    // Every fetch makes its session from the settings as they are when it starts, so no
-    // session outlives a change of the connection.
-    void CloseSessions() override {}
-    store::TTreeNodeExt* SelectedNode() const override { return owner_.list_.SelectedNode(); }
-    void ShowNode(store::TTreeNodeExt* node) override { owner_.list_.ShowNode(node, false); }
-    void RepaintList() override { owner_.views_.Headlines.RowsReset(owner_.list_.RowCount()); }
-    // The synchronisation panel shows and hides its buttons, its menu and its list by the
-    // settings as they are now.
-    void ShowSyncButtons() override { owner_.sync_.Panel().UpdateSyncButtons(); }
-    void StopSearchCount() override { owner_.searchCount_.Stop(); }
-    void RestartSearchCount() override { owner_.searchCount_.Restart(); }
-    void ApplyInternetOptions() override { owner_.settingsWindow_->ApplyInternetOptions(); }
-
-   private:
-    MainController& owner_;
-  };
-
-  void SaveAllSettings();
-  StartupEntry MakeStartupEntry() const;
-
-  // The repair commands' window: the search count stops, the root is shown.
-  class RepairWindow : public store::RepairHost {
-   public:
-    explicit RepairWindow(MainController& owner) : owner_(owner) {}
-    void StopSearchCount() override { owner_.searchCount_.Stop(); }
-    void ShowRoot() override {
-      // The repair has loaded other data: its web archives are checked before it is shown.
-      owner_.session_.CheckWebArchives();
-      owner_.views_.Window.SelectRootNode();
-      // The loaded data is counted afresh whether or not the root was shown already.
-      owner_.searchCount_.Restart();
-    }
-
-   private:
-    MainController& owner_;
-  };
-
   platform::EventLoop& loop_;
   DataSession& session_;
   const StartupState& startup_;
@@ -342,7 +230,7 @@ class MainController {
   search::SearchCount searchCount_;
   store::TreeEditor editor_;
   present::KeywordListQuery query_;
-  CurrentSettingsWeb web_;
+  CurrentSettingsWeb web_{session_.Settings()};
   // The synchronisation list of this run and the panel beside the tree.
   SyncCommands sync_{loop_, session_, web_};
   present::Styles styles_;
@@ -362,19 +250,19 @@ class MainController {
   fetch::UpdateScheduler scheduler_;
   DataAutoSave autoSave_;
   MainLifecycle lifecycle_;
-  RepairWindow repairWindow_{*this};
-  RegistrationWindow registrationWindow_{*this};
+  RepairWindow repairWindow_{session_, views_.Window, searchCount_};
+  RegistrationWindow registrationWindow_{views_.Run, views_.Headlines};
   ChannelRegistrar registrar_{
       session_, RegistrarParts{session_.Dialogs(), web_, registrationWindow_, &update_.Html(), &update_.Media(),
                                &update_.HandOver(), &sync_.Ftp(), &sync_.Ftp()}};
   ChannelProperties properties_{session_.Settings(), session_.Store(), session_.Dialogs(), session_.Xml(), web_};
   AddChannelHost* addChannelHost_ = nullptr;
-  OfflineWindow offlineWindow_{*this};
+  OfflineWindow offlineWindow_{views_.Run, views_.Lock, list_, commands_};
   shell::OfflineSaver saver_{shell::OfflineServices{session_.Settings(), session_.Store(), loop_, offlineWindow_,
                                                     session_.DataFolder(), [] { return std::time(nullptr); },
                                                     shell::ProcessEnvironment()}};
   SiteIconUpkeep siteIcons_{loop_, session_.Store().Tree(), session_.Settings(), session_.DataFolder()};
-  FullTextWindow fullTextWindow_{*this};
+  FullTextWindow fullTextWindow_{views_.Run, views_.Lock, list_, session_.Settings(), [this] { RenderSummaryAgain(); }};
   shell::FullTextFetch fullText_{shell::FullTextServices{session_.Settings(), session_.Store(), loop_, fullTextWindow_,
                                                          [] { return store::LocalDayNumber(std::time(nullptr)); }}};
   shell::DesktopOpener desktop_;
@@ -384,9 +272,7 @@ class MainController {
   shell::MediaCommands mediaCommands_{
       shell::MediaServices{session_.Settings(), update_.Media(), update_.HandOver(), desktop_}};
   WebTools webTools_;
-  SettingsWindow* settingsWindow_ = nullptr;
-  bool settingsOpen_ = false;
-  SettingsBridge settingsBridge_{*this};
+  SettingsAssembly settings_;
 };
 
 }  // namespace app

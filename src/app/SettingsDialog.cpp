@@ -131,17 +131,18 @@ SettingsDialog::SettingsDialog(SettingsDialogServices services)
       gestures_(std::make_unique<GestureEditor>(services_.Settings.MouseAct, services_.Dialogs)) {}
 
 bool SettingsDialog::Mn_EnvClick() {
+  SettingsWindow& window = services_.Window;
   SettingsApply& apply = services_.Apply;
-  apply.EndLabelEdit();
+  window.EndLabelEdit();
   if (services_.Lock.UiLocked()) return false;
   apply.SetPeriodicTimer(false);
   apply.StopReadTimer();
   gestures_ = std::make_unique<GestureEditor>(services_.Settings.MouseAct, services_.Dialogs);
   bool accepted = false;
   {
-    std::unique_ptr<SettingsDialogView> view = apply.CreateSettingsView(*this);
+    std::unique_ptr<SettingsDialogView> view = window.CreateSettingsView(*this);
     view->SetValues(FillControls(services_.Settings, services_.Exceptions.Fragments()));
-    view->SetInternetOptionsAvailable(apply.ActiveViewShowsPage());
+    view->SetInternetOptionsAvailable(window.ActiveViewShowsPage());
     accepted = view->ShowModal();
     if (accepted) {
       const settings::Settings before = services_.Settings;
@@ -183,7 +184,7 @@ void SettingsDialog::WriteBack(const SettingsFormValues& values) {
 void SettingsDialog::ApplyChanges(const settings::Settings& before) {
   const settings::Settings& now = services_.Settings;
   SettingsApply& apply = services_.Apply;
-  apply.ApplySettings(false, before.TreeBold != now.TreeBold || before.SearchThread != now.SearchThread);
+  services_.Window.ApplySettings(false, before.TreeBold != now.TreeBold || before.SearchThread != now.SearchThread);
   apply.SaveAllSettings();
   if (ConnectionChanged(before, now)) apply.CloseSessions();
   if (before.ListFontSize != now.ListFontSize) {
@@ -266,7 +267,7 @@ InternetOptions SettingsDialog::CurrentInternetOptions() const {
 void SettingsDialog::ChangeInternetOptions(const InternetOptions& options) {
   if (options == InternetOptionsOf(services_.Settings)) return;
   StoreInternetOptions(options, services_.Settings);
-  services_.Apply.ApplyInternetOptions();
+  services_.Window.ApplyInternetOptions();
 }
 
 }  // namespace app

@@ -32,6 +32,7 @@ struct SettingsDialogServices {
   const platform::UiLock& Lock;
   formats::HtmlExceptionList& Exceptions;
   std::string DataFolder;
+  SettingsWindow& Window;
   SettingsApply& Apply;
   // The log-on start entry; none: the question after a change of TrayRefreshMode is not
   // asked.

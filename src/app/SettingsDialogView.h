@@ -30,17 +30,40 @@ class SettingsDialogView {
   virtual SettingsFormValues Values() const = 0;
 };
 
-// What the settings dialog asks of the window and of the rest of the program, named and
-// ordered as the dialog uses them. Opening: EndLabelEdit, SetPeriodicTimer(false) and
-// StopReadTimer, CreateSettingsView. OK: ApplySettings, SaveAllSettings, CloseSessions
-// (only after a change of the connection), ShowNode or RepaintList, ShowSyncButtons,
-// RestartSearchCount. At the end, OK or not: NoteActivity and SetPeriodicTimer(true).
+// What the settings dialog asks of the window: its caption edit, the dialog itself and
+// the views' part of applying the settings. The desktop program implements it with its
+// widgets.
+class SettingsWindow {
+ public:
+  virtual ~SettingsWindow() = default;
+
+  // Ends a caption edit of the channel tree (or the favourites) in progress, accepting it.
+  virtual void EndLabelEdit() = 0;
+  // A new dialog for `dialog`; the dialog keeps it until it ends.
+  virtual std::unique_ptr<SettingsDialogView> CreateSettingsView(SettingsDialog& dialog) = 0;
+  // Whether the active browser view shows a page (its address is not empty).
+  virtual bool ActiveViewShowsPage() const = 0;
+  // The window takes the settings in memory, as SettingsEffects::ApplySettings applies
+  // them: with `applyListFont` the headline list's font and column widths too, with
+  // `refreshBold` RefreshTreeBold over the whole tree.
+  virtual void ApplySettings(bool applyListFont, bool refreshBold) = 0;
+  // The engine's options changed in "インターネットオプション": the engine and every view
+  // take them at once.
+  virtual void ApplyInternetOptions() = 0;
+};
+
+// What the settings dialog asks of the rest of the program: the timers, the save, the
+// headline list and the search count. The application implements it with its parts.
+//
+// The dialog uses the window and the program in this order. Opening: EndLabelEdit,
+// SetPeriodicTimer(false) and StopReadTimer, CreateSettingsView. OK: ApplySettings,
+// SaveAllSettings, CloseSessions (only after a change of the connection), ShowNode or
+// RepaintList, ShowSyncButtons, RestartSearchCount. At the end, OK or not: NoteActivity
+// and SetPeriodicTimer(true).
 class SettingsApply {
  public:
   virtual ~SettingsApply() = default;
 
-  // Ends a caption edit of the channel tree (or the favourites) in progress, accepting it.
-  virtual void EndLabelEdit() = 0;
   // Timer_Koushin: stopped, or enabled again (the scheduler enables it only in
   // TrayRefreshMode 3).
   virtual void SetPeriodicTimer(bool enable) = 0;
@@ -48,15 +71,6 @@ class SettingsApply {
   virtual void StopReadTimer() = 0;
   // The idle time of the periodic update starts again.
   virtual void NoteActivity() = 0;
-  // A new dialog for `dialog`; the dialog keeps it until it ends.
-  virtual std::unique_ptr<SettingsDialogView> CreateSettingsView(SettingsDialog& dialog) = 0;
-  // Whether the active browser view shows a page (its address is not empty).
-  virtual bool ActiveViewShowsPage() const = 0;
-
-  // The window takes the settings in memory, as SettingsEffects::ApplySettings applies
-  // them: with `applyListFont` the headline list's font and column widths too, with
-  // `refreshBold` RefreshTreeBold over the whole tree.
-  virtual void ApplySettings(bool applyListFont, bool refreshBold) = 0;
   // The save of all settings, plover.ini written.
   virtual void SaveAllSettings() = 0;
   // The connection changed: open HTTP and FTP sessions are given up, so that the next
@@ -73,22 +87,6 @@ class SettingsApply {
   // The saved searches' count stops before the items change, and starts again after.
   virtual void StopSearchCount() = 0;
   virtual void RestartSearchCount() = 0;
-  // The engine's options changed in "インターネットオプション": the engine and every view
-  // take them at once.
-  virtual void ApplyInternetOptions() = 0;
-};
-
-// The window's part of SettingsApply, which the desktop program implements with its
-// widgets; the rest (timers, the save, the list, the search count) is the application's.
-class SettingsWindow {
- public:
-  virtual ~SettingsWindow() = default;
-
-  virtual void EndLabelEdit() = 0;
-  virtual std::unique_ptr<SettingsDialogView> CreateSettingsView(SettingsDialog& dialog) = 0;
-  virtual bool ActiveViewShowsPage() const = 0;
-  virtual void ApplySettings(bool applyListFont, bool refreshBold) = 0;
-  virtual void ApplyInternetOptions() = 0;
 };
 
 }  // namespace app

@@ -2,7 +2,8 @@
 #include "app/ShellCommands.h"
 
 #include "app/HelpCommands.h"
-#include "app/MainController.h"
+#include "app/ViewModes.h"
+#include "present/HeadlineColumns.h"
 #include "shell/BrowserSettings.h"
 #include "shell/Favourites.h"
 #include "shell/KeyTables.h"
@@ -31,8 +32,8 @@ std::optional<std::string> UpFolderAddress(const std::string& address) {
 }
 
 bool ShellCommands::ViewModeSummary() const {
-  shell::BrowserTabs& tabs = controller_.Tabs();
-  return controller_.Session().Settings().FormViewMode == kViewMode && tabs.ShowsSummary(tabs.ActiveView());
+  shell::BrowserTabs& tabs = parts_.Tabs;
+  return parts_.Settings.FormViewMode == kViewMode && tabs.ShowsSummary(tabs.ActiveView());
 }
 
 void ShellCommands::Run(shell::ShellCommand command, CommandSource source) {
@@ -41,7 +42,7 @@ void ShellCommands::Run(shell::ShellCommand command, CommandSource source) {
 }
 
 bool ShellCommands::RunTabCommand(shell::ShellCommand command) {
-  shell::BrowserTabs& tabs = controller_.Tabs();
+  shell::BrowserTabs& tabs = parts_.Tabs;
   switch (command) {
     case C::kCloseTab:
       tabs.CloseTab(tabs.ActiveIndex());
@@ -76,11 +77,11 @@ bool ShellCommands::RunTabCommand(shell::ShellCommand command) {
 }
 
 bool ShellCommands::RunPageCommand(shell::ShellCommand command, CommandSource source) {
-  present::HeadlineList& list = controller_.Headlines();
+  present::HeadlineList& list = parts_.Headlines;
   switch (command) {
     case C::kBack:
       if (ViewModeSummary()) {
-        controller_.Pages().PagePrevious(list.Page());
+        parts_.Pages.PagePrevious(list.Page());
       } else {
         view_.GoBack();
       }
@@ -93,7 +94,7 @@ bool ShellCommands::RunPageCommand(shell::ShellCommand command, CommandSource so
       }
       return true;
     case C::kPagePrevious:
-      controller_.Pages().PagePrevious(list.Page());
+      parts_.Pages.PagePrevious(list.Page());
       return true;
     case C::kPageNext:
       list.SeekNextUnread(true);
@@ -106,14 +107,14 @@ bool ShellCommands::RunPageCommand(shell::ShellCommand command, CommandSource so
       if (view_.ActiveBusy()) view_.StopLoading();
       return true;
     case C::kUpFolder:
-      if (const std::optional<std::string> up = UpFolderAddress(view_.ActiveAddress())) controller_.Tabs().Open(*up);
+      if (const std::optional<std::string> up = UpFolderAddress(view_.ActiveAddress())) parts_.Tabs.Open(*up);
       return true;
     case C::kHomePage:
-      controller_.Tabs().Navigate(controller_.Tabs().ActiveView(), std::string(), 0);
+      parts_.Tabs.Navigate(parts_.Tabs.ActiveView(), std::string(), 0);
       return true;
     case C::kSearchPage:
       // The same page as the toolbar's "検索": the setting's, or the default search page.
-      controller_.Tabs().Open(shell::SearchPageAddress(controller_.Session().Settings()));
+      parts_.Tabs.Open(shell::SearchPageAddress(parts_.Settings));
       return true;
     case C::kManual:
       ShowManual();
@@ -133,7 +134,7 @@ bool ShellCommands::RunPageCommand(shell::ShellCommand command, CommandSource so
     case C::kViewSource: {
       const std::string address = view_.ActiveAddress();
       if (!address.empty() && !shell::IsSummaryAddress(address)) {
-        controller_.Tabs().OpenPage(shell::kNoView, "view-source:" + address, 0, true);
+        parts_.Tabs.OpenPage(shell::kNoView, "view-source:" + address, 0, true);
       }
       return true;
     }
@@ -148,7 +149,7 @@ bool ShellCommands::RunPageCommand(shell::ShellCommand command, CommandSource so
       view_.CopyToClipboard(view_.ActiveTitle() + "\r\n" + view_.ActiveAddress());
       return true;
     case C::kOtherBrowser:
-      if (!view_.ActiveAddress().empty()) controller_.OpenInOtherBrowser(view_.ActiveAddress());
+      if (!view_.ActiveAddress().empty()) parts_.OtherBrowser.Open(view_.ActiveAddress());
       return true;
     case C::kNextUnread:
       NextUnread(source);
@@ -193,11 +194,10 @@ bool ShellCommands::RunFocusCommand(shell::ShellCommand command, CommandSource s
       view_.FocusPane(shell::FocusTarget::kList);
       return true;
     case C::kFocusSidePaneOrList:
-      view_.FocusPane(controller_.Session().Settings().NoTreeFocus ? shell::FocusTarget::kList
-                                                                   : shell::FocusTarget::kSidePane);
+      view_.FocusPane(parts_.Settings.NoTreeFocus ? shell::FocusTarget::kList : shell::FocusTarget::kSidePane);
       return true;
     case C::kFocusHolderArrow: {
-      const int mode = controller_.Session().Settings().FormViewMode;
+      const int mode = parts_.Settings.FormViewMode;
       if (mode == kStandardMode || mode == kListMode) {
         view_.SelectFirstRowIfNone();
         view_.FocusPane(shell::FocusTarget::kList);
@@ -218,20 +218,20 @@ bool ShellCommands::RunFocusCommand(shell::ShellCommand command, CommandSource s
 }
 
 bool ShellCommands::RunWindowCommand(shell::ShellCommand command, CommandSource source) {
-  settings::Settings& settings = controller_.Session().Settings();
+  settings::Settings& settings = parts_.Settings;
   switch (command) {
     case C::kToggleSecureMode:
       settings.SecureMode = !settings.SecureMode;
-      controller_.Tabs().ApplySettings();
+      parts_.Tabs.ApplySettings();
       return true;
     case C::kToggleBrowserMode:
-      controller_.SwitchViewMode(kBrowserMode);
+      parts_.SwitchViewMode(kBrowserMode);
       return true;
     case C::kToggleListMode:
-      controller_.SwitchViewMode(kListMode);
+      parts_.SwitchViewMode(kListMode);
       return true;
     case C::kToggleViewMode:
-      controller_.SwitchViewMode(kViewMode);
+      parts_.SwitchViewMode(kViewMode);
       return true;
     case C::kToggleMarker:
       view_.ToggleMarker();
@@ -243,7 +243,7 @@ bool ShellCommands::RunWindowCommand(shell::ShellCommand command, CommandSource 
       view_.OpenWithDesktop(favourites_.Folder());
       return true;
     case C::kAddChannelDialog:
-      controller_.AddChannelCommand();
+      parts_.AddChannel();
       return true;
     case C::kFavouritesPanel:
       FavouritesPanelCommand();
@@ -252,10 +252,10 @@ bool ShellCommands::RunWindowCommand(shell::ShellCommand command, CommandSource 
       HistoryPanelCommand();
       return true;
     case C::kNextReadFilter:
-      controller_.CycleReadFilter();
+      CycleReadFilter();
       return true;
     case C::kNextDateFilter:
-      controller_.CycleDateFilter();
+      CycleDateFilter();
       return true;
     case C::kToggleKeywordFilter:
       view_.ToggleKeywordFilter();
@@ -268,13 +268,13 @@ bool ShellCommands::RunWindowCommand(shell::ShellCommand command, CommandSource 
       OpenRowsInNewTabs();
       return true;
     case C::kUpdateAll:
-      controller_.UpdateAll(source == CommandSource::kMenu ? fetch::RunSender::kMenu : fetch::RunSender::kUpdateButton);
+      parts_.UpdateAll(source == CommandSource::kMenu ? fetch::RunSender::kMenu : fetch::RunSender::kUpdateButton);
       return true;
     case C::kSelectedUpdate:
-      controller_.UpdateSelection(fetch::SelectionMode::kUpdate);
+      parts_.UpdateSelection(fetch::SelectionMode::kUpdate);
       return true;
     case C::kDeleteNode:
-      controller_.Editor().DeleteNode(controller_.Headlines().SelectedNode());
+      parts_.Editor.DeleteNode(parts_.Headlines.SelectedNode());
       return true;
     case C::kOpenFavourite:
       favourites_.Open(view_.SelectedFavourite());
@@ -288,25 +288,22 @@ bool ShellCommands::RunWindowCommand(shell::ShellCommand command, CommandSource 
 }
 
 void ShellCommands::ShowManual() {
-  DataSession& session = controller_.Session();
-  const std::optional<std::string> address =
-      KeyboardReferenceAddress(session.DataFolder(), controller_.Styles().Paths().SystemPath);
+  const std::optional<std::string> address = KeyboardReferenceAddress(parts_.DataFolder, parts_.SystemPath);
   if (address) {
-    controller_.Tabs().Open(*address);
+    parts_.Tabs.Open(*address);
   } else {
-    session.Dialogs().ShowMessageBox(KeyboardReferenceMissingText(session.DataFolder()),
-                                     platform::MessageType::kInformation);
+    parts_.Dialogs.ShowMessageBox(KeyboardReferenceMissingText(parts_.DataFolder), platform::MessageType::kInformation);
   }
 }
 
 void ShellCommands::Reload(bool bypassCache) {
-  shell::BrowserTabs& tabs = controller_.Tabs();
+  shell::BrowserTabs& tabs = parts_.Tabs;
   const int index = tabs.ActiveIndex();
   if (index < 0 || tabs.TabAt(static_cast<size_t>(index)).Locked) return;
-  present::HeadlineList& list = controller_.Headlines();
+  present::HeadlineList& list = parts_.Headlines;
   if (tabs.ShowsSummary(tabs.ActiveView()) && list.FocusedRow() >= 0) {
     tabs.ResetToBlank(tabs.ActiveView(), true, [this](bool shown) {
-      if (shown) controller_.RenderSummaryAgain();
+      if (shown) parts_.RenderSummaryAgain();
     });
     return;
   }
@@ -314,7 +311,7 @@ void ShellCommands::Reload(bool bypassCache) {
 }
 
 void ShellCommands::NewTab() {
-  shell::BrowserTabs& tabs = controller_.Tabs();
+  shell::BrowserTabs& tabs = parts_.Tabs;
   const bool summary = tabs.ShowsSummary(tabs.ActiveView());
   const std::string address = summary ? std::string() : view_.ActiveAddress();
   const shell::ViewId view = tabs.OpenTab(shell::TabList::LoadingCaption(), true, false);
@@ -325,28 +322,28 @@ void ShellCommands::OpenChannelSite(bool newTab) {
   std::string address;
   if (view_.Focus() == shell::FocusControl::kFavouritesTree) {
     address = favourites_.Address(view_.SelectedFavourite()).value_or(std::string());
-  } else if (store::TTreeNodeExt* node = controller_.Headlines().SelectedNode();
+  } else if (store::TTreeNodeExt* node = parts_.Headlines.SelectedNode();
              node != nullptr && store::IsChannelKind(node->Kind()) && node->Data() != nullptr) {
-    address = controller_.Pages().Translate(node->Data()->Site.link, node->Data());
+    address = parts_.Pages.Translate(node->Data()->Site.link, node->Data());
   }
   if (address.empty()) return;
-  shell::BrowserTabs& tabs = controller_.Tabs();
+  shell::BrowserTabs& tabs = parts_.Tabs;
   tabs.OpenPage(newTab ? shell::kNoView : tabs.ActiveView(), address, 0, true);
 }
 
 void ShellCommands::OpenRowsInNewTabs() {
-  present::HeadlineList& list = controller_.Headlines();
+  present::HeadlineList& list = parts_.Headlines;
   size_t opened = 0;
   for (size_t row = 0; row < list.RowCount(); ++row) {
     if (!list.IsSelected(row)) continue;
     if (opened == kMaxRowTabs) {
-      controller_.Session().Dialogs().ShowMessageBox(text::J("これ以上のタブを一度に開くことは推奨できません。"),
-                                                     platform::MessageType::kInformation);
+      parts_.Dialogs.ShowMessageBox(text::J("これ以上のタブを一度に開くことは推奨できません。"),
+                                    platform::MessageType::kInformation);
       return;
     }
     const std::string address = present::HeadlineList::OpenableItemAddress(*list.Item(row));
     if (address.empty()) continue;
-    controller_.Tabs().OpenPage(shell::kNoView, address, 0, false);
+    parts_.Tabs.OpenPage(shell::kNoView, address, 0, false);
     ++opened;
   }
 }
@@ -364,7 +361,7 @@ void ShellCommands::AddFavourite() {
 }
 
 void ShellCommands::CopySelectedAddress() {
-  present::HeadlineList& list = controller_.Headlines();
+  present::HeadlineList& list = parts_.Headlines;
   if (view_.Focus() == shell::FocusControl::kList && list.FocusedRow() >= 0) {
     view_.CopyToClipboard(present::HeadlineList::ItemAddress(*list.Item(static_cast<size_t>(list.FocusedRow()))));
     return;
@@ -376,7 +373,7 @@ void ShellCommands::CopySelectedAddress() {
 }
 
 void ShellCommands::NextUnread(CommandSource source) {
-  present::HeadlineList& list = controller_.Headlines();
+  present::HeadlineList& list = parts_.Headlines;
   const bool found = list.SeekNextUnread(true);
   // A gesture reads the headline at once unless the list has the focus, where its own
   // read timer takes over.
@@ -396,7 +393,7 @@ void ShellCommands::FocusBoxOrBack(FocusBox box, CommandSource source) {
 }
 
 void ShellCommands::CycleFocus(bool backwards) {
-  const settings::Settings& settings = controller_.Session().Settings();
+  const settings::Settings& settings = parts_.Settings;
   shell::FocusCycleState state;
   state.listMode = settings.FormViewMode == kListMode;
   state.noTreeFocus = settings.NoTreeFocus;
@@ -407,7 +404,7 @@ void ShellCommands::CycleFocus(bool backwards) {
 }
 
 void ShellCommands::PanelCommand(SidePanel panel) {
-  const bool browserMode = controller_.Session().Settings().FormViewMode == kBrowserMode;
+  const bool browserMode = parts_.Settings.FormViewMode == kBrowserMode;
   if (!browserMode) {
     const bool historyShown = view_.ShownPanel() == SidePanel::kHistory;
     if (panel == SidePanel::kHistory) {
@@ -426,6 +423,17 @@ void ShellCommands::PanelCommand(SidePanel panel) {
     view_.ShowPanel(panel);
   }
   view_.FocusPane(view_.SidePaneShown() ? shell::FocusTarget::kSidePane : shell::FocusTarget::kView);
+}
+
+void ShellCommands::CycleReadFilter() {
+  present::HeadlineList& list = parts_.Headlines;
+  list.SetReadFilter((list.ReadFilter() + 1) % (present::kReadFilterProtected + 1));
+}
+
+void ShellCommands::CycleDateFilter() {
+  present::HeadlineList& list = parts_.Headlines;
+  const int choices = static_cast<int>(present::kDateFilterDays.size());
+  list.SetDateFilterIndex((present::DateFilterIndex(list.DateFilter()) + 1) % choices);
 }
 
 void ShellCommands::Zoom(int step) {

@@ -1,11 +1,22 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "fetch/ChannelVisits.h"
+#include "fetch/UpdateRun.h"
+#include "platform/Dialogs.h"
+#include "present/HeadlineList.h"
+#include "present/SummaryPages.h"
+#include "settings/Settings.h"
+#include "shell/BrowserTabs.h"
 #include "shell/FocusCycle.h"
+#include "shell/OtherBrowser.h"
 #include "shell/ShellCommand.h"
+#include "store/TreeEditor.h"
 
 namespace shell {
 class Favourites;
@@ -13,8 +24,6 @@ class FavouriteNode;
 }  // namespace shell
 
 namespace app {
-
-class MainController;
 
 // The toolbar boxes that the focus keys go to.
 enum class FocusBox { kAddress, kSearch, kEngine, kReadFilter, kDateFilter, kKeyword };
@@ -86,6 +95,30 @@ class ShellCommandView {
 // last character and at or after its tenth; nothing when there is none.
 std::optional<std::string> UpFolderAddress(const std::string& address);
 
+// The parts the window's commands work with, and the rules of the controller that some of
+// them start.
+struct ShellCommandParts {
+  settings::Settings& Settings;
+  platform::Dialogs& Dialogs;
+  std::string DataFolder;
+  // Where the pages reach the files of system/ (the keyboard reference among them).
+  std::string SystemPath;
+  shell::BrowserTabs& Tabs;
+  present::HeadlineList& Headlines;
+  present::SummaryPages& Pages;
+  store::TreeEditor& Editor;
+  shell::OtherBrowser& OtherBrowser;
+  // The mode buttons' switch (list, browser or view mode on, or back to standard mode).
+  std::function<void(int mode)> SwitchViewMode;
+  // The add command: the registration dialog with the first feed the active tab found.
+  std::function<void()> AddChannel;
+  // The full update run (or the cancel of the one in progress), and the selected update.
+  std::function<void(fetch::RunSender sender)> UpdateAll;
+  std::function<void(fetch::SelectionMode mode)> UpdateSelection;
+  // The summary page drawn once more.
+  std::function<void()> RenderSummaryAgain;
+};
+
 // The window's commands that keys and mouse buttons run, whichever way they came. The
 // rules of each command live here; the view carries out what concerns its widgets.
 class ShellCommands {
@@ -93,8 +126,8 @@ class ShellCommands {
   // At most this many headline rows open in new tabs at once.
   static constexpr size_t kMaxRowTabs = 30;
 
-  ShellCommands(MainController& controller, shell::Favourites& favourites, ShellCommandView& view)
-      : controller_(controller), favourites_(favourites), view_(view) {}
+  ShellCommands(ShellCommandParts parts, shell::Favourites& favourites, ShellCommandView& view)
+      : parts_(std::move(parts)), favourites_(favourites), view_(view) {}
 
   void Run(shell::ShellCommand command, CommandSource source);
 
@@ -124,8 +157,12 @@ class ShellCommands {
   void CycleFocus(bool backwards);
   void PanelCommand(SidePanel panel);
   void Zoom(int step);
+  // The filter shortcuts: the read-state and date filters move to their next choice,
+  // from the last back to the first.
+  void CycleReadFilter();
+  void CycleDateFilter();
 
-  MainController& controller_;
+  ShellCommandParts parts_;
   shell::Favourites& favourites_;
   ShellCommandView& view_;
 };

@@ -71,9 +71,15 @@ shell::KeyStroke StrokeOf(const QKeyEvent& event) {
   return stroke;
 }
 
-KeyRouter::KeyRouter(QObject* owner, QMainWindow& window, app::MainController& controller, WindowCommandTarget& target,
-                     app::ShellCommands& commands, ChannelTreeView& tree)
-    : QObject(owner), window_(window), controller_(controller), target_(target), commands_(commands), tree_(tree) {
+KeyRouter::KeyRouter(QObject* owner, QMainWindow& window, const settings::Settings& settings, shell::BrowserTabs& tabs,
+                     WindowCommandTarget& target, app::ShellCommands& commands, ChannelTreeView& tree)
+    : QObject(owner),
+      window_(window),
+      settings_(settings),
+      tabs_(tabs),
+      target_(target),
+      commands_(commands),
+      tree_(tree) {
   qApp->installEventFilter(this);
 }
 
@@ -82,8 +88,8 @@ KeyRouter::~KeyRouter() {
 }
 
 shell::KeyState KeyRouter::State(const QWidget* receiver) const {
-  const settings::Settings& settings = controller_.Session().Settings();
-  shell::BrowserTabs& tabs = controller_.Tabs();
+  const settings::Settings& settings = settings_;
+  shell::BrowserTabs& tabs = tabs_;
   shell::KeyState state;
   state.mode = settings::ViewModeOf(settings.FormViewMode);
   state.focus = target_.Classify(receiver);

@@ -31,8 +31,8 @@ class KeyRouter : public QObject {
   Q_OBJECT
 
  public:
-  KeyRouter(QObject* owner, QMainWindow& window, app::MainController& controller, WindowCommandTarget& target,
-            app::ShellCommands& commands, ChannelTreeView& tree);
+  KeyRouter(QObject* owner, QMainWindow& window, const settings::Settings& settings, shell::BrowserTabs& tabs,
+            WindowCommandTarget& target, app::ShellCommands& commands, ChannelTreeView& tree);
   ~KeyRouter() override;
 
   // The key state the tables are asked with, for a key that `receiver` gets.
@@ -49,7 +49,8 @@ class KeyRouter : public QObject {
   bool HandedBack(const QWidget* receiver) const;
 
   QMainWindow& window_;
-  app::MainController& controller_;
+  const settings::Settings& settings_;
+  shell::BrowserTabs& tabs_;
   WindowCommandTarget& target_;
   app::ShellCommands& commands_;
   ChannelTreeView& tree_;

@@ -69,8 +69,8 @@ ShellControls::ShellControls(QMainWindow& window, app::MainController& controlle
   target_ = new WindowCommandTarget(
       this, WindowCommandTarget::Widgets{window, controller, w_.browser, w_.tree, w_.list, w_.side, *focusHolder_,
                                          *findBar_, w_.addressBox, w_.keywordBox, w_.readFilterBox, w_.dateFilterBox});
-  commands_ = std::make_unique<app::ShellCommands>(controller, *favourites_, *target_);
-  router_ = new KeyRouter(this, window, controller, *target_, *commands_, w_.tree);
+  commands_ = controller.MakeShellCommands(*favourites_, *target_);
+  router_ = new KeyRouter(this, window, session.Settings(), controller.Tabs(), *target_, *commands_, w_.tree);
   auto* views = w_.browser.Tabs().findChild<QStackedWidget*>();
   gestures_ = new GestureFilter(
       this, session.Settings(), views != nullptr ? *views : static_cast<QWidget&>(w_.browser), *gestureStatus_,

@@ -278,27 +278,6 @@ TEST_F(StartedControllerTest, ARenamedSearchItemIsShownUnderItsNewCaption) {
   EXPECT_EQ(pageServer.page.find(fresh), std::string::npos);
 }
 
-TEST_F(StartedControllerTest, TheFilterShortcutsCycleThroughTheChoicesOfTheCurrentMode) {
-  settings::Settings& settings = session.Settings();
-  std::vector<int> reads;
-  std::vector<int> dates;
-  settings.DateMode = 2;  // shown as "３日以内"
-  for (int i = 0; i < 4; ++i) {
-    controller.CycleReadFilter();
-    reads.push_back(settings.MidokuOnly);
-    controller.CycleDateFilter();
-    dates.push_back(settings.DateMode);
-  }
-  EXPECT_EQ(reads, (std::vector<int>{1, 2, 3, 0}));
-  EXPECT_EQ(dates, (std::vector<int>{7, 0, 1, 3}));
-  EXPECT_EQ(controller.Headlines().RowCount(), 0u);  // built again: both items are years old
-  controller.SwitchViewMode(kViewMode);
-  const int viewModeFilter = settings.EvwMidokuOnly;
-  controller.CycleReadFilter();
-  EXPECT_EQ(settings.EvwMidokuOnly, (viewModeFilter + 1) % 4);
-  EXPECT_EQ(settings.MidokuOnly, 0);
-}
-
 TEST_F(StartedControllerTest, ClosingWritesTheWindowLayoutAndAPendingResetPutsTheDefaultBack) {
   EXPECT_TRUE(controller.CloseRequested());
   settings::IniFile ini;

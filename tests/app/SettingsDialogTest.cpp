@@ -45,8 +45,9 @@ class ScriptedView : public SettingsDialogView {
   SettingsFormValues values_;
 };
 
-// Records every operation the dialog asks for, in order.
-class RecordingApply : public SettingsApply {
+// Stands in for the window and for the program at once, so that one log records every
+// operation the dialog asks of either, in order.
+class RecordingApply : public SettingsWindow, public SettingsApply {
  public:
   void EndLabelEdit() override { log.push_back("EndLabelEdit"); }
   void SetPeriodicTimer(bool enable) override { log.push_back(enable ? "PeriodicTimer(on)" : "PeriodicTimer(off)"); }
@@ -107,8 +108,8 @@ class SettingsDialogTest : public testing::Test {
 
   bool Run() {
     StartupEntry startup(environment, "/opt/plover/plover", settings.ProgramTitle);
-    SettingsDialogServices services{settings,   state,      store, dialogs,  lock,
-                                    exceptions, dir.Path(), apply, &startup, environment};
+    SettingsDialogServices services{settings,   state, store, dialogs,  lock,       exceptions,
+                                    dir.Path(), apply, apply, &startup, environment};
     return SettingsDialog(services).Mn_EnvClick();
   }
 
@@ -373,7 +374,7 @@ TEST_F(SettingsDialogTest, TheReadDelayOffWithAutomaticOpeningAsksFirst) {
   EXPECT_EQ(settings.LinkOpen, 2);
 
   // With the read delay on, or without automatic opening, OK asks nothing.
-  SettingsDialogServices services{settings, state, store, dialogs, lock, exceptions, dir.Path(), apply};
+  SettingsDialogServices services{settings, state, store, dialogs, lock, exceptions, dir.Path(), apply, apply};
   SettingsDialog dialog(services);
   SettingsFormValues values = FillControls(settings, {});
   Value(values, "CB_KidokuTime").checked = true;
@@ -519,7 +520,7 @@ TEST_F(CompactionTest, DescriptionsGoWithTitlesOnlyAndActAlsoWhenTheDialogIsCanc
 }
 
 TEST_F(CompactionTest, ContentGoesWithDescriptionsKeptAndTheQuestionCanRefuse) {
-  SettingsDialogServices services{settings, state, store, dialogs, lock, exceptions, dir.Path(), apply};
+  SettingsDialogServices services{settings, state, store, dialogs, lock, exceptions, dir.Path(), apply, apply};
   SettingsDialog dialog(services);
   SettingsFormValues values = FillControls(settings, {});
   Value(values, "CB_SupportTag").index = 1;
@@ -581,8 +582,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ProxyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsDialogTest, TheButtonsFillTheirFields) {
-  SettingsDialogServices services{settings,   state,      store, dialogs, lock,
-                                  exceptions, dir.Path(), apply, nullptr, environment};
+  SettingsDialogServices services{settings,   state, store, dialogs, lock,       exceptions,
+                                  dir.Path(), apply, apply, nullptr, environment};
   SettingsDialog dialog(services);
   SettingsFormValues values = FillControls(settings, {});
   EXPECT_FALSE(dialog.TakeProxyFromEnvironment(values)) << "no proxy named";
@@ -608,7 +609,7 @@ TEST_F(SettingsDialogTest, TheButtonsFillTheirFields) {
 }
 
 TEST_F(SettingsDialogTest, TheEnginesOptionsActAtOnce) {
-  SettingsDialogServices services{settings, state, store, dialogs, lock, exceptions, dir.Path(), apply};
+  SettingsDialogServices services{settings, state, store, dialogs, lock, exceptions, dir.Path(), apply, apply};
   SettingsDialog dialog(services);
   InternetOptions options = dialog.CurrentInternetOptions();
   EXPECT_EQ(options, InternetOptions{});

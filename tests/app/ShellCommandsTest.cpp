@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The commands that keys and mouse buttons run, on a controller without a window: the
 // side pane commands, the focus keys that go back on a second press, the text sizes, the
-// headlines opened in new tabs, and the up-one-folder address.
+// headlines opened in new tabs, and the up-one-folder address. Then the commands over
+// their own parts alone, without a controller: what goes to the controller's rules, the
+// filter shortcuts, the tabs, the other browser and the deletion of the selected node.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,10 +13,16 @@
 #include "app/HelpCommands.h"
 #include "app/MainController.h"
 #include "app/ShellCommands.h"
+#include "formats/feeds/DocumentSource.h"
+#include "present/HeadlineFakes.h"
 #include "shell/Favourites.h"
+#include "shell/SummaryDisplay.h"
+#include "shell/TabsFakes.h"
 #include "support/ManualEventLoop.h"
+#include "support/ManualUiLock.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "text/Convert.h"
 #include "text/Literal.h"
 
 namespace app {
@@ -119,7 +127,7 @@ class ShellCommandsTest : public testing::Test, protected ControllerViews {
     loop.Advance(1);
     favourites = std::make_unique<shell::Favourites>(
         shell::FavouritesServices{dir.Path(), dialogs, controller->Tabs(), favouritesView, {}, {}});
-    commands = std::make_unique<ShellCommands>(*controller, *favourites, view);
+    commands = controller->MakeShellCommands(*favourites, view);
   }
 
   ~ShellCommandsTest() override { controller->CloseRequested(); }
@@ -246,6 +254,167 @@ TEST_F(ShellCommandsTest, TheManualKeyShowsTheKeyboardReferenceOrSaysItIsMissing
   EXPECT_EQ(tabView.navigations.size(), navigations);
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].text, "キーボードの操作一覧が見つかりません。\r\n" + dir.Path() + "system/keyboard.html");
+}
+
+// The commands over their parts alone: real tabs, headline list, pages and tree editor
+// over the fake views, and the controller's rules recorded.
+class ShellCommandPartsTest : public testing::Test {
+ protected:
+  ShellCommandPartsTest() {
+    settings.KidokuTime = -1;
+    testsupport::WriteFile(dir / "bin/xdg-open", "#!/bin/sh\n");
+    std::filesystem::permissions(dir / "bin/xdg-open", std::filesystem::perms::owner_all);
+    tabs.Start();
+    list.SetWindowReady(true);
+    list.SetStartupFinished(true);
+    ShellCommandParts parts{settings, dialogs, dir.Path(), dir.Path() + "system/", tabs, list, pages, editor, other};
+    parts.SwitchViewMode = [this](int mode) { rules.push_back("mode " + std::to_string(mode)); };
+    parts.AddChannel = [this] { rules.push_back("add channel"); };
+    parts.UpdateAll = [this](fetch::RunSender sender) {
+      rules.push_back(sender == fetch::RunSender::kMenu ? "update from menu" : "update from button");
+    };
+    parts.UpdateSelection = [this](fetch::SelectionMode mode) {
+      rules.push_back(mode == fetch::SelectionMode::kUpdate ? "selected update" : "other selection");
+    };
+    parts.RenderSummaryAgain = [this] { rules.push_back("render"); };
+    commands = std::make_unique<ShellCommands>(std::move(parts), *favourites, view);
+  }
+
+  store::TTreeNodeExt* ChannelWithItems(const std::string& caption, int count) {
+    store::TTreeNodeExt* channel = store.Tree().AddChild(store.Tree().RootNode(), caption, store::kKindChannel,
+                                                         std::make_unique<store::TSiteList>());
+    for (int i = 0; i < count; ++i) {
+      store::TSiteRecord item;
+      item.title = caption + std::to_string(i);
+      item.link = "http://example.jp/" + caption + "/" + std::to_string(i);
+      store.AddItemToChannel(*channel->Data(), item);
+    }
+    return channel;
+  }
+
+  testsupport::TempDir dir;
+  settings::Settings settings;
+  store::ChannelStore store{settings};
+  store::ItemStateContext states{store};
+  testsupport::ManualEventLoop loop;
+  testsupport::ScriptedDialogs dialogs;
+  store::SearchCountControl searchCount;
+  store::TreeEditHost editHost;
+  testsupport::ManualUiLock lock;
+  store::TreeEditor editor{states, dialogs, searchCount, editHost, lock};
+  shell::testing::FakeTabsView tabView;
+  int tabsViewMode = 1;
+  shell::testing::FakeHost tabsHost{tabsViewMode};
+  shell::testing::FakePageCommands pageCommands;
+  shell::testing::FakeOfflineCopies copies;
+  shell::testing::RecordingLauncher launcher;
+  shell::OtherBrowser other{launcher, dir.Path() + "bin"};
+  shell::BrowserTabs tabs{
+      shell::BrowserTabsServices{settings, loop, dialogs, tabView, tabsHost, pageCommands, copies, other, dir.Path()}};
+  KeptPage pageServer;
+  shell::SummaryDisplay display{tabs, pageServer};
+  formats::LocalFileSource files;
+  present::Styles styles{settings, dialogs, files, "/opt/plover/", dir.Path()};
+  present::SummaryPages pages{present::PageServices{settings,
+                                                    styles,
+                                                    display,
+                                                    tabs,
+                                                    states,
+                                                    searchCount,
+                                                    dialogs,
+                                                    present::FileLocations("/opt/plover/", dir.Path()),
+                                                    {}}};
+  present::testing::FakeView listView;
+  present::KeywordListQuery query{settings};
+  present::HeadlineList list{present::HeadlineServices{states, editor, settings, loop, dialogs, searchCount, listView,
+                                                       pages, tabs, query, lock, [] { return 45000.5; }}};
+  NoFavouritesView favouritesView;
+  std::unique_ptr<shell::Favourites> favourites =
+      std::make_unique<shell::Favourites>(shell::FavouritesServices{dir.Path(), dialogs, tabs, favouritesView, {}, {}});
+  RecordingView view;
+  std::vector<std::string> rules;
+  std::unique_ptr<ShellCommands> commands;
+};
+
+struct RuleCase {
+  C command;
+  CommandSource source;
+  std::string rule;
+};
+
+class ShellCommandRulesTest : public ShellCommandPartsTest, public testing::WithParamInterface<RuleCase> {};
+
+// The commands that belong to the controller's rules reach them with what the command
+// says, and nothing else.
+TEST_P(ShellCommandRulesTest, GoesToTheControllersRule) {
+  commands->Run(GetParam().command, GetParam().source);
+  EXPECT_EQ(rules, std::vector<std::string>{GetParam().rule});
+  EXPECT_TRUE(view.calls.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ShellCommandRulesTest,
+    testing::Values(RuleCase{C::kUpdateAll, CommandSource::kMenu, "update from menu"},
+                    RuleCase{C::kUpdateAll, CommandSource::kKey, "update from button"},
+                    RuleCase{C::kUpdateAll, CommandSource::kMouse, "update from button"},
+                    RuleCase{C::kSelectedUpdate, CommandSource::kKey, "selected update"},
+                    RuleCase{C::kToggleBrowserMode, CommandSource::kKey, "mode " + std::to_string(kBrowserMode)},
+                    RuleCase{C::kToggleListMode, CommandSource::kMouse, "mode " + std::to_string(kListMode)},
+                    RuleCase{C::kToggleViewMode, CommandSource::kMenu, "mode " + std::to_string(kViewMode)},
+                    RuleCase{C::kAddChannelDialog, CommandSource::kKey, "add channel"}));
+
+TEST_F(ShellCommandPartsTest, TheFilterShortcutsCycleThroughTheChoicesOfTheCurrentMode) {
+  list.SelectNode(ChannelWithItems("feed", 2));
+  ASSERT_EQ(list.RowCount(), 2u);
+  std::vector<int> reads;
+  std::vector<int> dates;
+  settings.DateMode = 2;  // shown as "３日以内"
+  for (int i = 0; i < 4; ++i) {
+    commands->Run(C::kNextReadFilter, CommandSource::kKey);
+    reads.push_back(settings.MidokuOnly);
+    commands->Run(C::kNextDateFilter, CommandSource::kKey);
+    dates.push_back(settings.DateMode);
+  }
+  EXPECT_EQ(reads, (std::vector<int>{1, 2, 3, 0}));
+  EXPECT_EQ(dates, (std::vector<int>{7, 0, 1, 3}));
+  EXPECT_EQ(list.RowCount(), 0u);  // built again: the items have no date, so none is within three days
+
+  settings.FormViewMode = kViewMode;
+  const int viewModeFilter = settings.EvwMidokuOnly;
+  commands->Run(C::kNextReadFilter, CommandSource::kKey);
+  EXPECT_EQ(settings.EvwMidokuOnly, (viewModeFilter + 1) % 4);
+  EXPECT_EQ(settings.MidokuOnly, 0);
+}
+
+TEST_F(ShellCommandPartsTest, TabCommandsOpenAndCloseTabsAndTheOtherBrowserGetsTheActiveAddress) {
+  const size_t before = tabs.TabCount();
+  view.address = text::J("http://example.jp/ポ表ソ.html");
+  commands->Run(C::kNewTab, CommandSource::kKey);
+  ASSERT_EQ(tabs.TabCount(), before + 1);
+  EXPECT_EQ(tabView.navigations.back().address, view.address);  // a page's tab opens that page once more
+  commands->Run(C::kCloseTab, CommandSource::kMouse);
+  EXPECT_EQ(tabs.TabCount(), before);
+
+  commands->Run(C::kOtherBrowser, CommandSource::kKey);
+  ASSERT_EQ(launcher.started.size(), 1u);
+  EXPECT_EQ(launcher.started[0].program, dir.Path() + "bin/xdg-open");
+  EXPECT_EQ(launcher.started[0].arguments, std::vector<std::string>{text::SjisToUtf8(view.address)});
+  view.address.clear();
+  commands->Run(C::kOtherBrowser, CommandSource::kKey);
+  EXPECT_EQ(launcher.started.size(), 1u);  // nothing shown, nothing handed over
+}
+
+TEST_F(ShellCommandPartsTest, TheDeleteKeyDeletesTheSelectedNodeOnlyWhenTheQuestionIsAnswered) {
+  settings.DialogQues = true;
+  store::TTreeNodeExt* channel = ChannelWithItems("feed", 1);
+  list.SelectNode(channel);
+  dialogs.Answer(false);
+  commands->Run(C::kDeleteNode, CommandSource::kKey);
+  EXPECT_EQ(store.Tree().RootNode()->ChildCount(), 1u);
+  dialogs.Answer(true);
+  commands->Run(C::kDeleteNode, CommandSource::kKey);
+  EXPECT_EQ(store.Tree().RootNode()->ChildCount(), 0u);
+  EXPECT_EQ(dialogs.UnusedAnswers(), 0u);
 }
 
 }  // namespace
