@@ -8,7 +8,7 @@
 #include "platform/UiLock.h"
 #include "present/HeadlineList.h"
 #include "settings/Settings.h"
-#include "shell/FullTextFetch.h"
+#include "shell/reading/FullTextFetch.h"
 
 namespace app {
 

@@ -6,8 +6,8 @@
 #include "fetch/UpdateRunView.h"
 #include "platform/UiLock.h"
 #include "present/HeadlineList.h"
-#include "shell/HeadlinePageCommands.h"
-#include "shell/OfflineSaver.h"
+#include "shell/offline/OfflineSaver.h"
+#include "shell/pages/HeadlinePageCommands.h"
 
 namespace app {
 
