@@ -44,8 +44,8 @@ MainController::MainController(platform::EventLoop& loop, DataSession& session, 
               [this] { RenderSummaryAgain(); }),
       display_(tabs_, views.PageServer),
       pages_(MakePageServices()),
-      list_(present::HeadlineServices{states_, editor_, session.Settings(), loop, session.Dialogs(), searchCount_,
-                                      views.Headlines, pages_, tabs_, query_, views.Lock, LocalNow}),
+      headlines_(present::HeadlineServices{states_, editor_, session.Settings(), loop, session.Dialogs(), searchCount_,
+                                           views.Headlines, pages_, tabs_, query_, views.Lock, LocalNow}),
       update_(loop, session, MakeUpdateFrontEnd(views)),
       commands_(MakeCommandServices()),
       otherBrowser_(update_.Launcher(), SearchPath()),
@@ -56,18 +56,18 @@ MainController::MainController(platform::EventLoop& loop, DataSession& session, 
       lifecycle_(loop, session, startup, views.Window, MakeLifecycleHooks()),
       desktop_(update_.Launcher(), SearchPath()),
       webTools_(WebToolsServices{
-          session.Settings(), session.Dialogs(), tabs_, list_, otherBrowser_, update_.Launcher(), views.Keys,
-          session.DataFolder(), startup.ProgramFolder, SearchPath(),
+          session.Settings(), session.Dialogs(), tabs_, headlines_.List(), otherBrowser_, update_.Launcher(),
+          views.Keys, session.DataFolder(), startup.ProgramFolder, SearchPath(),
           [this](const std::string& address) { return RunAddChannelDialog(address, nullptr, false, true); }}),
       settings_(SettingsAssembly::Parts{session, views.Lock, update_.Exceptions(), sync_, views.Layout, webTools_,
                                         startup.ProgramFolder},
-                SettingsBridge::Parts{scheduler_, list_, views.Headlines, sync_, searchCount_,
-                                      [this] { settings_.SaveAll(); }}) {
+                SettingsBridge::Parts{scheduler_, headlines_.List(), headlines_.Commands(), views.Headlines, sync_,
+                                      searchCount_, [this] { settings_.SaveAll(); }}) {
   sync_.SetHooks(MakeSyncHooks());
   history_.Load();
   tabs_.SetHistory(&history_);
   if (partsMade)
-    partsMade(*this, MainParts{list_, tabs_, display_, styles_, editor_, keywordBox_, properties_, searchCount_,
+    partsMade(*this, MainParts{headlines_, tabs_, display_, styles_, editor_, keywordBox_, properties_, searchCount_,
                                otherBrowser_, sync_, webTools_});
 }
 
@@ -91,8 +91,9 @@ present::PageServices MainController::MakePageServices() {
 }
 
 shell::PageCommandServices MainController::MakeCommandServices() {
-  shell::PageCommandServices services{session_.Settings(), session_.Dialogs(), states_,        list_, pages_, display_,
-                                      update_.Media(),     update_.HandOver(), views_.Commands};
+  shell::PageCommandServices services{
+      session_.Settings(), session_.Dialogs(), states_,        headlines_, pages_, display_,
+      update_.Media(),     update_.HandOver(), views_.Commands};
   services.installStyle = [this](const std::string& address, bool shiftHeld) {
     return styles_.InstallStyleFromWeb(address, shiftHeld);
   };
@@ -176,20 +177,20 @@ bool MainController::DropOnTree(const std::string& dropped, bool file, store::TT
     if (std::optional<std::string> target = ReadInternetShortcut(address)) address = *target;
   }
   if (!RunAddChannelDialog(address, views_.Run.SelectedNode())) return false;
-  list_.ShowNode(list_.SelectedNode(), true);
+  headlines_.List().ShowNode(headlines_.List().SelectedNode(), true);
   return true;
 }
 
 void MainController::RenderSummaryAgain() {
   if (session_.Settings().FormViewMode == kViewMode) {
-    pages_.RenderViewPage(list_.Page());
+    pages_.RenderViewPage(headlines_.List().Page());
     return;
   }
-  const int row = list_.FocusedRow();
-  if (row >= 0 && list_.SelectedCount() == 1) {
-    pages_.RenderSummaryPage(*list_.Item(static_cast<size_t>(row)));
+  const int row = headlines_.List().Selection().Focused();
+  if (row >= 0 && headlines_.List().Selection().Count() == 1) {
+    pages_.RenderSummaryPage(*headlines_.List().Item(static_cast<size_t>(row)));
   } else {
-    pages_.RenderMessagePage(list_.SelectedNode());
+    pages_.RenderMessagePage(headlines_.List().SelectedNode());
   }
 }
 
@@ -206,7 +207,7 @@ fetch::UpdateRunHooks MainController::MakeRunHooks() {
     fullText_.RunEnded();
     siteIcons_.RunEnded();
     // The run put back the status text it found; the tree may have changed since.
-    list_.StatusText();
+    headlines_.Status().Show();
     lifecycle_.UpdateRunEnded();
   };
   return hooks;
@@ -232,13 +233,13 @@ LifecycleHooks MainController::MakeLifecycleHooks() {
   };
   hooks.LoadExceptionList = [this] { update_.LoadExceptionList(); };
   hooks.DataLoaded = [this] {
-    list_.SetStoreLoaded(true);
+    headlines_.SetStoreLoaded(true);
     autoSave_.Arm();
     // The saved searches are counted for the data just loaded (the start-up selection
     // may come before anything else restarts the count).
     searchCount_.Restart();
   };
-  hooks.StartupFinished = [this] { list_.SetStartupFinished(true); };
+  hooks.StartupFinished = [this] { headlines_.SetStartupFinished(true); };
   hooks.OfferDefaultList = [this] {
     if (OfferDefaultList(session_)) searchCount_.Restart();
   };
@@ -247,7 +248,7 @@ LifecycleHooks MainController::MakeLifecycleHooks() {
   };
   hooks.SaveAllSettings = [this] { settings_.SaveAll(); };
   hooks.CancelFetches = [this] { update_.Run().Cancel(); };
-  hooks.ApplyLeaveRule = [this] { list_.LeaveNode(nullptr); };
+  hooks.ApplyLeaveRule = [this] { headlines_.Commands().LeaveNode(nullptr); };
   hooks.RestoreTabs = [this] {
     const settings::Settings& values = session_.Settings();
     if (const auto page = shell::StartPage(values, settings::ViewModeOf(values.FormViewMode))) {
@@ -263,7 +264,7 @@ LifecycleHooks MainController::MakeLifecycleHooks() {
   hooks.EndSyncTransfers = [this] { sync_.Ftp().EndTransfers(); };
   hooks.MarkListClosing = [this] {
     autoSave_.Disarm();
-    list_.SetShuttingDown(true);
+    headlines_.SetShuttingDown(true);
     searchCount_.SetShuttingDown(true);
   };
   hooks.StopSearchCount = [this] { searchCount_.Stop(); };
@@ -279,14 +280,14 @@ LifecycleHooks MainController::MakeLifecycleHooks() {
 }
 
 void MainController::Start() {
-  pages_.SetHeadlineList(&list_);
+  pages_.SetHeadlines(&headlines_);
   properties_.SetAppliedHook([this] { autoSave_.NoteChange(); });
   properties_.SetMediaProgramCheck([this] { return update_.HandOver().PodhallInstalled(); });
   // A search item with a new caption is listed again when it is the one shown.
   searchCount_.SetCaptionRefresh([this](store::TTreeNodeExt* node) {
-    if (list_.SelectedNode() != node) return;
+    if (headlines_.List().SelectedNode() != node) return;
     // The list of the new query, and the headline page under the new caption.
-    list_.ShowNode(node, false);
+    headlines_.List().ShowNode(node, false);
     RenderSummaryAgain();
   });
   // The first tab, on the summary, exists before the window's life begins.
@@ -295,7 +296,7 @@ void MainController::Start() {
   keywordBox_.LoadHistory();
   // The settings are loaded now: the tab row and the views follow them.
   tabs_.ApplySettings();
-  list_.SetWindowReady(true);
+  headlines_.SetWindowReady(true);
 }
 
 bool MainController::OpenSettings() {
@@ -313,7 +314,7 @@ std::unique_ptr<ShellCommands> MainController::MakeShellCommands(shell::Favourit
                           session_.DataFolder(),
                           styles_.Paths().SystemPath,
                           tabs_,
-                          list_,
+                          headlines_,
                           pages_,
                           editor_,
                           otherBrowser_};
@@ -330,11 +331,11 @@ bool MainController::ResetHistories(const std::function<void()>& clearAddressBox
 }
 
 void MainController::UpdateSelection(fetch::SelectionMode mode) {
-  update_.Run().UpdateSelection(mode, list_.SelectedNode());
+  update_.Run().UpdateSelection(mode, headlines_.List().SelectedNode());
 }
 
 void MainController::TreeSelectionChanged(store::TTreeNodeExt* node) {
-  list_.SelectNode(node);
+  headlines_.List().SelectNode(node);
 }
 
 void MainController::SwitchViewMode(int requested) {
@@ -344,7 +345,7 @@ void MainController::SwitchViewMode(int requested) {
   if (newMode == oldMode) return;
   mode = newMode;
   views_.Modes.ApplyViewMode(oldMode, newMode);
-  list_.ShowNode(list_.SelectedNode(), true);
+  headlines_.List().ShowNode(headlines_.List().SelectedNode(), true);
   webTools_.UpdateLinkButtons();
 }
 

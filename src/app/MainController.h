@@ -32,7 +32,7 @@
 #include "fetch/UpdateScheduler.h"
 #include "platform/EventLoop.h"
 #include "platform/UiLock.h"
-#include "present/HeadlineList.h"
+#include "present/HeadlineAssembly.h"
 #include "present/KeywordListQuery.h"
 #include "present/Styles.h"
 #include "present/SummaryPages.h"
@@ -81,7 +81,7 @@ struct MainViews {
 // when it has made them: each widget keeps the references it uses for as long as the
 // controller lives, instead of reaching through the controller for them.
 struct MainParts {
-  present::HeadlineList& Headlines;
+  present::HeadlineAssembly& Headlines;
   shell::BrowserTabs& Tabs;
   present::PageDisplay& Display;
   present::Styles& Styles;
@@ -169,7 +169,7 @@ class MainController {
   // The parts as tests look at them; the window is handed what it needs at construction.
   MainLifecycle& Lifecycle() { return lifecycle_; }
   fetch::UpdateRun& Run() { return update_.Run(); }
-  present::HeadlineList& Headlines() { return list_; }
+  present::HeadlineAssembly& Headlines() { return headlines_; }
   shell::BrowserTabs& Tabs() { return tabs_; }
   // The pages the tabs showed (history.txt), read when the controller is made.
   shell::BrowsingHistory& History() { return history_; }
@@ -236,8 +236,8 @@ class MainController {
   present::Styles styles_;
   shell::SummaryDisplay display_;
   present::SummaryPages pages_;
-  present::HeadlineList list_;
-  KeywordBox keywordBox_{session_.Settings(), list_};
+  present::HeadlineAssembly headlines_;
+  KeywordBox keywordBox_{session_.Settings(), headlines_};
   // The update run and the parts it shares with the page commands and registration.
   UpdateAssembly update_;
   shell::HeadlinePageCommands commands_;
@@ -257,18 +257,19 @@ class MainController {
                                &update_.HandOver(), &sync_.Ftp(), &sync_.Ftp()}};
   ChannelProperties properties_{session_.Settings(), session_.Store(), session_.Dialogs(), session_.Xml(), web_};
   AddChannelHost* addChannelHost_ = nullptr;
-  OfflineWindow offlineWindow_{views_.Run, views_.Lock, list_, commands_};
+  OfflineWindow offlineWindow_{views_.Run, views_.Lock, headlines_.List(), headlines_.Status(), commands_};
   shell::OfflineSaver saver_{shell::OfflineServices{session_.Settings(), session_.Store(), loop_, offlineWindow_,
                                                     session_.DataFolder(), [] { return std::time(nullptr); },
                                                     shell::ProcessEnvironment()}};
   SiteIconUpkeep siteIcons_{loop_, session_.Store().Tree(), session_.Settings(), session_.DataFolder()};
-  FullTextWindow fullTextWindow_{views_.Run, views_.Lock, list_, session_.Settings(), [this] { RenderSummaryAgain(); }};
+  FullTextWindow fullTextWindow_{views_.Run,          views_.Lock,         headlines_.List(),
+                                 headlines_.Status(), session_.Settings(), [this] { RenderSummaryAgain(); }};
   shell::FullTextFetch fullText_{shell::FullTextServices{session_.Settings(), session_.Store(), loop_, fullTextWindow_,
                                                          [] { return store::LocalDayNumber(std::time(nullptr)); }}};
   shell::DesktopOpener desktop_;
   shell::OfflineCommands offlineCommands_{
-      shell::OfflineCommandServices{session_.Settings(), session_.Dialogs(), session_.Store(), list_, tabs_, saver_,
-                                    desktop_, session_.DataFolder(), shell::ProcessEnvironment()}};
+      shell::OfflineCommandServices{session_.Settings(), session_.Dialogs(), session_.Store(), headlines_.List(), tabs_,
+                                    saver_, desktop_, session_.DataFolder(), shell::ProcessEnvironment()}};
   shell::MediaCommands mediaCommands_{
       shell::MediaServices{session_.Settings(), update_.Media(), update_.HandOver(), desktop_}};
   WebTools webTools_;

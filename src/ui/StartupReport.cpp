@@ -57,7 +57,7 @@ bool StartupReport::eventFilter(QObject* watched, QEvent* event) {
     Write("window");
   } else if (watched == window_.ListView().viewport() && !listDrawn_) {
     app::MainController& controller = window_.Controller();
-    if (controller.Lifecycle().StartupRunning() || controller.Headlines().RowCount() == 0) return false;
+    if (controller.Lifecycle().StartupRunning() || controller.Headlines().List().RowCount() == 0) return false;
     listDrawn_ = true;
     Write("list");
   }

@@ -255,8 +255,8 @@ void WindowCommandTarget::CopyBoxText() {
 }
 
 void WindowCommandTarget::SelectFirstRowIfNone() {
-  present::HeadlineList& list = w_.controller.Headlines();
-  if (list.RowCount() > 0 && list.SelectedCount() == 0) list.SelectRow(0);
+  present::HeadlineList& list = w_.controller.Headlines().List();
+  if (list.RowCount() > 0 && list.Selection().Count() == 0) list.SelectRow(0);
 }
 
 bool WindowCommandTarget::SidePaneShown() const {

@@ -104,7 +104,8 @@ TEST_F(WebToolBarsTest, ALinkButtonOpensItsAddressWithTheSelectedHeadlineInANewT
   window.TreeView().SelectNode(channel);
   ASSERT_TRUE(ProcessUntil([&] {
     QWebEngineView* view = window.Browser().ActiveView();
-    return window.Controller().Headlines().SelectedNode() == channel && view != nullptr && !window.Browser().Busy() &&
+    return window.Controller().Headlines().List().SelectedNode() == channel && view != nullptr &&
+           !window.Browser().Busy() &&
            RunScript(*view, QStringLiteral("document.body ? document.body.innerHTML : ''"))
                .toString()
                .contains(QLatin1String("about unread"));
