@@ -8,7 +8,7 @@
 #include "app/private/DefaultListOffer.h"
 #include "platform/Ascii.h"
 #include "present/HeadlineColumns.h"
-#include "shell/BrowserSettings.h"
+#include "shell/navigation/BrowserSettings.h"
 #include "store/LocalClock.h"
 #include "store/journal/DataRepair.h"
 

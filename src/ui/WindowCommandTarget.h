@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "app/ShellCommands.h"
-#include "shell/KeyTables.h"
-#include "shell/ReadingMode.h"
+#include "shell/keys/KeyTables.h"
+#include "shell/reading/ReadingMode.h"
 
 class QComboBox;
 class QMainWindow;
