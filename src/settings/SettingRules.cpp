@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <climits>
 #include <type_traits>
 #include <variant>
 
@@ -18,194 +17,24 @@ namespace {
 
 using F = ValueForm;
 
-constexpr int kDateModes[] = {0, 1, 3, 7};
-// BrowserPanel: 2 shows the history, every other value the favourites.
-constexpr int kBrowserPanels[] = {1, 2};
-// The largest a count of seconds, items or days may be: what the dialog's fields offer.
-constexpr int kFieldMax = 65000;
-constexpr int kPortMax = 65535;
+// The one key outside the sections the loader reads: the start-up reads it on its own.
+constexpr std::string_view kStartupSection = "Ev_Extension";
+constexpr SettingRule kProgramTitle = {"ProgramTitle", F::kStartupOnly};
 
-// The key names of the numbered families, as the rules spell them.
-constexpr std::string_view kNumbered = "<n>";
-
-constexpr SettingRule kRules[] = {
-    {"ProgramTitle", F::kStartupOnly},
-    // Ev_Main
-    {"Pausetime", F::kNumber, 0, 300},
-    {"MhtSaveDate", F::kNumber, 1, 30},
-    {"MhtSaveRun", F::kNumber, INT_MIN, INT_MAX},
-    {"ScrapMhtFolder", F::kText},
-    {"ScraptFolderOpt", F::kChoice, 0, 4},
-    {"MhtImages", F::kFlag},
-    {"MhtBGSounds", F::kFlag},
-    {"MhtObjects", F::kFlag},
-    {"MhtStyleSheets", F::kFlag},
-    {"MhtFrames", F::kFlag},
-    {"EvwSeekMax", F::kNumber, 1, 50},
-    {"SearchThread", F::kChoice, 0, 2},
-    {"RefreshTime", F::kDecimal},
-    {"AutoUpdate", F::kFlag},
-    {"MidokuSave", F::kFlag},
-    {"DupAction", F::kChoice, 0, 2},
-    {"TreeOpen", F::kChoice, 0, 3},
-    {"DialogQues", F::kFlag},
-    {"ListBold", F::kFlag},
-    {"TreeBold", F::kFlag},
-    {"FolderSeek", F::kFlag},
-    {"SearchAll", F::kFlag},
-    {"Cscroll", F::kFlag},
-    {"TreeFontSize", F::kNumber, 8, 14},
-    {"ListFontSize", F::kNumber, 8, 14},
-    {"ItemMax", F::kNumber, 0, kFieldMax},
-    {"DateMax", F::kNumber, 0, kFieldMax},
-    {"SearchEngine", F::kText},
-    {"HomePage", F::kText},
-    {"BrankStart", F::kFlag},
-    {"TrayRefreshMode", F::kChoice, 0, 3},
-    // The dialog offers 30 to 300 minutes, and the file keeps what the dialog offers.
-    {"TrayRefreshTime", F::kNumber, 30, 300},
-    {"TaskIconMode", F::kFlag},
-    {"NoBalloon", F::kChoice, 0, 2},
-    // -1 switches the read delay off.
-    {"KidokuTime", F::kNumber, -1, 99},
-    {"NoTreeFocus", F::kFlag},
-    {"NoListSelect", F::kChoice, 0, 1},
-    {"LinkOpen", F::kChoice, 0, 2},
-    {"ReadChange", F::kChoice, 0, 2},
-    {"OneClickEdit", F::kFlag},
-    {"SupportTags", F::kChoice, 0, 2},
-    {"SearchTitle", F::kFlag},
-    {"SearchDesc", F::kFlag},
-    {"SearchCreate", F::kFlag},
-    {"SearchCagory", F::kFlag},
-    {"HTTPTimeout", F::kNumber, 0, 999},
-    {"HTTPTotalTimeout", F::kNumber, 0, 86400},
-    {"ViewStyle", F::kChoice, 0, 2},
-    {"ViewName", F::kText},
-    {"MultiLineTab", F::kFlag},
-    {"MaxDescription", F::kNumber, 0, kFieldMax},
-    {"ListNoAddin", F::kFlag},
-    {"NormalNoAddin", F::kFlag},
-    {"EvwNoAddin", F::kFlag},
-    {"SeekGroup", F::kFlag},
-    {"HttpThreadMax", F::kNumber, 1, 99},
-    {"HttpPerHostMax", F::kNumber, 1, 99},
-    {"UseCacheMaxAge", F::kFlag},
-    {"InternetPreConfig", F::kChoice, 0, 2},
-    {"ProxyServer", F::kText},
-    {"ProxyPort", F::kNumber, 1, kPortMax},
-    {"ProxySetting", F::kCredential},
-    {"ProxyAddUrl", F::kFlag},
-    {"AutoAtom", F::kFlag},
-    {"AutoPopup", F::kFlag},
-    {"FullTextDefault", F::kFlag},
-    {"FullTextMax", F::kNumber, 1, 999},
-    {"ReaderVertical", F::kFlag},
-    {"ReaderFontSize", F::kNumber, 10, 48},
-    {"SiteIcons", F::kFlag},
-    // Ev_Secure
-    {"SecureMode", F::kFlag},
-    {"ListNoScript", F::kFlag},
-    {"ListNoFrame", F::kFlag},
-    {"ListNoVideo", F::kFlag},
-    {"ListNoSound", F::kFlag},
-    {"ListNoImage", F::kFlag},
-    {"SecNoScript", F::kFlag},
-    {"SecNoFrame", F::kFlag},
-    {"SecNoVideo", F::kFlag},
-    {"SecNoSound", F::kFlag},
-    {"SecNoImage", F::kFlag},
-    {"Silent", F::kFlag},
-    {"ActiveXInstall", F::kFlag},
-    {"FileDownload", F::kFlag},
-    {"PopupBlock", F::kFlag},
-    {"LocalLockDown", F::kFlag},
-    {"ProtocolLockDown", F::kFlag},
-    {"BlockInputPrompt", F::kFlag},
-    // Ev_Address, Ev_Keyword
-    {"AddressMax", F::kListEntry},
-    {"Address<n>", F::kListEntry},
-    {"KeywordMax", F::kListEntry},
-    {"Keyword<n>", F::kListEntry},
-    // Ev_Action: a mouse button's value is 0 for no command or n for command n - 1.
-    {"MouseAction", F::kFlag},
-    {"MouseActMax", F::kListEntry},
-    {"MouseAct<n>", F::kListEntry},
-    {"MouseButtonLR", F::kChoice, 0, 31},
-    {"MouseButtonRL", F::kChoice, 0, 31},
-    {"MouseButtonLSU", F::kChoice, 0, 31},
-    {"MouseButtonLSD", F::kChoice, 0, 31},
-    {"MouseButtonRSU", F::kChoice, 0, 31},
-    {"MouseButtonRSD", F::kChoice, 0, 31},
-    {"MouseButtonMid", F::kChoice, 0, 31},
-    {"MouseButtonFour", F::kChoice, 0, 31},
-    {"MouseButtonFive", F::kChoice, 0, 31},
-    // Ev_FTP
-    {"FTPSync", F::kFlag},
-    {"FTPSyncExt", F::kText},
-    {"FTPTimeOut", F::kNumber, 3, 999},
-    {"FTPPassive", F::kFlag},
-    {"FTPPort", F::kNumber, 1, kPortMax},
-    {"FTPServerName", F::kText},
-    {"FTPFolderName", F::kText},
-    {"FTPUserName", F::kCredential},
-    {"FTPSyncPlace", F::kChoice, 0, 2},
-    {"FTPSecure", F::kChoice, 0, 2},
-    // Ev_WebService
-    {"Hatenabook", F::kFlag},
-    {"Delicious", F::kFlag},
-    {"HatenabookAddress", F::kText},
-    {"DeliciousAddress", F::kText},
-    {"DeliciousName", F::kText},
-    // Ev_Bloglines
-    {"BloglinesSync", F::kFlag},
-    {"BloglinesFlag", F::kFlag},
-    {"BloglinesClone", F::kFlag},
-    {"BloglinesDbl", F::kFlag},
-    {"BloglinesUser", F::kCredential},
-    {"BloglinesServiceBase", F::kText},
-    {"BloglinesWebBase", F::kText},
-    // Ev_Html
-    {"HtmlExceptLen", F::kNumber, 0, 99},
-    // Ev_Browser: the web engine's options
-    {"GPURendering", F::kFlag},
-    {"CookiePolicy", F::kChoice, 0, 2},
-    {"CacheMode", F::kChoice, 0, 2},
-    {"SiteScripts", F::kFlag},
-    {"SiteImages", F::kFlag},
-    // Sz_Headlist
-    {"LstWidth_<n>", F::kNumber, 0, 32767},
-    // Sz_ViewMode
-    {"ViewSetSave", F::kFlag},
-    {"ExtViewSetSave", F::kFlag},
-    {"AllowDrag", F::kFlag},
-    {"BrowserIconB", F::kFlag},
-    {"ToolCaption", F::kFlag},
-    {"FormViewMode", F::kChoice, 1, 4},
-    {"RestoreTab", F::kChoice, 0, 2},
-    {"BrowserPanel", F::kChoice, 0, 0, kBrowserPanels},
-    {"ThemeName", F::kText},
-    {"StyleName", F::kText},
-    {"GridLineColor", F::kFlag},
-    {"ListHeader", F::kFlag},
-    {"ListAdjust", F::kFlag},
-    {"GridLines", F::kFlag},
-    {"CursorTop", F::kFlag},
-    {"TabLock", F::kChoice, 0, 3},
-    {"EvwTabLock", F::kChoice, 0, 3},
-    {"BrwTabLock", F::kChoice, 0, 3},
-    {"TabAdd", F::kFlag},
-    {"TabDelLeft", F::kFlag},
-    {"SortNum", F::kChoice, 0, 5},
-    {"EvwSortNum", F::kChoice, 0, 5},
-    {"SortUpDown", F::kFlag},
-    {"EvwSortUpDown", F::kFlag},
-    {"DateMode", F::kChoice, 0, 0, kDateModes},
-    {"EvwDateMode", F::kChoice, 0, 0, kDateModes},
-    {"MidokuOnly", F::kChoice, 0, 3},
-    {"EvwMidokuOnly", F::kChoice, 0, 3},
-    {"AddDetail", F::kFlag},
-};
+// Every rule, in the order of the file: each row's own key, then its numbered entries.
+const std::vector<SettingRule>& AllRules() {
+  static const std::vector<SettingRule> rules = [] {
+    std::vector<SettingRule> all{kProgramTitle};
+    for (const SettingsSection& section : SettingsSections()) {
+      for (const SettingsKey& row : section.Keys) {
+        if (!row.Rule.Key.empty()) all.push_back(row.Rule);
+        if (!row.Entries.Key.empty()) all.push_back(row.Entries);
+      }
+    }
+    return all;
+  }();
+  return rules;
+}
 
 // A numbered family: the name before "<n>" and how many entries its list may hold.
 struct Family {
@@ -213,12 +42,9 @@ struct Family {
   int Max;
 };
 
-constexpr Family kFamilies[] = {
-    {"Address", kHistoryMax},
-    {"Keyword", kHistoryMax},
-    {"MouseAct", kMouseActLimit},
-    {"LstWidth_", static_cast<int>(kListColumns)},
-};
+Family FamilyOf(const SettingsKey& row) {
+  return {EntryPrefix(row.Entries.Key), EntryLimit(row)};
+}
 
 // The entry number of `key` in `family` (from 1), or nothing.
 std::optional<int> EntryNumber(std::string_view key, const Family& family) {
@@ -234,27 +60,30 @@ std::optional<int> EntryNumber(std::string_view key, const Family& family) {
 }
 
 const SettingRule* RuleNamed(std::string_view key) {
-  for (const SettingRule& rule : kRules) {
+  for (const SettingRule& rule : AllRules()) {
     if (platform::EqualsAsciiNoCase(rule.Key, key)) return &rule;
   }
   return nullptr;
 }
 
-std::string FamilyRuleName(const Family& family) {
-  return std::string(family.Prefix) + std::string(kNumbered);
-}
+// A numbered entry: the row of its list and its index there (from 0).
+struct Entry {
+  const SettingsKey* Row;
+  size_t Index;
+};
 
-// The entry number of a numbered key whose family `prefix` names, or 0.
-int NumberOf(const SettingKey& key, std::string_view prefix) {
-  for (const Family& family : kFamilies) {
-    if (family.Prefix != prefix) continue;
-    return EntryNumber(key.Key, family).value_or(0);
+// The list entry `key` names, or nothing for a key of its own.
+std::optional<Entry> EntryOf(const SettingKey& key) {
+  if (key.Rule == nullptr) return std::nullopt;
+  for (const SettingsSection& section : SettingsSections()) {
+    for (const SettingsKey& row : section.Keys) {
+      if (row.Entries.Key.empty() || row.Entries.Key != key.Rule->Key) continue;
+      const std::optional<int> number = EntryNumber(key.Key, FamilyOf(row));
+      if (!number) return std::nullopt;
+      return Entry{&row, static_cast<size_t>(*number - 1)};
+    }
   }
-  return 0;
-}
-
-bool IsFamily(const SettingKey& key, std::string_view prefix) {
-  return key.Rule != nullptr && key.Rule->Key == FamilyRuleName(Family{prefix, 0});
+  return std::nullopt;
 }
 
 // The row of the file's table that reads `key`, or nullptr (ProgramTitle, the numbered
@@ -262,7 +91,7 @@ bool IsFamily(const SettingKey& key, std::string_view prefix) {
 const SettingsKey* TableKey(std::string_view key) {
   for (const SettingsSection& section : SettingsSections()) {
     for (const SettingsKey& entry : section.Keys) {
-      if (platform::EqualsAsciiNoCase(entry.Key, key)) return &entry;
+      if (platform::EqualsAsciiNoCase(entry.Key(), key)) return &entry;
     }
   }
   return nullptr;
@@ -340,10 +169,10 @@ void AssignMember(Settings& settings, const KeyMember& member, std::string_view 
 }
 
 // A text as the dialog keeps it.
-std::string DialogText(const SettingKey& key, std::string_view value) {
+std::string DialogText(const SettingsKey& row, std::string_view value) {
   std::string kept(value);
-  if (platform::EqualsAsciiNoCase(key.Key, "FTPSyncExt") && text::TrimRightJ(kept).empty()) return "syn";
-  if (platform::EqualsAsciiNoCase(key.Key, "FTPFolderName") && kept.starts_with('/')) kept.erase(0, 1);
+  if (platform::EqualsAsciiNoCase(row.Key(), "FTPSyncExt") && text::TrimRightJ(kept).empty()) return "syn";
+  if (row.Kind == KeyKind::kFolderName && kept.starts_with('/')) kept.erase(0, 1);
   return kept;
 }
 
@@ -360,15 +189,15 @@ std::optional<std::string> SetText(Settings& settings, const SettingKey& key, st
   if (std::optional<std::string> refused = TextValueRefusal(key.Key, value)) return refused;
   const SettingsKey* row = TableKey(key.Key);
   if (row == nullptr) return Named(key, " は変更できません。");
-  AssignMember(settings, row->Member, DialogText(key, value), 0);
+  AssignMember(settings, row->Member, DialogText(*row, value), 0);
   return std::nullopt;
 }
 
 std::optional<std::string> SetNumber(Settings& settings, const SettingKey& key, std::string_view value) {
   int number = 0;
   if (std::optional<std::string> refused = NumberRefusal(key, value, number)) return refused;
-  if (const int column = NumberOf(key, "LstWidth_"); column > 0) {
-    settings.LstWidth[static_cast<size_t>(column - 1)] = number;
+  if (const std::optional<Entry> entry = EntryOf(key); entry && entry->Row->Kind == KeyKind::kColumnWidths) {
+    settings.LstWidth[entry->Index] = number;
     return std::nullopt;
   }
   const SettingsKey* row = TableKey(key.Key);
@@ -391,13 +220,15 @@ int SettingRule::Clamp(int value) const {
 }
 
 std::span<const SettingRule> SettingRules() {
-  return kRules;
+  return AllRules();
 }
 
 const SettingRule* FindSettingRule(std::string_view key) {
   if (key.find('<') == std::string_view::npos) {
-    for (const Family& family : kFamilies) {
-      if (EntryNumber(key, family)) return RuleNamed(FamilyRuleName(family));
+    for (const SettingsSection& section : SettingsSections()) {
+      for (const SettingsKey& row : section.Keys) {
+        if (!row.Entries.Key.empty() && EntryNumber(key, FamilyOf(row))) return RuleNamed(row.Entries.Key);
+      }
     }
   }
   return RuleNamed(key);
@@ -405,35 +236,32 @@ const SettingRule* FindSettingRule(std::string_view key) {
 
 std::vector<SettingKey> SettingKeys(const Settings& settings) {
   std::vector<SettingKey> keys;
-  keys.push_back({"Ev_Extension", "ProgramTitle", RuleNamed("ProgramTitle")});
-  auto numbered = [&keys](std::string_view section, std::string_view prefix, size_t count) {
-    for (size_t i = 1; i <= count; ++i) {
-      const std::string key = std::string(prefix) + std::to_string(i);
-      keys.push_back({std::string(section), key, FindSettingRule(key)});
-    }
-  };
+  keys.push_back({std::string(kStartupSection), std::string(kProgramTitle.Key), RuleNamed(kProgramTitle.Key)});
   for (const SettingsSection& section : SettingsSections()) {
-    for (const SettingsKey& entry : section.Keys) {
-      const std::string_view name = entry.Key;
-      switch (entry.Kind) {
+    for (const SettingsKey& row : section.Keys) {
+      if (!row.Rule.Key.empty()) {
+        keys.push_back({std::string(section.Name), std::string(row.Key()), RuleNamed(row.Key())});
+      }
+      size_t count = 0;
+      switch (row.Kind) {
         case KeyKind::kColumnWidths:
-          numbered(section.Name, name, kListColumns);
-          continue;
+          count = kListColumns;
+          break;
         case KeyKind::kAddressList:
-        case KeyKind::kKeywordList: {
-          keys.push_back({std::string(section.Name), std::string(name), RuleNamed(name)});
-          const int count = settings.*std::get<int Settings::*>(entry.Member);
-          numbered(section.Name, name.substr(0, name.size() - 3),
-                   static_cast<size_t>(std::clamp(count, 0, kHistoryMax)));
-          continue;
-        }
+        case KeyKind::kKeywordList:
+          count = static_cast<size_t>(std::max(settings.*std::get<int Settings::*>(row.Member), 0));
+          break;
         case KeyKind::kMouseActList:
-          keys.push_back({std::string(section.Name), std::string(name), RuleNamed(name)});
-          numbered(section.Name, "MouseAct", std::min(settings.MouseAct.size(), static_cast<size_t>(kMouseActLimit)));
-          continue;
+          count = settings.MouseAct.size();
+          break;
         default:
-          keys.push_back({std::string(section.Name), std::string(name), RuleNamed(name)});
           continue;
+      }
+      count = std::min(count, static_cast<size_t>(EntryLimit(row)));
+      const std::string_view prefix = EntryPrefix(row.Entries.Key);
+      for (size_t i = 1; i <= count; ++i) {
+        const std::string key = std::string(prefix) + std::to_string(i);
+        keys.push_back({std::string(section.Name), key, RuleNamed(row.Entries.Key)});
       }
     }
   }
@@ -462,24 +290,34 @@ std::optional<SettingKey> FindSettingKey(std::string_view name) {
 
 std::string StoredValue(const Settings& settings, const SettingKey& key) {
   if (key.Rule == nullptr) return std::string();
-  if (key.Key == "ProgramTitle") return settings.ProgramTitle;
-  if (key.Key == "RefreshTime") return FormatRefreshTime(settings.RefreshTime);
-  if (key.Key == "ProxySetting") return ShownCredential(settings.ProxySetting);
-  if (key.Key == "MouseActMax") return std::to_string(settings.MouseAct.size());
-  if (const int n = NumberOf(key, "Address"); n > 0 && IsFamily(key, "Address")) {
-    return settings.Address[static_cast<size_t>(n - 1)];
+  if (key.Rule->Key == kProgramTitle.Key) return settings.ProgramTitle;
+  if (const std::optional<Entry> entry = EntryOf(key)) {
+    const size_t index = entry->Index;
+    switch (entry->Row->Kind) {
+      case KeyKind::kAddressList:
+        return settings.Address[index];
+      case KeyKind::kKeywordList:
+        return settings.Keyword[index];
+      case KeyKind::kMouseActList:
+        return index < settings.MouseAct.size() ? FormatMouseAct(settings.MouseAct[index]) : std::string();
+      case KeyKind::kColumnWidths:
+        return std::to_string(settings.LstWidth[index]);
+      default:
+        return std::string();
+    }
   }
-  if (const int n = NumberOf(key, "Keyword"); n > 0 && IsFamily(key, "Keyword")) {
-    return settings.Keyword[static_cast<size_t>(n - 1)];
-  }
-  if (const int n = NumberOf(key, "MouseAct"); n > 0 && IsFamily(key, "MouseAct")) {
-    const size_t index = static_cast<size_t>(n - 1);
-    return index < settings.MouseAct.size() ? FormatMouseAct(settings.MouseAct[index]) : std::string();
-  }
-  if (const int n = NumberOf(key, "LstWidth_"); n > 0)
-    return std::to_string(settings.LstWidth[static_cast<size_t>(n - 1)]);
   const SettingsKey* row = TableKey(key.Key);
   if (row == nullptr) return std::string();
+  switch (row->Kind) {
+    case KeyKind::kRefreshTime:
+      return FormatRefreshTime(settings.RefreshTime);
+    case KeyKind::kProxySetting:
+      return ShownCredential(settings.ProxySetting);
+    case KeyKind::kMouseActList:
+      return std::to_string(settings.MouseAct.size());
+    default:
+      break;
+  }
   const std::string text = MemberText(settings, row->Member);
   return key.Rule->Form == ValueForm::kCredential ? ShownCredential(ReadCredential(text)) : text;
 }
@@ -517,13 +355,14 @@ std::optional<std::string> SetCredentialValue(Settings& settings, const SettingK
     return Named(key, " はユーザー名とパスワードの設定ではありません。");
   }
   if (std::optional<std::string> refused = CredentialRefusal(key.Key, credential)) return refused;
-  if (key.Key == "ProxySetting") {
+  const SettingsKey* row = TableKey(key.Key);
+  if (row->Kind == KeyKind::kProxySetting) {
     // Plain in memory; the save scrambles it, and an empty pair is stored as nothing.
     settings.ProxySetting = credential;
     return std::nullopt;
   }
   // The FTP and Bloglines pairs are kept scrambled, an empty pair too.
-  AssignMember(settings, TableKey(key.Key)->Member, StoreCredential(credential), 0);
+  AssignMember(settings, row->Member, StoreCredential(credential), 0);
   return std::nullopt;
 }
 
@@ -550,7 +389,7 @@ std::string KeyOfTextMember(std::string Settings::*member) {
   for (const SettingsSection& section : SettingsSections()) {
     for (const SettingsKey& entry : section.Keys) {
       const auto* text = std::get_if<std::string Settings::*>(&entry.Member);
-      if (text != nullptr && *text == member) return std::string(entry.Key);
+      if (text != nullptr && *text == member) return std::string(entry.Key());
     }
   }
   return std::string();

@@ -23,10 +23,9 @@ namespace {
 constexpr int kDateMaxUnset = -1;
 constexpr int kDateMaxDefault = 60;
 
-// The numbered keys of a list are named after its count key without "Max":
-// "AddressMax" counts "Address1", "Address2", ...
-std::string NumberedKey(std::string_view countKey, size_t index) {
-  std::string key(countKey.substr(0, countKey.size() - 3));
+// The name of a row's numbered entry `index` (from 0): "Address1", "Address2", ...
+std::string NumberedKey(const SettingsKey& row, size_t index) {
+  std::string key(EntryPrefix(row.Entries.Key));
   key += std::to_string(index + 1);
   return key;
 }
@@ -35,17 +34,17 @@ std::array<std::string, kHistoryMax>& HistoryOf(Settings& settings, KeyKind kind
   return kind == KeyKind::kAddressList ? settings.Address : settings.Keyword;
 }
 
-// Integers and the named values stored as numbers: kept within the key's Min..Max.
+// Integers and the named values stored as numbers: kept within the key's KeptMin..KeptMax.
 template <typename Number>
 void ReadNumber(const IniFile& ini, std::string_view section, const SettingsKey& key, Number& value) {
-  const int stored = ini.ReadInteger(section, key.Key, static_cast<int>(value));
-  value = static_cast<Number>(std::clamp(stored, key.Min, key.Max));
+  const int stored = ini.ReadInteger(section, key.Key(), static_cast<int>(value));
+  value = static_cast<Number>(std::clamp(stored, key.KeptMin, key.KeptMax));
 }
 
 template <typename Number>
 void WriteNumber(IniFile& ini, std::string_view section, const SettingsKey& key, Number& value) {
-  value = static_cast<Number>(std::clamp(static_cast<int>(value), key.Min, key.Max));
-  ini.WriteInteger(section, key.Key, static_cast<int>(value));
+  value = static_cast<Number>(std::clamp(static_cast<int>(value), key.KeptMin, key.KeptMax));
+  ini.WriteInteger(section, key.Key(), static_cast<int>(value));
 }
 
 template <typename... Forms>
@@ -60,8 +59,8 @@ void ReadMember(const IniFile& ini, std::string_view section, const SettingsKey&
   std::visit(
       Overloaded{
           [](std::monostate) {},
-          [&](bool Settings::*flag) { settings.*flag = ini.ReadBool(section, key.Key, settings.*flag); },
-          [&](std::string Settings::*text) { settings.*text = ini.ReadString(section, key.Key, settings.*text); },
+          [&](bool Settings::*flag) { settings.*flag = ini.ReadBool(section, key.Key(), settings.*flag); },
+          [&](std::string Settings::*text) { settings.*text = ini.ReadString(section, key.Key(), settings.*text); },
           [&](auto number) { ReadNumber(ini, section, key, settings.*number); },
       },
       key.Member);
@@ -70,8 +69,8 @@ void ReadMember(const IniFile& ini, std::string_view section, const SettingsKey&
 void WriteMember(IniFile& ini, std::string_view section, const SettingsKey& key, Settings& settings) {
   std::visit(Overloaded{
                  [](std::monostate) {},
-                 [&](bool Settings::*flag) { ini.WriteBool(section, key.Key, settings.*flag); },
-                 [&](std::string Settings::*text) { ini.WriteString(section, key.Key, settings.*text); },
+                 [&](bool Settings::*flag) { ini.WriteBool(section, key.Key(), settings.*flag); },
+                 [&](std::string Settings::*text) { ini.WriteString(section, key.Key(), settings.*text); },
                  [&](auto number) { WriteNumber(ini, section, key, settings.*number); },
              },
              key.Member);
@@ -87,7 +86,7 @@ void ReadHistory(const IniFile& ini, std::string_view section, const SettingsKey
   std::array<std::string, kHistoryMax>& slots = HistoryOf(settings, key.Kind);
   for (int i = 0; i < count; ++i) {
     size_t slot = static_cast<size_t>(i);
-    slots[slot] = ini.ReadString(section, NumberedKey(key.Key, slot), slots[slot]);
+    slots[slot] = ini.ReadString(section, NumberedKey(key, slot), slots[slot]);
   }
 }
 
@@ -97,55 +96,51 @@ void WriteHistory(IniFile& ini, std::string_view section, const SettingsKey& key
   const std::array<std::string, kHistoryMax>& slots = HistoryOf(settings, key.Kind);
   for (int i = 0; i < count; ++i) {
     size_t slot = static_cast<size_t>(i);
-    ini.WriteString(section, NumberedKey(key.Key, slot), slots[slot]);
+    ini.WriteString(section, NumberedKey(key, slot), slots[slot]);
   }
 }
 
 // A count of -1 (or none) keeps the built-in bindings; 0 means no bindings at all.
 void ReadMouseActions(const IniFile& ini, std::string_view section, const SettingsKey& key, Settings& settings) {
-  int count = ini.ReadInteger(section, key.Key, -1);
+  int count = ini.ReadInteger(section, key.Key(), -1);
   if (count < 0) return;
-  count = std::min(count, key.Max);
+  count = std::min(count, key.KeptMax);
   settings.MouseAct.assign(static_cast<size_t>(count), TMouseActionType{});
   for (size_t i = 0; i < settings.MouseAct.size(); ++i) {
-    settings.MouseAct[i] = ParseMouseAct(ini.ReadString(section, NumberedKey(key.Key, i), ""));
+    settings.MouseAct[i] = ParseMouseAct(ini.ReadString(section, NumberedKey(key, i), ""));
   }
 }
 
 void WriteMouseActions(IniFile& ini, std::string_view section, const SettingsKey& key, const Settings& settings) {
-  ini.WriteInteger(section, key.Key, static_cast<int32_t>(settings.MouseAct.size()));
+  ini.WriteInteger(section, key.Key(), static_cast<int32_t>(settings.MouseAct.size()));
   for (size_t i = 0; i < settings.MouseAct.size(); ++i) {
-    ini.WriteString(section, NumberedKey(key.Key, i), FormatMouseAct(settings.MouseAct[i]));
+    ini.WriteString(section, NumberedKey(key, i), FormatMouseAct(settings.MouseAct[i]));
   }
-}
-
-std::string ColumnWidthKey(std::string_view prefix, size_t column) {
-  return std::string(prefix) + std::to_string(column + 1);
 }
 
 void ReadKey(const IniFile& ini, std::string_view section, const SettingsKey& key, Settings& settings,
              const SettingsState& state) {
   switch (key.Kind) {
     case KeyKind::kRefreshTime: {
-      std::string stored = ini.ReadString(section, key.Key, FormatRefreshTime(settings.RefreshTime));
+      std::string stored = ini.ReadString(section, key.Key(), FormatRefreshTime(settings.RefreshTime));
       settings.RefreshTime = ParseRefreshTime(stored).value_or(settings.RefreshTime);
       break;
     }
     case KeyKind::kProxySetting:
-      settings.ProxySetting = ReadCredential(ini.ReadString(section, key.Key, ""));
+      settings.ProxySetting = ReadCredential(ini.ReadString(section, key.Key(), ""));
       break;
     case KeyKind::kKeyringPair:
-      ReadKeyringCredential(ini, section, key.Key, settings.*std::get<std::string Settings::*>(key.Member), state);
+      ReadKeyringCredential(ini, section, key.Key(), settings.*std::get<std::string Settings::*>(key.Member), state);
       break;
     case KeyKind::kFolderName:
       ReadMember(ini, section, key, settings);
       DropLeadingSlash(settings.FTPFolderName);
       break;
     case KeyKind::kSecureMode:
-      if (ini.ReadBool(section, key.Key, false)) settings.SecureMode = true;
+      if (ini.ReadBool(section, key.Key(), false)) settings.SecureMode = true;
       break;
     case KeyKind::kDateMax:
-      settings.DateMax = ini.ReadInteger(section, key.Key, kDateMaxUnset);
+      settings.DateMax = ini.ReadInteger(section, key.Key(), kDateMaxUnset);
       // -1 stands for "never chosen" (a new installation, or an old file without the
       // key); the program then keeps items for two months.
       if (settings.DateMax == kDateMaxUnset) settings.DateMax = kDateMaxDefault;
@@ -163,7 +158,7 @@ void ReadKey(const IniFile& ini, std::string_view section, const SettingsKey& ke
     case KeyKind::kColumnWidths:
       for (size_t column = 0; column < kListColumns; ++column) {
         int& width = settings.LstWidth[column];
-        width = ini.ReadInteger(section, ColumnWidthKey(key.Key, column), width);
+        width = ini.ReadInteger(section, NumberedKey(key, column), width);
       }
       break;
     default:
@@ -176,12 +171,12 @@ void WriteKey(IniFile& ini, std::string_view section, const SettingsKey& key, Se
               const SettingsState& state) {
   switch (key.Kind) {
     case KeyKind::kRefreshTime:
-      ini.WriteString(section, key.Key, FormatRefreshTime(settings.RefreshTime));
+      ini.WriteString(section, key.Key(), FormatRefreshTime(settings.RefreshTime));
       break;
     case KeyKind::kProxySetting: {
       const Credential& proxy = settings.ProxySetting;
       bool none = proxy.User.empty() && proxy.Password.empty();
-      ini.WriteString(section, key.Key, none ? std::string() : StoreCredential(proxy));
+      ini.WriteString(section, key.Key(), none ? std::string() : StoreCredential(proxy));
       break;
     }
     case KeyKind::kFolderName:
@@ -189,7 +184,7 @@ void WriteKey(IniFile& ini, std::string_view section, const SettingsKey& key, Se
       WriteMember(ini, section, key, settings);
       break;
     case KeyKind::kKeyringPair:
-      WriteKeyringCredential(ini, section, key.Key, settings.*std::get<std::string Settings::*>(key.Member), settings,
+      WriteKeyringCredential(ini, section, key.Key(), settings.*std::get<std::string Settings::*>(key.Member), settings,
                              state);
       break;
     case KeyKind::kFormViewMode:
@@ -216,7 +211,7 @@ void WriteKey(IniFile& ini, std::string_view section, const SettingsKey& key, Se
       break;
     case KeyKind::kColumnWidths:
       for (size_t column = 0; column < kListColumns; ++column) {
-        ini.WriteInteger(section, ColumnWidthKey(key.Key, column), settings.LstWidth[column]);
+        ini.WriteInteger(section, NumberedKey(key, column), settings.LstWidth[column]);
       }
       break;
     default:

@@ -45,12 +45,14 @@ TEST(SettingRulesTest, EveryKeyOfTheFileHasExactlyOneRule) {
     ASSERT_NE(key.Rule, nullptr) << key.Section << "." << key.Key;
     ruled.insert(std::string(key.Rule->Key));
   }
-  // Every row of the file's table reaches the catalogue, and no rule is left over for a
-  // key the file no longer has (the lists are counted by their count keys).
+  // Every row of the file's table reaches the catalogue, its numbered entries too, and
+  // no rule is left over for a key the file no longer has.
   for (const SettingsSection& section : SettingsSections()) {
     for (const SettingsKey& row : section.Keys) {
-      const std::string name(row.Key);
-      EXPECT_TRUE(ruled.count(name) > 0 || ruled.count(name + "<n>") > 0) << name;
+      EXPECT_FALSE(row.Key().empty() && row.Entries.Key.empty()) << section.Name;
+      for (std::string_view name : {row.Key(), row.Entries.Key}) {
+        EXPECT_TRUE(name.empty() || ruled.contains(std::string(name))) << name;
+      }
     }
   }
   std::set<std::string> rules;

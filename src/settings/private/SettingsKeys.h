@@ -7,11 +7,14 @@
 #include <string_view>
 #include <variant>
 
+#include "settings/SettingRules.h"
 #include "settings/Settings.h"
 
 // The layout of plover.ini as a table: which sections the loader reads, in which order,
-// and which member of the settings record each key fills. Loading and saving both walk
-// this one table, so the two can never disagree about a key.
+// which member of the settings record each key fills, and what a user may choose for it.
+// Loading and saving walk this one table, and the rules the settings dialog and
+// "plover-cli config" follow are read from the same rows, so no key can be known to one
+// of them and missing from another.
 namespace settings {
 
 // How a key moves between the file and the record.
@@ -40,12 +43,26 @@ using KeyMember =
                  SearchDisplay Settings::*, TabBehaviour Settings::*, SyncPlace Settings::*, FtpTls Settings::*>;
 
 struct SettingsKey {
-  std::string_view Key;
+  // The key's name and what the user may choose for it. A row of numbered entries with no
+  // key of its own (the column widths) leaves the name empty.
+  SettingRule Rule;
   KeyMember Member;
   KeyKind Kind = KeyKind::kPlain;
-  int Min = INT_MIN;
-  int Max = INT_MAX;
+  // What the loader keeps: an integer read from the file is moved into this range. It may
+  // be wider than the user's choice, so that a value set by hand survives a restart.
+  int KeptMin = INT_MIN;
+  int KeptMax = INT_MAX;
+  // The rule of the numbered entries that go with the key ("Address<n>" with AddressMax);
+  // no name when there are none.
+  SettingRule Entries = {};
+
+  std::string_view Key() const { return Rule.Key; }
 };
+
+// The name a numbered entry's number follows: "Address" of "Address<n>".
+constexpr std::string_view EntryPrefix(std::string_view entriesKey) {
+  return entriesKey.substr(0, entriesKey.find('<'));
+}
 
 struct SettingsSection {
   std::string_view Name;
@@ -58,6 +75,9 @@ struct SettingsSection {
 // Most gesture bindings read from a file. The count comes from the file, and a damaged
 // or hostile count must not make the program reserve memory for billions of entries.
 inline constexpr int kMouseActLimit = 1000;
+
+// How many numbered entries of `row` there may be at most (0 for a row without them).
+int EntryLimit(const SettingsKey& row);
 
 // The sections LoadSettings reads, in the order it reads them, each with its keys in order.
 std::span<const SettingsSection> SettingsSections();
