@@ -62,7 +62,7 @@ double MsSince(Clock::time_point start) {
 bool Usable(ui::MainWindow* window) {
   if (window == nullptr) return false;
   app::MainController& controller = window->Controller();
-  return !controller.Lifecycle().StartupRunning() && controller.Headlines().RowCount() > 0;
+  return !controller.Lifecycle().StartupRunning() && controller.Parts().Headlines.RowCount() > 0;
 }
 
 // One run in this process, as the desktop program starts (see main.cpp), on the data folder
@@ -103,7 +103,7 @@ int RunOnce(int argc, char** argv, const std::string& folder) {
   while (!Usable(window.get())) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   times.ms[RunTimes::kUsable] = MsSince(start);
 
-  present::HeadlineList& list = window->Controller().Headlines();
+  present::HeadlineList& list = window->Controller().Parts().Headlines;
   Clock::time_point step = Clock::now();
   list.ShowNode(desktop.session->Tree().RootNode(), true);
   times.ms[RunTimes::kShowRoot] = MsSince(step);

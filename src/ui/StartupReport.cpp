@@ -56,8 +56,8 @@ bool StartupReport::eventFilter(QObject* watched, QEvent* event) {
     windowDrawn_ = true;
     Write("window");
   } else if (watched == window_.ListView().viewport() && !listDrawn_) {
-    app::MainController& controller = window_.Controller();
-    if (controller.Lifecycle().StartupRunning() || controller.Headlines().RowCount() == 0) return false;
+    const QAbstractItemModel* rows = window_.ListView().model();
+    if (window_.Controller().StartupRunning() || rows == nullptr || rows->rowCount() == 0) return false;
     listDrawn_ = true;
     Write("list");
   }

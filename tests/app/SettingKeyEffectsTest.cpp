@@ -627,7 +627,7 @@ class PageWorld : private ControllerViews {
   std::string Shown(TTreeNodeExt* node) {
     controller_->TreeSelectionChanged(node);
     loop_.Advance(300);
-    present::HeadlineList& list = controller_->Headlines();
+    present::HeadlineList& list = controller_->Parts().Headlines;
     std::string text;
     for (size_t row = 0; row < list.RowCount(); ++row) {
       text += list.Item(row)->title + (list.IsSelected(row) ? "*" : "") + (list.RowBold(row) ? "b" : "") +
@@ -643,7 +643,7 @@ class PageWorld : private ControllerViews {
   // Space at the end of the first row's page, in the order of the titles.
   std::string Space() {
     Shown(channelA_);
-    present::HeadlineList& list = controller_->Headlines();
+    present::HeadlineList& list = controller_->Parts().Headlines;
     list.SelectRow(0, true);
     list.ListViewKeyDown(present::ListKey::kSpace, present::KeyModifiers{});
     loop_.Advance(300);
@@ -653,7 +653,7 @@ class PageWorld : private ControllerViews {
   // The next unread headline (Ctrl+J) with the group shown.
   std::string NextUnread() {
     Shown(group_);
-    present::HeadlineList& list = controller_->Headlines();
+    present::HeadlineList& list = controller_->Parts().Headlines;
     list.SeekNextUnread(true);
     loop_.Advance(300);
     return (list.SelectedNode() != nullptr ? list.SelectedNode()->Caption() : std::string("-")) + " " +
@@ -669,7 +669,7 @@ class PageWorld : private ControllerViews {
 
   std::string Questions() {
     Shown(channelA_);
-    controller_->Headlines().MarkAllRows(store::kActionToRead);
+    controller_->Parts().Headlines.MarkAllRows(store::kActionToRead);
     return dialogs_.said;
   }
 
@@ -683,15 +683,15 @@ class PageWorld : private ControllerViews {
 
   std::string AddDialog() {
     FormHost host;
-    controller_->SetAddChannelHost(&host);
-    controller_->AddChannel("");
-    controller_->SetAddChannelHost(nullptr);
+    controller_->Parts().Registration.SetHost(&host);
+    controller_->Parts().Registration.AddChannel("");
+    controller_->Parts().Registration.SetHost(nullptr);
     return host.detail + B(session_.Settings().AddDetail);
   }
 
   // A click on a link of the page that a page of the tab announced as a feed.
   std::string FeedLinkClicked() {
-    shell::BrowserTabs& tabs = controller_->Tabs();
+    shell::BrowserTabs& tabs = controller_->Parts().Tabs;
     tabs.BeforeNavigate(tabs.ActiveView(), "http://example.jp/announced.xml", shell::NavigationKind::kLinkClicked,
                         true);
     return std::to_string(commandsHost.addChannel.size());
