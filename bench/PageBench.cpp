@@ -7,6 +7,7 @@
 #include <string>
 
 #include "formats/feeds/DocumentSource.h"
+#include "present/HeadlineAssembly.h"
 #include "present/HeadlineFakes.h"  // the fakes of tests/present
 #include "present/KeywordListQuery.h"
 #include "present/Styles.h"
@@ -67,9 +68,9 @@ struct PageData {
       record.modified = kNow - i / 24.0;
       store.AddItemToChannel(*channel->Data(), record);
     }
-    list.SetWindowReady(true);
-    list.SetStartupFinished(true);
-    pages.SetHeadlineList(&list);
+    headlines.SetWindowReady(true);
+    headlines.SetStartupFinished(true);
+    pages.SetHeadlines(&headlines);
     list.SelectNode(channel);
   }
 
@@ -98,8 +99,9 @@ struct PageData {
                                   FileLocations("/opt/plover/", folder.Path()),
                                   {}}};
   KeywordListQuery query{settings};
-  HeadlineList list{HeadlineServices{states, editor, settings, loop, dialogs, searchCount, view, pages, opener, query,
-                                     lock, [] { return kNow; }}};
+  HeadlineAssembly headlines{HeadlineServices{states, editor, settings, loop, dialogs, searchCount, view, pages, opener,
+                                              query, lock, [] { return kNow; }}};
+  HeadlineList& list = headlines.List();
   store::TTreeNodeExt* channel = nullptr;
 };
 

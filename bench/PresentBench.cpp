@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "present/HeadlineAssembly.h"
+#include "present/HeadlineColumns.h"
 #include "present/HeadlineFakes.h"  // the fakes of tests/present
 #include "present/KeywordListQuery.h"
 #include "support/ManualEventLoop.h"
@@ -38,8 +40,8 @@ struct HundredThousand {
       record.modified = kNow - (i % 1000) / 10.0;
       store.AddItemToChannel(*channels[i % 3]->Data(), record);
     }
-    list.SetWindowReady(true);
-    list.SetStartupFinished(true);
+    headlines.SetWindowReady(true);
+    headlines.SetStartupFinished(true);
   }
 
   settings::Settings settings;
@@ -55,8 +57,9 @@ struct HundredThousand {
   testing::FakeRenderer renderer;
   testing::FakeOpener opener;
   KeywordListQuery query{settings};
-  HeadlineList list{HeadlineServices{states, editor, settings, loop, dialogs, searchCount, view, renderer, opener,
-                                     query, lock, [] { return kNow; }}};
+  HeadlineAssembly headlines{HeadlineServices{states, editor, settings, loop, dialogs, searchCount, view, renderer,
+                                              opener, query, lock, [] { return kNow; }}};
+  HeadlineList& list = headlines.List();
   store::TTreeNodeExt* channels[3] = {};
 };
 
@@ -77,7 +80,7 @@ BENCHMARK(BM_ShowRoot)->Unit(benchmark::kMillisecond);
 void BM_SortByTitle(benchmark::State& state) {
   HundredThousand& data = Data();
   data.list.ShowNode(data.store.Tree().RootNode(), true);
-  for (auto _ : state) data.list.SortByColumn(kColumnTitle);
+  for (auto _ : state) data.headlines.SortByColumn(kColumnTitle);
 }
 BENCHMARK(BM_SortByTitle)->Unit(benchmark::kMillisecond);
 
@@ -87,7 +90,7 @@ void BM_DrawEveryCell(benchmark::State& state) {
   std::string cell;
   for (auto _ : state) {
     for (size_t row = 0; row < data.list.RowCount(); ++row) {
-      for (int column = 0; column < kColumnCount; ++column) data.list.CellText(row, column, cell);
+      for (int column = 0; column < kColumnCount; ++column) CellText(data.list.Item(row), column, cell);
     }
     benchmark::DoNotOptimize(cell);
   }

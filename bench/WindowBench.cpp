@@ -29,6 +29,7 @@
 #include "BenchData.h"
 #include "app/DataSession.h"
 #include "app/Startup.h"
+#include "present/HeadlineAssembly.h"
 #include "present/HeadlineColumns.h"
 #include "ui/DesktopStart.h"
 #include "ui/MainWindow.h"
@@ -62,7 +63,7 @@ double MsSince(Clock::time_point start) {
 bool Usable(ui::MainWindow* window) {
   if (window == nullptr) return false;
   app::MainController& controller = window->Controller();
-  return !controller.Lifecycle().StartupRunning() && controller.Parts().Headlines.RowCount() > 0;
+  return !controller.Lifecycle().StartupRunning() && controller.Parts().Headlines.List().RowCount() > 0;
 }
 
 // One run in this process, as the desktop program starts (see main.cpp), on the data folder
@@ -103,12 +104,13 @@ int RunOnce(int argc, char** argv, const std::string& folder) {
   while (!Usable(window.get())) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   times.ms[RunTimes::kUsable] = MsSince(start);
 
-  present::HeadlineList& list = window->Controller().Parts().Headlines;
+  present::HeadlineAssembly& headlines = window->Controller().Parts().Headlines;
+  present::HeadlineList& list = headlines.List();
   Clock::time_point step = Clock::now();
   list.ShowNode(desktop.session->Tree().RootNode(), true);
   times.ms[RunTimes::kShowRoot] = MsSince(step);
   step = Clock::now();
-  list.SortByColumn(present::kColumnTitle);
+  headlines.SortByColumn(present::kColumnTitle);
   times.ms[RunTimes::kSortByTitle] = MsSince(step);
   times.rows = static_cast<long>(list.RowCount());
 

@@ -10,7 +10,7 @@
 namespace app {
 
 void FullTextWindow::SetFullTextStatus(const std::string& text) {
-  ShowQueueStatus(run_, lock_, list_, text);
+  ShowQueueStatus(run_, lock_, status_, text);
 }
 
 void FullTextWindow::ArticleArrived(const store::TSiteRecord& item) {
@@ -20,8 +20,8 @@ void FullTextWindow::ArticleArrived(const store::TSiteRecord& item) {
     if (std::find(page.begin(), page.end(), &item) != page.end()) renderAgain_();
     return;
   }
-  const int row = list_.FocusedRow();
-  if (row >= 0 && list_.SelectedCount() == 1 && list_.Item(static_cast<size_t>(row)) == &item) renderAgain_();
+  const int row = list_.Selection().Focused();
+  if (row >= 0 && list_.Selection().Count() == 1 && list_.Item(static_cast<size_t>(row)) == &item) renderAgain_();
 }
 
 }  // namespace app

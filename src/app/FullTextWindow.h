@@ -7,6 +7,7 @@
 #include "fetch/UpdateRunView.h"
 #include "platform/UiLock.h"
 #include "present/HeadlineList.h"
+#include "present/HeadlineStatus.h"
 #include "settings/Settings.h"
 #include "shell/FullTextFetch.h"
 
@@ -18,8 +19,13 @@ namespace app {
 class FullTextWindow : public shell::FullTextView {
  public:
   FullTextWindow(fetch::UpdateRunView& run, const platform::UiLock& lock, present::HeadlineList& list,
-                 const settings::Settings& settings, std::function<void()> renderAgain)
-      : run_(run), lock_(lock), list_(list), settings_(settings), renderAgain_(std::move(renderAgain)) {}
+                 present::HeadlineStatus& status, const settings::Settings& settings, std::function<void()> renderAgain)
+      : run_(run),
+        lock_(lock),
+        list_(list),
+        status_(status),
+        settings_(settings),
+        renderAgain_(std::move(renderAgain)) {}
 
   void SetFullTextStatus(const std::string& text) override;
   void ArticleArrived(const store::TSiteRecord& item) override;
@@ -28,6 +34,7 @@ class FullTextWindow : public shell::FullTextView {
   fetch::UpdateRunView& run_;
   const platform::UiLock& lock_;
   present::HeadlineList& list_;
+  present::HeadlineStatus& status_;
   const settings::Settings& settings_;
   std::function<void()> renderAgain_;
 };

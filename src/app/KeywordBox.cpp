@@ -20,7 +20,8 @@ void AddToHistory(std::vector<std::string>& history, const std::string& entry) {
   if (history.size() > static_cast<size_t>(settings::kHistoryMax)) history.resize(settings::kHistoryMax);
 }
 
-KeywordBox::KeywordBox(settings::Settings& settings, present::HeadlineList& list) : settings_(settings), list_(list) {}
+KeywordBox::KeywordBox(settings::Settings& settings, present::HeadlineAssembly& headlines)
+    : settings_(settings), headlines_(headlines) {}
 
 void KeywordBox::LoadHistory() {
   history_.clear();
@@ -31,7 +32,7 @@ void KeywordBox::LoadHistory() {
 
 void KeywordBox::TextEdited(std::string text) {
   text_ = std::move(text);
-  list_.SetKeywordFilter(filterOn_, text_);
+  headlines_.Filters().SetKeywordFilter(filterOn_, text_);
 }
 
 void KeywordBox::EnterPressed(bool shiftHeld, bool dropDownOpen) {
@@ -75,9 +76,9 @@ bool KeywordBox::ResetHistories(platform::Dialogs& dialogs, const std::function<
 }
 
 void KeywordBox::Redisplay() {
-  list_.SetKeywordFilter(filterOn_, text_);
+  headlines_.Filters().SetKeywordFilter(filterOn_, text_);
   Notify();
-  list_.ShowNode(list_.SelectedNode(), true);
+  headlines_.List().ShowNode(headlines_.List().SelectedNode(), true);
 }
 
 void KeywordBox::Notify() {

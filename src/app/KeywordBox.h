@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/Dialogs.h"
-#include "present/HeadlineList.h"
+#include "present/HeadlineAssembly.h"
 #include "settings/Settings.h"
 
 namespace app {
@@ -19,7 +19,7 @@ namespace app {
 // hears `Changed` and reads the three again.
 class KeywordBox {
  public:
-  KeywordBox(settings::Settings& settings, present::HeadlineList& list);
+  KeywordBox(settings::Settings& settings, present::HeadlineAssembly& headlines);
 
   // Takes the history saved in the settings (Keyword1 .. KeywordMax), at start.
   void LoadHistory();
@@ -56,7 +56,7 @@ class KeywordBox {
   void Notify();
 
   settings::Settings& settings_;
-  present::HeadlineList& list_;
+  present::HeadlineAssembly& headlines_;
   std::string text_;
   std::vector<std::string> history_;
   bool filterOn_ = false;

@@ -28,16 +28,17 @@ MainController::MainController(platform::EventLoop& loop, DataSession& session, 
       registration_(RegistrationAssembly::Parts{loop, session, web_, views.Run, views.Headlines, views.Lock, update_,
                                                 sync_, reading_.SearchCount(), reading_.List(), browser_.Tabs(),
                                                 scheduler_, [this] { reading_.ReloadList(); }}),
-      offline_(OfflineAssembly::Parts{loop, session, views.Run, views.Lock, reading_.List(), commands_, browser_.Tabs(),
-                                      browser_.Desktop(), update_, [this] { reading_.RenderSummaryAgain(); }}),
+      offline_(OfflineAssembly::Parts{loop, session, views.Run, views.Lock, reading_.Headlines(), commands_,
+                                      browser_.Tabs(), browser_.Desktop(), update_,
+                                      [this] { reading_.RenderSummaryAgain(); }}),
       webTools_(WebToolsServices{
           session.Settings(), session.Dialogs(), browser_.Tabs(), reading_.List(), browser_.OtherBrowser(),
           update_.Launcher(), views.Keys, session.DataFolder(), startup.ProgramFolder, ProgramSearchPath(),
           [this](const std::string& address) { return registration_.Run(address, nullptr, false, true); }}),
       settings_(SettingsAssembly::Parts{session, views.Lock, update_.Exceptions(), sync_, views.Layout, webTools_,
                                         startup.ProgramFolder},
-                SettingsBridge::Parts{scheduler_, reading_.List(), views.Headlines, sync_, reading_.SearchCount(),
-                                      [this] { settings_.SaveAll(); }}) {
+                SettingsBridge::Parts{scheduler_, reading_.List(), reading_.Headlines().Commands(), views.Headlines,
+                                      sync_, reading_.SearchCount(), [this] { settings_.SaveAll(); }}) {
   sync_.SetHooks(MakeSyncHooks());
   if (partsMade) partsMade(*this, Parts());
 }
@@ -45,7 +46,7 @@ MainController::MainController(platform::EventLoop& loop, DataSession& session, 
 MainController::~MainController() = default;
 
 MainParts MainController::Parts() {
-  return MainParts{reading_.List(),
+  return MainParts{reading_.Headlines(),
                    browser_.Tabs(),
                    browser_.Display(),
                    reading_.Styles(),
@@ -65,9 +66,9 @@ MainParts MainController::Parts() {
 
 shell::PageCommandServices MainController::MakeCommandServices() {
   present::Styles& styles = reading_.Styles();
-  shell::PageCommandServices services{session_.Settings(), session_.Dialogs(), reading_.States(),
-                                      reading_.List(),     reading_.Pages(),   browser_.Display(),
-                                      update_.Media(),     update_.HandOver(), views_.Commands};
+  shell::PageCommandServices services{session_.Settings(),  session_.Dialogs(), reading_.States(),
+                                      reading_.Headlines(), reading_.Pages(),   browser_.Display(),
+                                      update_.Media(),      update_.HandOver(), views_.Commands};
   services.installStyle = [&styles](const std::string& address, bool shiftHeld) {
     return styles.InstallStyleFromWeb(address, shiftHeld);
   };
@@ -113,8 +114,8 @@ SyncHooks MainController::MakeSyncHooks() {
 std::unique_ptr<ShellCommands> MainController::MakeShellCommands(shell::Favourites& favourites,
                                                                  ShellCommandView& view) {
   ShellCommandParts parts{
-      session_.Settings(),    session_.Dialogs(), session_.DataFolder(), reading_.Styles().Paths().SystemPath,
-      browser_.Tabs(),        reading_.List(),    reading_.Pages(),      reading_.Editor(),
+      session_.Settings(),    session_.Dialogs(),   session_.DataFolder(), reading_.Styles().Paths().SystemPath,
+      browser_.Tabs(),        reading_.Headlines(), reading_.Pages(),      reading_.Editor(),
       browser_.OtherBrowser()};
   parts.SwitchViewMode = [this](int mode) { SwitchViewMode(mode); };
   parts.AddChannel = [this] { registration_.AddChannelCommand(); };
@@ -138,7 +139,7 @@ fetch::UpdateRunHooks MainController::MakeRunHooks() {
     offline_.FullText().RunEnded();
     browser_.SiteIcons().RunEnded();
     // The run put back the status text it found; the tree may have changed since.
-    reading_.List().StatusText();
+    reading_.Headlines().Status().Show();
     lifecycle_.UpdateRunEnded();
   };
   hooks.ItemsChanged = [this] { reading_.ReloadList(); };
@@ -165,13 +166,13 @@ LifecycleHooks MainController::MakeLifecycleHooks(bool startedAtLogon) {
   };
   hooks.LoadExceptionList = [this] { update_.LoadExceptionList(); };
   hooks.DataLoaded = [this] {
-    reading_.List().SetStoreLoaded(true);
+    reading_.Headlines().SetStoreLoaded(true);
     autoSave_.Arm();
     // The saved searches are counted for the data just loaded (the start-up selection
     // may come before anything else restarts the count).
     reading_.SearchCount().Restart();
   };
-  hooks.StartupFinished = [this] { reading_.List().SetStartupFinished(true); };
+  hooks.StartupFinished = [this] { reading_.Headlines().SetStartupFinished(true); };
   hooks.OfferDefaultList = [this] {
     if (OfferDefaultList(session_)) reading_.SearchCount().Restart();
   };
@@ -180,7 +181,7 @@ LifecycleHooks MainController::MakeLifecycleHooks(bool startedAtLogon) {
   };
   hooks.SaveAllSettings = [this] { settings_.SaveAll(); };
   hooks.CancelFetches = [this] { update_.Run().Cancel(); };
-  hooks.ApplyLeaveRule = [this] { reading_.List().LeaveNode(nullptr); };
+  hooks.ApplyLeaveRule = [this] { reading_.Headlines().Commands().LeaveNode(nullptr); };
   hooks.RestoreTabs = [this] {
     const settings::Settings& values = session_.Settings();
     shell::BrowserTabs& tabs = browser_.Tabs();
@@ -197,7 +198,7 @@ LifecycleHooks MainController::MakeLifecycleHooks(bool startedAtLogon) {
   hooks.EndSyncTransfers = [this] { sync_.Ftp().EndTransfers(); };
   hooks.MarkListClosing = [this] {
     autoSave_.Disarm();
-    reading_.List().SetShuttingDown(true);
+    reading_.Headlines().SetShuttingDown(true);
     reading_.SearchCount().SetShuttingDown(true);
   };
   hooks.StopSearchCount = [this] { reading_.SearchCount().Stop(); };
@@ -211,7 +212,7 @@ LifecycleHooks MainController::MakeLifecycleHooks(bool startedAtLogon) {
 
 void MainController::Start() {
   present::HeadlineList& list = reading_.List();
-  reading_.Pages().SetHeadlineList(&list);
+  reading_.Pages().SetHeadlines(&reading_.Headlines());
   ChannelProperties& properties = registration_.Properties();
   properties.SetAppliedHook([this] { autoSave_.NoteChange(); });
   properties.SetMediaProgramCheck([this] { return update_.HandOver().PodhallInstalled(); });
@@ -228,7 +229,7 @@ void MainController::Start() {
   reading_.Keywords().LoadHistory();
   // The settings are loaded now: the tab row and the views follow them.
   browser_.Tabs().ApplySettings();
-  list.SetWindowReady(true);
+  reading_.Headlines().SetWindowReady(true);
 }
 
 bool MainController::ResetHistories(const std::function<void()>& clearAddressBox) {

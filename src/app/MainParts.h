@@ -14,7 +14,7 @@
 #include "fetch/ModifierKeys.h"
 #include "fetch/UpdateRunView.h"
 #include "platform/UiLock.h"
-#include "present/HeadlineList.h"
+#include "present/HeadlineAssembly.h"
 #include "present/HeadlineView.h"
 #include "present/Styles.h"
 #include "settings/SaveAllHost.h"
@@ -53,7 +53,7 @@ struct MainViews {
 // when it has made them: each widget keeps the references it uses for as long as the
 // controller lives, instead of reaching through the controller for them.
 struct MainParts {
-  present::HeadlineList& Headlines;
+  present::HeadlineAssembly& Headlines;
   shell::BrowserTabs& Tabs;
   present::PageDisplay& Display;
   present::Styles& Styles;

@@ -10,7 +10,7 @@
 #include "fetch/UpdateRunView.h"
 #include "platform/EventLoop.h"
 #include "platform/UiLock.h"
-#include "present/HeadlineList.h"
+#include "present/HeadlineAssembly.h"
 #include "shell/BrowserTabs.h"
 #include "shell/DesktopOpener.h"
 #include "shell/FullTextFetch.h"
@@ -31,7 +31,7 @@ class OfflineAssembly {
     DataSession& Session;
     fetch::UpdateRunView& Run;
     const platform::UiLock& Lock;
-    present::HeadlineList& List;
+    present::HeadlineAssembly& Headlines;
     shell::HeadlinePageCommands& PageCommands;
     shell::BrowserTabs& Tabs;
     shell::DesktopOpener& Desktop;

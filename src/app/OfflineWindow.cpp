@@ -3,10 +3,10 @@
 
 namespace app {
 
-void ShowQueueStatus(fetch::UpdateRunView& run, const platform::UiLock& lock, present::HeadlineList& list,
+void ShowQueueStatus(fetch::UpdateRunView& run, const platform::UiLock& lock, present::HeadlineStatus& status,
                      const std::string& text) {
   run.SetStatusText(text);
-  if (text.empty() && !lock.UiLocked()) list.StatusText();
+  if (text.empty() && !lock.UiLocked()) status.Show();
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "fetch/UpdateRunView.h"
 #include "platform/UiLock.h"
 #include "present/HeadlineList.h"
+#include "present/HeadlineStatus.h"
 #include "shell/HeadlinePageCommands.h"
 #include "shell/OfflineSaver.h"
 
@@ -14,7 +15,7 @@ namespace app {
 // The status text of a queue of the offline copies or the full text goes to the status
 // bar. Once nothing waits, the panel shows the list's own status again, unless an update
 // run shows its progress there.
-void ShowQueueStatus(fetch::UpdateRunView& run, const platform::UiLock& lock, present::HeadlineList& list,
+void ShowQueueStatus(fetch::UpdateRunView& run, const platform::UiLock& lock, present::HeadlineStatus& status,
                      const std::string& text);
 
 // What the saving of offline copies shows goes to the window's parts: the status bar and
@@ -23,10 +24,10 @@ void ShowQueueStatus(fetch::UpdateRunView& run, const platform::UiLock& lock, pr
 class OfflineWindow : public shell::OfflineSaverView {
  public:
   OfflineWindow(fetch::UpdateRunView& run, const platform::UiLock& lock, present::HeadlineList& list,
-                shell::HeadlinePageCommands& commands)
-      : run_(run), lock_(lock), list_(list), commands_(commands) {}
+                present::HeadlineStatus& status, shell::HeadlinePageCommands& commands)
+      : run_(run), lock_(lock), list_(list), status_(status), commands_(commands) {}
 
-  void SetSaveStatus(const std::string& text) override { ShowQueueStatus(run_, lock_, list_, text); }
+  void SetSaveStatus(const std::string& text) override { ShowQueueStatus(run_, lock_, status_, text); }
   void ShowBalloon(const std::string& title, const std::string& text) override { run_.ShowBalloon(title, text); }
   void RepaintItem(const store::TSiteRecord& item) override { list_.RepaintItem(&item); }
   void SavingFinished() override { commands_.RefreshFlagImages(); }
@@ -35,6 +36,7 @@ class OfflineWindow : public shell::OfflineSaverView {
   fetch::UpdateRunView& run_;
   const platform::UiLock& lock_;
   present::HeadlineList& list_;
+  present::HeadlineStatus& status_;
   shell::HeadlinePageCommands& commands_;
 };
 

@@ -27,9 +27,10 @@ ReadingAssembly::ReadingAssembly(const Parts& parts)
       styles_(settings_, parts.Session.Dialogs(), parts.Web, parts.ProgramFolder, parts.Session.DataFolder(),
               [this] { RenderSummaryAgain(); }),
       pages_(MakePageServices(parts)),
-      list_(present::HeadlineServices{states_, editor_, settings_, parts.Loop, parts.Session.Dialogs(), searchCount_,
-                                      parts.ListView, pages_, parts.Opener, query_, parts.Lock, LocalNow}),
-      keywordBox_(settings_, list_) {}
+      headlines_(present::HeadlineServices{states_, editor_, settings_, parts.Loop, parts.Session.Dialogs(),
+                                           searchCount_, parts.ListView, pages_, parts.Opener, query_, parts.Lock,
+                                           LocalNow}),
+      keywordBox_(settings_, headlines_) {}
 
 present::PageServices ReadingAssembly::MakePageServices(const Parts& parts) {
   // The pages reach the program's images and styles through the desktop's page scheme.
@@ -50,20 +51,22 @@ present::PageServices ReadingAssembly::MakePageServices(const Parts& parts) {
 }
 
 void ReadingAssembly::RenderSummaryAgain() {
+  present::HeadlineList& list = headlines_.List();
   if (settings_.FormViewMode == kViewMode) {
-    pages_.RenderViewPage(list_.Page());
+    pages_.RenderViewPage(list.Page());
     return;
   }
-  const int row = list_.FocusedRow();
-  if (row >= 0 && list_.SelectedCount() == 1) {
-    pages_.RenderSummaryPage(*list_.Item(static_cast<size_t>(row)));
+  const int row = list.Selection().Focused();
+  if (row >= 0 && list.Selection().Count() == 1) {
+    pages_.RenderSummaryPage(*list.Item(static_cast<size_t>(row)));
   } else {
-    pages_.RenderMessagePage(list_.SelectedNode());
+    pages_.RenderMessagePage(list.SelectedNode());
   }
 }
 
 void ReadingAssembly::ReloadList() {
-  if (store::TTreeNodeExt* node = list_.SelectedNode()) list_.ShowNode(node, true);
+  present::HeadlineList& list = headlines_.List();
+  if (store::TTreeNodeExt* node = list.SelectedNode()) list.ShowNode(node, true);
 }
 
 }  // namespace app

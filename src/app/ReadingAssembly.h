@@ -9,7 +9,7 @@
 #include "formats/media/MediaHandOver.h"
 #include "platform/EventLoop.h"
 #include "platform/UiLock.h"
-#include "present/HeadlineList.h"
+#include "present/HeadlineAssembly.h"
 #include "present/HeadlineView.h"
 #include "present/KeywordListQuery.h"
 #include "present/Styles.h"
@@ -54,7 +54,8 @@ class ReadingAssembly {
   store::TreeEditor& Editor() { return editor_; }
   present::Styles& Styles() { return styles_; }
   present::SummaryPages& Pages() { return pages_; }
-  present::HeadlineList& List() { return list_; }
+  present::HeadlineAssembly& Headlines() { return headlines_; }
+  present::HeadlineList& List() { return headlines_.List(); }
   KeywordBox& Keywords() { return keywordBox_; }
 
  private:
@@ -67,7 +68,7 @@ class ReadingAssembly {
   present::KeywordListQuery query_;
   present::Styles styles_;
   present::SummaryPages pages_;
-  present::HeadlineList list_;
+  present::HeadlineAssembly headlines_;
   KeywordBox keywordBox_;
 };
 

@@ -8,6 +8,7 @@
 #include "app/SyncCommands.h"
 #include "fetch/UpdateScheduler.h"
 #include "present/HeadlineList.h"
+#include "present/HeadlineRowCommands.h"
 #include "present/HeadlineView.h"
 #include "store/SearchCountControl.h"
 
@@ -21,6 +22,7 @@ class SettingsBridge : public SettingsApply {
   struct Parts {
     fetch::UpdateScheduler& Scheduler;
     present::HeadlineList& List;
+    present::HeadlineRowCommands& RowCommands;
     present::HeadlineView& ListView;
     SyncCommands& Sync;
     store::SearchCountControl& SearchCount;
@@ -30,7 +32,7 @@ class SettingsBridge : public SettingsApply {
   explicit SettingsBridge(Parts parts) : parts_(std::move(parts)) {}
 
   void SetPeriodicTimer(bool enable) override { parts_.Scheduler.SetPeriodicTimer(enable); }
-  void StopReadTimer() override { parts_.List.StopReadTimer(); }
+  void StopReadTimer() override { parts_.RowCommands.StopReadTimer(); }
   void NoteActivity() override { parts_.Scheduler.NoteActivity(); }
   void SaveAllSettings() override { parts_.SaveAllSettings(); }
   // Every fetch makes its session from the settings as they are when it starts, so no

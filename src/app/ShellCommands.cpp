@@ -4,6 +4,7 @@
 #include "app/HelpCommands.h"
 #include "app/ViewModes.h"
 #include "present/HeadlineColumns.h"
+#include "present/ItemAddress.h"
 #include "shell/BrowserSettings.h"
 #include "shell/Favourites.h"
 #include "shell/KeyTables.h"
@@ -77,27 +78,27 @@ bool ShellCommands::RunTabCommand(shell::ShellCommand command) {
 }
 
 bool ShellCommands::RunPageCommand(shell::ShellCommand command, CommandSource source) {
-  present::HeadlineList& list = parts_.Headlines;
+  present::HeadlineAssembly& headlines = parts_.Headlines;
   switch (command) {
     case C::kBack:
       if (ViewModeSummary()) {
-        parts_.Pages.PagePrevious(list.Page());
+        parts_.Pages.PagePrevious(headlines.List().Page());
       } else {
         view_.GoBack();
       }
       return true;
     case C::kForward:
       if (ViewModeSummary()) {
-        list.SeekNextUnread(true);
+        headlines.Navigator().SeekNextUnread(true);
       } else {
         view_.GoForward();
       }
       return true;
     case C::kPagePrevious:
-      parts_.Pages.PagePrevious(list.Page());
+      parts_.Pages.PagePrevious(headlines.List().Page());
       return true;
     case C::kPageNext:
-      list.SeekNextUnread(true);
+      headlines.Navigator().SeekNextUnread(true);
       return true;
     case C::kReload:
     case C::kReloadAll:
@@ -274,7 +275,7 @@ bool ShellCommands::RunWindowCommand(shell::ShellCommand command, CommandSource 
       parts_.UpdateSelection(fetch::SelectionMode::kUpdate);
       return true;
     case C::kDeleteNode:
-      parts_.Editor.DeleteNode(parts_.Headlines.SelectedNode());
+      parts_.Editor.DeleteNode(parts_.Headlines.List().SelectedNode());
       return true;
     case C::kOpenFavourite:
       favourites_.Open(view_.SelectedFavourite());
@@ -300,8 +301,8 @@ void ShellCommands::Reload(bool bypassCache) {
   shell::BrowserTabs& tabs = parts_.Tabs;
   const int index = tabs.ActiveIndex();
   if (index < 0 || tabs.TabAt(static_cast<size_t>(index)).Locked) return;
-  present::HeadlineList& list = parts_.Headlines;
-  if (tabs.ShowsSummary(tabs.ActiveView()) && list.FocusedRow() >= 0) {
+  present::HeadlineList& list = parts_.Headlines.List();
+  if (tabs.ShowsSummary(tabs.ActiveView()) && list.Selection().Focused() >= 0) {
     tabs.ResetToBlank(tabs.ActiveView(), true, [this](bool shown) {
       if (shown) parts_.RenderSummaryAgain();
     });
@@ -322,7 +323,7 @@ void ShellCommands::OpenChannelSite(bool newTab) {
   std::string address;
   if (view_.Focus() == shell::FocusControl::kFavouritesTree) {
     address = favourites_.Address(view_.SelectedFavourite()).value_or(std::string());
-  } else if (store::TTreeNodeExt* node = parts_.Headlines.SelectedNode();
+  } else if (store::TTreeNodeExt* node = parts_.Headlines.List().SelectedNode();
              node != nullptr && store::IsChannelKind(node->Kind()) && node->Data() != nullptr) {
     address = parts_.Pages.Translate(node->Data()->Site.link, node->Data());
   }
@@ -332,16 +333,16 @@ void ShellCommands::OpenChannelSite(bool newTab) {
 }
 
 void ShellCommands::OpenRowsInNewTabs() {
-  present::HeadlineList& list = parts_.Headlines;
+  present::HeadlineList& list = parts_.Headlines.List();
   size_t opened = 0;
   for (size_t row = 0; row < list.RowCount(); ++row) {
-    if (!list.IsSelected(row)) continue;
+    if (!list.Selection().IsSelected(row)) continue;
     if (opened == kMaxRowTabs) {
       parts_.Dialogs.ShowMessageBox(text::J("これ以上のタブを一度に開くことは推奨できません。"),
                                     platform::MessageType::kInformation);
       return;
     }
-    const std::string address = present::HeadlineList::OpenableItemAddress(*list.Item(row));
+    const std::string address = present::OpenableItemAddress(*list.Item(row));
     if (address.empty()) continue;
     parts_.Tabs.OpenPage(shell::kNoView, address, 0, false);
     ++opened;
@@ -361,9 +362,9 @@ void ShellCommands::AddFavourite() {
 }
 
 void ShellCommands::CopySelectedAddress() {
-  present::HeadlineList& list = parts_.Headlines;
-  if (view_.Focus() == shell::FocusControl::kList && list.FocusedRow() >= 0) {
-    view_.CopyToClipboard(present::HeadlineList::ItemAddress(*list.Item(static_cast<size_t>(list.FocusedRow()))));
+  present::HeadlineList& list = parts_.Headlines.List();
+  if (view_.Focus() == shell::FocusControl::kList && list.Selection().Focused() >= 0) {
+    view_.CopyToClipboard(present::ItemAddress(*list.Item(static_cast<size_t>(list.Selection().Focused()))));
     return;
   }
   const store::TTreeNodeExt* node = list.SelectedNode();
@@ -373,13 +374,13 @@ void ShellCommands::CopySelectedAddress() {
 }
 
 void ShellCommands::NextUnread(CommandSource source) {
-  present::HeadlineList& list = parts_.Headlines;
-  const bool found = list.SeekNextUnread(true);
+  present::HeadlineAssembly& headlines = parts_.Headlines;
+  const bool found = headlines.Navigator().SeekNextUnread(true);
   // A gesture reads the headline at once unless the list has the focus, where its own
   // read timer takes over.
   if (source == CommandSource::kMouse && found && view_.Focus() != shell::FocusControl::kList &&
-      list.ReadTimerActive()) {
-    list.ReadTimerFired();
+      headlines.Commands().ReadTimerActive()) {
+    headlines.Commands().ReadTimerFired();
   }
 }
 
@@ -426,14 +427,14 @@ void ShellCommands::PanelCommand(SidePanel panel) {
 }
 
 void ShellCommands::CycleReadFilter() {
-  present::HeadlineList& list = parts_.Headlines;
-  list.SetReadFilter((list.ReadFilter() + 1) % (present::kReadFilterProtected + 1));
+  present::HeadlineAssembly& headlines = parts_.Headlines;
+  headlines.SetReadFilter((headlines.Filters().ReadFilter() + 1) % (present::kReadFilterProtected + 1));
 }
 
 void ShellCommands::CycleDateFilter() {
-  present::HeadlineList& list = parts_.Headlines;
+  present::HeadlineAssembly& headlines = parts_.Headlines;
   const int choices = static_cast<int>(present::kDateFilterDays.size());
-  list.SetDateFilterIndex((present::DateFilterIndex(list.DateFilter()) + 1) % choices);
+  headlines.SetDateFilterIndex((present::DateFilterIndex(headlines.Filters().DateFilter()) + 1) % choices);
 }
 
 void ShellCommands::Zoom(int step) {

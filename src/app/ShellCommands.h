@@ -9,7 +9,7 @@
 #include "fetch/ChannelVisits.h"
 #include "fetch/UpdateRun.h"
 #include "platform/Dialogs.h"
-#include "present/HeadlineList.h"
+#include "present/HeadlineAssembly.h"
 #include "present/SummaryPages.h"
 #include "settings/Settings.h"
 #include "shell/BrowserTabs.h"
@@ -104,7 +104,7 @@ struct ShellCommandParts {
   // Where the pages reach the files of system/ (the keyboard reference among them).
   std::string SystemPath;
   shell::BrowserTabs& Tabs;
-  present::HeadlineList& Headlines;
+  present::HeadlineAssembly& Headlines;
   present::SummaryPages& Pages;
   store::TreeEditor& Editor;
   shell::OtherBrowser& OtherBrowser;

@@ -165,8 +165,8 @@ std::string WebTools::ActivePageTitle() const {
 }
 
 store::TSiteRecord* WebTools::SelectedItem() const {
-  const int row = s_.headlines.FocusedRow();
-  if (row < 0 || !s_.headlines.IsSelected(static_cast<size_t>(row))) return nullptr;
+  const int row = s_.headlines.Selection().Focused();
+  if (row < 0 || !s_.headlines.Selection().IsSelected(static_cast<size_t>(row))) return nullptr;
   return s_.headlines.Item(static_cast<size_t>(row));
 }
 

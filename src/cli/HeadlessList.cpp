@@ -11,16 +11,16 @@ HeadlessList::HeadlessList(OpenedFolder& folder, settings::Settings& settings, s
     : states_(folder.Session().Store(), journal),
       editor_(states_, folder.Dialogs(), searchCount_, editHost_, unlocked_),
       query_(settings),
-      list_(present::HeadlineServices{states_, editor_, settings, folder.Loop(), folder.Dialogs(), searchCount_,
-                                      window_, window_, window_, query_, unlocked_,
-                                      [] { return store::LocalDayNumber(std::time(nullptr)); }}) {}
+      headlines_(present::HeadlineServices{states_, editor_, settings, folder.Loop(), folder.Dialogs(), searchCount_,
+                                           window_, window_, window_, query_, unlocked_,
+                                           [] { return store::LocalDayNumber(std::time(nullptr)); }}) {}
 
-present::HeadlineList& HeadlessList::Show(store::TTreeNodeExt* node) {
-  list_.SetWindowReady(true);
-  list_.SetStartupFinished(true);
-  list_.SetStoreLoaded(true);
-  list_.SelectNode(node);
-  return list_;
+present::HeadlineAssembly& HeadlessList::Show(store::TTreeNodeExt* node) {
+  headlines_.SetWindowReady(true);
+  headlines_.SetStartupFinished(true);
+  headlines_.SetStoreLoaded(true);
+  headlines_.List().SelectNode(node);
+  return headlines_;
 }
 
 }  // namespace cli

@@ -4,7 +4,7 @@
 #include "cli/NeverLocked.h"
 #include "cli/OpenedFolder.h"
 #include "cli/QuietHeadlineView.h"
-#include "present/HeadlineList.h"
+#include "present/HeadlineAssembly.h"
 #include "present/KeywordListQuery.h"
 #include "settings/Settings.h"
 #include "store/ItemStates.h"
@@ -24,7 +24,7 @@ class HeadlessList {
   HeadlessList& operator=(const HeadlessList&) = delete;
 
   // Shows `node` the way the started window shows a node the user selects.
-  present::HeadlineList& Show(store::TTreeNodeExt* node);
+  present::HeadlineAssembly& Show(store::TTreeNodeExt* node);
 
  private:
   store::ItemStateContext states_;
@@ -34,7 +34,7 @@ class HeadlessList {
   store::TreeEditor editor_;
   SilentList window_;
   present::KeywordListQuery query_;
-  present::HeadlineList list_;
+  present::HeadlineAssembly headlines_;
 };
 
 }  // namespace cli

@@ -15,7 +15,8 @@
 #include "cli/HeadlessList.h"
 #include "cli/OpenedFolder.h"
 #include "cli/Output.h"
-#include "present/HeadlineList.h"
+#include "present/HeadlineAssembly.h"
+#include "present/HeadlineColumns.h"
 #include "text/Convert.h"
 #include "text/Literal.h"
 
@@ -26,17 +27,17 @@ using store::TTreeNodeExt;
 
 struct MarkAction {
   std::string_view word;
-  int action;  // the action of the headline list's commands
+  store::BulkAction action;  // the action of the headline list's commands
 };
 
 constexpr std::array kMarkActions{
-    MarkAction{"read", store::kActionToRead},
-    MarkAction{"unread", store::kActionToUnread},
-    MarkAction{"protect", store::kActionProtect},
-    MarkAction{"unprotect", store::kActionUnprotect},
+    MarkAction{"read", store::BulkAction::kToRead},
+    MarkAction{"unread", store::BulkAction::kToUnread},
+    MarkAction{"protect", store::BulkAction::kProtect},
+    MarkAction{"unprotect", store::BulkAction::kUnprotect},
 };
 
-int ActionOf(const std::string& word) {
+store::BulkAction ActionOf(const std::string& word) {
   for (const MarkAction& known : kMarkActions) {
     if (known.word == word) return known.action;
   }
@@ -83,7 +84,7 @@ int RunMark(const CommandContext& context, const CommandArguments& arguments) {
   if (arguments.operands.size() < 2) {
     throw CommandError(text::J("状態とノードのパスを指定してください。"), kExitUsage);
   }
-  const int action = ActionOf(arguments.operands[0]);
+  const store::BulkAction action = ActionOf(arguments.operands[0]);
   const std::optional<size_t> item = ItemNumber(arguments);
   OpenedFolder folder(context, app::DataAccess::kReadWrite);
   app::DataSession& session = folder.Session();
@@ -95,16 +96,17 @@ int RunMark(const CommandContext& context, const CommandArguments& arguments) {
   settings::Settings settings = ListSettings(session.Settings());
   if (below) settings.DialogQues = true;
   HeadlessList headless(folder, settings, &session.Journal());
-  present::HeadlineList& list = headless.Show(node);
+  present::HeadlineAssembly& headlines = headless.Show(node);
+  present::HeadlineList& list = headlines.List();
   const auto before = States(list);
   if (item) {
     if (*item > list.RowCount()) throw CommandError(text::J("記事がありません: ") + std::to_string(*item));
     list.SelectRow(*item - 1, true);
-    list.MarkSelectedRows(action);
+    headlines.Commands().MarkSelectedRows(action);
   } else if (below) {
-    list.MarkBelowNode(action);
+    headlines.Commands().MarkBelowNode(action);
   } else {
-    list.MarkAllRows(action);
+    headlines.Commands().MarkAllRows(action);
   }
   size_t changed = 0;
   for (const auto& [record, state] : before) changed += record->read != state ? 1 : 0;

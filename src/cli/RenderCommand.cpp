@@ -20,7 +20,7 @@
 #include "cli/QuietHeadlineView.h"
 #include "formats/feeds/DocumentSource.h"
 #include "platform/CodePage.h"
-#include "present/HeadlineList.h"
+#include "present/HeadlineAssembly.h"
 #include "present/KeywordListQuery.h"
 #include "present/Styles.h"
 #include "present/SummaryPages.h"
@@ -110,15 +110,15 @@ int RunRender(const CommandContext& context, const CommandArguments& arguments) 
   present::SummaryPages pages(present::PageServices{
       settings, styles, window, window, states, searchCount, folder.Dialogs(), std::move(locations), {}});
   present::KeywordListQuery query(settings);
-  present::HeadlineList list(present::HeadlineServices{states, editor, settings, folder.Loop(), folder.Dialogs(),
-                                                       searchCount, window, pages, window, query, unlocked,
-                                                       [] { return store::LocalDayNumber(std::time(nullptr)); }});
-  pages.SetHeadlineList(&list);
-  list.SetWindowReady(true);
-  list.SetStartupFinished(true);
-  list.SetStoreLoaded(true);
-  list.SelectNode(node);
-  if (item) ShowItem(list, pages, settings, *item);
+  present::HeadlineAssembly headlines(
+      present::HeadlineServices{states, editor, settings, folder.Loop(), folder.Dialogs(), searchCount, window, pages,
+                                window, query, unlocked, [] { return store::LocalDayNumber(std::time(nullptr)); }});
+  pages.SetHeadlines(&headlines);
+  headlines.SetWindowReady(true);
+  headlines.SetStartupFinished(true);
+  headlines.SetStoreLoaded(true);
+  headlines.List().SelectNode(node);
+  if (item) ShowItem(headlines.List(), pages, settings, *item);
   if (!window.page && !window.opened.empty()) {
     PrintLine(stderr, text::J("この記事は概要ではなく記事のページを開きます: ") + window.opened);
     return kExitOk;

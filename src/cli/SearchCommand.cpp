@@ -8,8 +8,9 @@
 #include "cli/HeadlessList.h"
 #include "cli/OpenedFolder.h"
 #include "cli/Output.h"
+#include "present/HeadlineAssembly.h"
 #include "present/HeadlineColumns.h"
-#include "present/HeadlineList.h"
+#include "present/ItemAddress.h"
 #include "text/Convert.h"
 #include "text/Literal.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 std::string Cell(const present::HeadlineList& list, size_t row, int column) {
   std::string text;
-  list.CellText(row, column, text);
+  present::CellText(list.Item(row), column, text);
   return text;
 }
 
@@ -45,11 +46,10 @@ int RunSearch(const CommandContext& context, const CommandArguments& arguments) 
       tree.AddChild(tree.RootNode(), text::Utf8ToSjis(arguments.operands[0]), store::kKindSearch);
 
   HeadlessList headless(folder, settings, nullptr);
-  present::HeadlineList& list = headless.Show(searchItem);
+  const present::HeadlineList& list = headless.Show(searchItem).List();
   for (size_t row = 0; row < list.RowCount(); ++row) {
     PrintLine(stdout, Cell(list, row, present::kColumnTitle) + "\t" + Cell(list, row, present::kColumnChannel) + "\t" +
-                          Cell(list, row, present::kColumnModified) + "\t" +
-                          present::HeadlineList::ItemAddress(*list.Item(row)));
+                          Cell(list, row, present::kColumnModified) + "\t" + present::ItemAddress(*list.Item(row)));
   }
   return kExitOk;
 }

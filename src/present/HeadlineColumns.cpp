@@ -158,6 +158,21 @@ RowIcon RowIconFor(const store::TSiteRecord& item) {
   }
 }
 
+void CellText(const store::TSiteRecord* item, int column, std::string& out) {
+  out.clear();
+  if (item == nullptr || !IsColumn(column)) return;
+  if (const auto cellText = Column(column).cellText) cellText(*item, out);
+}
+
+RowIcon RowIconOf(const store::TSiteRecord* item) {
+  return item != nullptr ? RowIconFor(*item) : RowIcon::kRead;
+}
+
+bool RowBold(const store::TSiteRecord* item, bool listBold) {
+  return listBold && item != nullptr && item->StatusEntry == 0 && item->read != store::kStateRead &&
+         item->read != store::kStateProtected;
+}
+
 void AppendSortKey(std::string_view text, std::string& key) {
   // Grows geometrically: callers append many keys to one buffer.
   const size_t needed = key.size() + text.size() * 2;

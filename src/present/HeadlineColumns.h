@@ -101,6 +101,15 @@ enum class RowIcon {
 };
 RowIcon RowIconFor(const store::TSiteRecord& item);
 
+// What a row of `item` draws, for the window and the command line alike. Without an item
+// (a row out of range) a cell is empty and the icon is the read one.
+// CellText clears `out` and leaves it empty for the icon column and for no column.
+void CellText(const store::TSiteRecord* item, int column, std::string& out);
+RowIcon RowIconOf(const store::TSiteRecord* item);
+// With ListBold, the rows of items neither read nor protected are drawn bold; error log
+// entries never are.
+bool RowBold(const store::TSiteRecord* item, bool listBold);
+
 // A sort key whose plain byte order is the order of text::CompareTextJ: every character
 // becomes two bytes of its upper-cased code. Built once per list instead of folding case
 // in every comparison.

@@ -2,57 +2,38 @@
 #include "present/HeadlineList.h"
 
 #include <algorithm>
+#include <unordered_set>
 
-#include "formats/feeds/DocumentSource.h"
-#include "present/PageFill.h"
 #include "store/TTreeNodeExt.h"
-#include "text/Literal.h"
 
 namespace present {
 
-namespace {
-
-int ClampColumn(int column) {
-  return IsColumn(column) ? column : kColumnModified;
-}
-
-}  // namespace
-
-HeadlineList::HeadlineList(HeadlineServices services)
+HeadlineList::HeadlineList(const HeadlineServices& services, const HeadlineSortFilter& filters,
+                           const HeadlineWindowLife& life, HeadlineListEvents& events)
     : states_(services.states),
       store_(services.states.store),
-      editor_(services.editor),
       settings_(services.settings),
       loop_(services.loop),
-      dialogs_(services.dialogs),
       searchCount_(services.searchCount),
       view_(services.view),
       renderer_(services.renderer),
-      opener_(services.opener),
-      query_(services.query),
-      lock_(services.lock),
-      now_(std::move(services.now)),
+      filters_(filters),
+      life_(life),
+      events_(events),
       builder_(services.states.store.Tree(), services.query),
-      selection_(services.loop, [this] { ReadTimerFired(); }),
-      seeker_(services.states.store.Tree(), services.settings, services.query),
+      selection_(services.loop, [this] { events_.ReadTimerFired(); }),
       listTimer_(services.loop, 0, platform::TimerKind::kOnce, [this] { ShowFocusedRow(); }) {
   states_.AddObserver(this);
   store_.Tree().AddObserver(this);
 }
 
 HeadlineList::~HeadlineList() {
-  *alive_ = false;
   store_.Tree().RemoveObserver(this);
   states_.RemoveObserver(this);
 }
 
-void HeadlineList::ItemStateRequested(const store::TSiteRecord* item, uint8_t state) {
-  // Any explicit state change makes the read timer moot.
-  selection_.StopReadTimer();
-  if (item == nullptr) return;
-  listChanged_ = true;
-  // Marking an item unread is a deliberate choice: leaving its node must not undo it.
-  if (item->read != state && state == store::kStateUnread) lastShownNode_ = nullptr;
+void HeadlineList::ItemStateRequested(const store::TSiteRecord* item, uint8_t /*state*/) {
+  if (item != nullptr) listChanged_ = true;
 }
 
 void HeadlineList::ItemStateChanged(const store::TSiteRecord& item, uint8_t old) {
@@ -63,78 +44,14 @@ void HeadlineList::ItemStateChanged(const store::TSiteRecord& item, uint8_t old)
   }
 }
 
-void HeadlineList::ScheduleStatusText() {
-  if (statusPending_) return;
-  statusPending_ = true;
-  loop_.Post([this, alive = alive_] {
-    if (!*alive) return;
-    statusPending_ = false;
-    StatusTextIfIdle();
-  });
-}
-
-void HeadlineList::SetKeywordFilter(bool on, std::string text) {
-  keywordOn_ = on;
-  keywordText_ = std::move(text);
-}
-
-int HeadlineList::SortColumn() const {
-  return ClampColumn(ViewMode() ? settings_.EvwSortNum : settings_.SortNum);
-}
-
-bool HeadlineList::SortAscending() const {
-  return ViewMode() ? settings_.EvwSortUpDown : settings_.SortUpDown;
-}
-
-int HeadlineList::ReadFilter() const {
-  return ViewMode() ? settings_.EvwMidokuOnly : settings_.MidokuOnly;
-}
-
-int HeadlineList::DateFilter() const {
-  return ViewMode() ? settings_.EvwDateMode : settings_.DateMode;
-}
-
-int HeadlineList::CompareItems(const store::TSiteRecord& a, const store::TSiteRecord& b) const {
-  return Order().CompareItems(a, b);
-}
-
 bool HeadlineList::ErrorLogSelected() const {
   return selectedNode_ != nullptr && selectedNode_ == store_.Tree().ErrorLogNode();
 }
 
-bool HeadlineList::InUserTree(const store::TTreeNodeExt* node) const {
-  return node != nullptr && !node->Deleting() && node->IsSameOrBelow(store_.Tree().RootNode());
-}
-
-bool HeadlineList::KeywordActive() const {
-  return keywordOn_ && !showAllMode_ && !keywordText_.empty();
-}
-
-bool HeadlineList::UpwardOrder() const {
-  const int column = SortColumn();
-  return !settings_.CursorTop && (column == kColumnState || column == kColumnModified) && SortAscending();
-}
-
-int HeadlineList::CommandRow() const {
-  return selection_.CommandRow();
-}
-
-RowFilters HeadlineList::CurrentFilters() const {
-  RowFilters filters;
-  filters.viewMode = ViewMode();
-  filters.showAll = showAllMode_;
-  filters.readFilter = ReadFilter();
-  filters.dateFilter = DateFilter();
-  filters.now = now_ ? now_() : 0;
-  if (KeywordActive()) filters.keyword = keywordText_;
-  filters.searchAll = settings_.SearchAll;
-  return filters;
-}
-
-void HeadlineList::SelectNode(store::TTreeNodeExt* node) {
-  LeaveNode(node);
+void HeadlineList::SelectNode(store::TTreeNodeExt* node, bool autoSelect) {
+  events_.NodeLeaving(node);
   selectedNode_ = node;
-  ShowNode(node, true);
+  ShowNode(node, autoSelect);
 }
 
 void HeadlineList::ClearRows() {
@@ -146,21 +63,23 @@ void HeadlineList::ClearRows() {
 }
 
 void HeadlineList::ShowNode(store::TTreeNodeExt* node, bool autoSelect) {
-  if (shuttingDown_ || !windowReady_ || building_) return;
+  if (life_.shuttingDown || !life_.windowReady || building_) return;
   building_ = true;
   searchCount_.Stop();
-  const bool viewMode = ViewMode();
+  const bool viewMode = filters_.Mode() == settings::ViewMode::kView;
   std::vector<store::TSiteRecord*> kept;
   if (viewMode && node != shownNode_ && !page_.PageList.empty()) kept = KeepCurrentPage();
   ClearRows();
   shownNode_ = node;
-  if (node != nullptr && (InUserTree(node) || node == store_.Tree().ErrorLogNode())) {
+  const store::TChannelTree& tree = store_.Tree();
+  const bool inUserTree = node != nullptr && !node->Deleting() && node->IsSameOrBelow(tree.RootNode());
+  if (node != nullptr && (inUserTree || node == tree.ErrorLogNode())) {
     CollectedRows collected{std::move(rows_), std::move(page_.PageList), 0};
-    builder_.Collect(node, CurrentFilters(), collected);
+    builder_.Collect(node, filters_.CurrentRowFilters(), collected);
     rows_ = std::move(collected.rows);
     page_.PageList = std::move(collected.pageList);
     unreadInList_ = collected.unread;
-    Order().Sort(rows_);
+    filters_.Order().Sort(rows_);
   }
   selection_.Reset(rows_.size());
   listChanged_ = false;
@@ -173,7 +92,7 @@ void HeadlineList::ShowNode(store::TTreeNodeExt* node, bool autoSelect) {
   }
   building_ = false;
   searchCount_.Restart();
-  StatusText();
+  events_.StatusChanged();
 }
 
 std::vector<store::TSiteRecord*> HeadlineList::KeepCurrentPage() const {
@@ -187,7 +106,7 @@ std::vector<store::TSiteRecord*> HeadlineList::KeepCurrentPage() const {
 }
 
 void HeadlineList::FinishPageList(std::vector<store::TSiteRecord*> kept) {
-  Order().Sort(page_.PageList);
+  filters_.Order().Sort(page_.PageList);
   if (page_.PageList.empty()) kept.clear();
   page_.PageList.insert(page_.PageList.begin(), kept.begin(), kept.end());
   page_.PageFirst = page_.PageStart = kept.size();
@@ -199,7 +118,7 @@ void HeadlineList::AutoSelect(store::TTreeNodeExt* node) {
     renderer_.RenderMessagePage(node);
     return;
   }
-  const size_t row = UpwardOrder() ? rows_.size() - 1 : 0;
+  const size_t row = filters_.UpwardOrder() ? rows_.size() - 1 : 0;
   const store::TSiteRecord* item = rows_[row];
   // A channel that opens its items' own pages would open one by itself: only show the row.
   if (item->Owner != nullptr && item->Owner->linkop != 0) {
@@ -214,9 +133,10 @@ void HeadlineList::SelectRow(size_t row, bool atOnce) {
   selection_.SelectOnly(row);
   view_.SelectionChanged();
   view_.ScrollIntoView(row);
-  StatusText();
+  events_.StatusChanged();
   const bool newRow = selection_.TakeSelectedItem(rows_[row]);
-  if (!ViewMode()) {
+  const settings::ViewMode mode = filters_.Mode();
+  if (mode != settings::ViewMode::kView) {
     listTimer_.Stop();
     if (atOnce || listDisplayDelay_ <= 0) {
       ShowFocusedRow();
@@ -225,7 +145,9 @@ void HeadlineList::SelectRow(size_t row, bool atOnce) {
       listTimer_.Start();
     }
   }
-  if (newRow && (StandardMode() || ListMode())) StartReadTimer(false);
+  if (newRow && (mode == settings::ViewMode::kStandard || mode == settings::ViewMode::kList)) {
+    events_.RowSelectedForReading();
+  }
 }
 
 void HeadlineList::SelectRows(const std::vector<size_t>& rows, int focusedRow) {
@@ -238,12 +160,12 @@ void HeadlineList::SelectRows(const std::vector<size_t>& rows, int focusedRow) {
   selection_.StopReadTimer();
   listTimer_.Stop();
   view_.SelectionChanged();
-  StatusText();
+  events_.StatusChanged();
 }
 
 void HeadlineList::ShowFocusedRow() {
   listTimer_.Stop();
-  const int row = CommandRow();
+  const int row = selection_.CommandRow();
   if (row >= 0 && selection_.Count() == 1) renderer_.RenderSummaryPage(*rows_[static_cast<size_t>(row)]);
 }
 
@@ -252,14 +174,8 @@ void HeadlineList::RepaintItem(const store::TSiteRecord* item) {
   if (found != rows_.end()) view_.RepaintRow(static_cast<size_t>(found - rows_.begin()));
 }
 
-void HeadlineList::SortByColumn(int column) {
-  if (IsColumn(column)) {
-    int& sortNum = ViewMode() ? settings_.EvwSortNum : settings_.SortNum;
-    bool& ascending = ViewMode() ? settings_.EvwSortUpDown : settings_.SortUpDown;
-    if (column == sortNum) ascending = !ascending;
-    sortNum = column;
-  }
-  const std::vector<size_t> order = Order().SortedOrder(rows_);
+void HeadlineList::Resort() {
+  const std::vector<size_t> order = filters_.Order().SortedOrder(rows_);
   std::vector<store::TSiteRecord*> rows;
   rows.reserve(rows_.size());
   for (size_t index : order) rows.push_back(rows_[index]);
@@ -270,46 +186,15 @@ void HeadlineList::SortByColumn(int column) {
   if (selection_.Focused() >= 0) view_.ScrollIntoView(static_cast<size_t>(selection_.Focused()));
 }
 
-void HeadlineList::SetReadFilter(int value) {
-  (ViewMode() ? settings_.EvwMidokuOnly : settings_.MidokuOnly) = value;
-  view_.FiltersChanged();
-  ShowNode(selectedNode_, true);
-}
-
-void HeadlineList::SetDateFilterIndex(int index) {
-  (ViewMode() ? settings_.EvwDateMode : settings_.DateMode) = DateFilterValue(index);
-  view_.FiltersChanged();
-  ShowNode(selectedNode_, true);
-}
-
-void HeadlineList::CellText(size_t row, int column, std::string& out) const {
-  out.clear();
-  const store::TSiteRecord* item = Item(row);
+void HeadlineList::ForgetRow(size_t row) {
+  store::TSiteRecord* item = Item(row);
   if (item == nullptr) return;
-  if (!IsColumn(column)) return;
-  if (const auto cellText = Column(column).cellText) cellText(*item, out);
-}
-
-RowIcon HeadlineList::Icon(size_t row) const {
-  const store::TSiteRecord* item = Item(row);
-  return item != nullptr ? RowIconFor(*item) : RowIcon::kRead;
-}
-
-bool HeadlineList::RowBold(size_t row) const {
-  const store::TSiteRecord* item = Item(row);
-  return settings_.ListBold && item != nullptr && item->StatusEntry == 0 && item->read != store::kStateRead &&
-         item->read != store::kStateProtected;
-}
-
-std::string HeadlineList::ItemAddress(const store::TSiteRecord& item) {
-  const std::string& site = item.Owner != nullptr ? item.Owner->Site.link : std::string();
-  // The same address the item's page links to, so the list and the page agree.
-  return PageItemAddress(site, item.link);
-}
-
-std::string HeadlineList::OpenableItemAddress(const store::TSiteRecord& item) {
-  std::string address = ItemAddress(item);
-  return formats::MayOpenItemAddress(item, address) ? address : std::string();
+  if (item->read == store::kStateUnread) --unreadInList_;
+  for (store::TSiteRecord*& entry : page_.PageList) {
+    if (entry == item) entry = nullptr;
+  }
+  selection_.ForgetSelectedItem(item);
+  rows_[row] = nullptr;
 }
 
 void HeadlineList::NodeRemoving(store::TTreeNodeExt* node) {
@@ -317,7 +202,6 @@ void HeadlineList::NodeRemoving(store::TTreeNodeExt* node) {
   if (node->Parent() != nullptr && node->Parent()->Deleting()) return;
   const bool shownGoes = shownNode_ != nullptr && shownNode_->IsSameOrBelow(node);
   if (selectedNode_ != nullptr && selectedNode_->IsSameOrBelow(node)) selectedNode_ = nullptr;
-  if (lastShownNode_ != nullptr && lastShownNode_->IsSameOrBelow(node)) lastShownNode_ = nullptr;
   if (shownGoes) {
     shownNode_ = nullptr;
     ClearRows();

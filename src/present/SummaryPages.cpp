@@ -9,8 +9,9 @@
 
 #include "formats/feeds/DocumentSource.h"
 #include "platform/HtmlCleaner.h"
+#include "present/HeadlineAssembly.h"
 #include "present/HeadlineColumns.h"
-#include "present/HeadlineList.h"
+#include "present/ItemAddress.h"
 #include "present/PageTheme.h"
 #include "store/TTreeNodeExt.h"
 #include "text/CaseFold.h"
@@ -144,11 +145,11 @@ bool SummaryPages::OpensOwnPage(const store::TSiteRecord& item) const {
 
 void SummaryPages::RenderSummaryPage(store::TSiteRecord& item) {
   if (ViewMode()) {
-    if (list_ != nullptr) RenderViewPage(list_->Page());
+    if (headlines_ != nullptr) RenderViewPage(headlines_->List().Page());
     return;
   }
   // An own page the feed may not send the reader to is not opened: its summary shows instead.
-  const std::string address = HeadlineList::OpenableItemAddress(item);
+  const std::string address = OpenableItemAddress(item);
   if (OpensOwnPage(item) && !(address.empty() && !item.link.empty())) {
     opener_.Open(Translate(address, item.Owner));
     return;
@@ -173,7 +174,7 @@ std::string SummaryPages::MessageText(const store::TTreeNodeExt* node, bool view
       message = text::J("表示できる記事はありません");
     }
   } else {
-    const bool rows = list_ != nullptr && list_->RowCount() > 0;
+    const bool rows = headlines_ != nullptr && headlines_->List().RowCount() > 0;
     message = text::J(rows ? "記事を選択してください" : "表示できる記事はありません");
   }
   if (node->Kind() == store::kKindStopped) message += text::J(" （購読は中止されています）");
@@ -197,7 +198,7 @@ void SummaryPages::RenderMessagePage(store::TTreeNodeExt* node) {
   inputs.translate = node->Data() != nullptr && node->Data()->entojp != 0;
   inputs.treeCaption = node->Caption();
   const PreparedStyle& style = styles_.CurrentStyle();
-  const PageState* page = viewMode && list_ != nullptr ? &list_->Page() : nullptr;
+  const PageState* page = viewMode && headlines_ != nullptr ? &headlines_->List().Page() : nullptr;
   const FillContext context = Context(page);
   std::string content = viewMode ? style.SingleBlock : style.DefaultBlock;
   FillPlaceholders(content, viewMode ? kIndexSingle : kIndexNone, false, inputs, context);
@@ -248,14 +249,14 @@ std::string SummaryPages::ViewPageItems(PageState& page, const PreparedStyle& st
   }
   if (becameRead > 0) {
     searchCount_.Restart();
-    if (list_ != nullptr) list_->StatusText();
+    if (headlines_ != nullptr) headlines_->Status().Show();
   }
   return items;
 }
 
 void SummaryPages::RenderViewPage(PageState& page) {
   if (page.PageList.empty()) {
-    RenderMessagePage(list_ != nullptr ? list_->SelectedNode() : nullptr);
+    RenderMessagePage(headlines_ != nullptr ? headlines_->List().SelectedNode() : nullptr);
     return;
   }
   page.PageStart = std::min(page.PageStart, page.PageList.size() - 1);
@@ -322,21 +323,21 @@ bool SummaryPages::PagePrevious(PageState& page) {
 }
 
 void SummaryPages::ShowAllPage() {
-  if (list_ == nullptr) return;
+  if (headlines_ == nullptr) return;
   // The flags go off again however the rebuild ends.
   struct ShowAllScope {
     SummaryPages& pages;
-    HeadlineList& list;
-    ShowAllScope(SummaryPages& p, HeadlineList& l) : pages(p), list(l) {
+    HeadlineSortFilter& filters;
+    ShowAllScope(SummaryPages& p, HeadlineSortFilter& f) : pages(p), filters(f) {
       pages.showAllMode_ = true;
-      list.SetShowAllMode(true);
+      filters.SetShowAllMode(true);
     }
     ~ShowAllScope() {
       pages.showAllMode_ = false;
-      list.SetShowAllMode(false);
+      filters.SetShowAllMode(false);
     }
-  } scope(*this, *list_);
-  list_->ShowNode(list_->SelectedNode(), true);
+  } scope(*this, headlines_->Filters());
+  headlines_->List().ShowNode(headlines_->List().SelectedNode(), true);
 }
 
 std::string SummaryPages::Translate(const std::string& address, const store::TSiteList* channel) {

@@ -20,7 +20,7 @@
 
 namespace present {
 
-class HeadlineList;
+class HeadlineAssembly;
 
 // The character set a summary page declares: code page 932 is what browsers call Shift_JIS.
 inline constexpr std::string_view kPageCharset = "Shift_JIS";
@@ -50,7 +50,7 @@ class SummaryPages : public PageRenderer {
 
   // The headline list that asks for the pages; it is made after the pages, since it
   // takes them. Without it, messages count the list as empty and "Show All" does nothing.
-  void SetHeadlineList(HeadlineList* list) { list_ = list; }
+  void SetHeadlines(HeadlineAssembly* headlines) { headlines_ = headlines; }
 
   // The selected headline's page, or, where the channel or the LinkOpen setting asks for
   // it, the headline's own web page. In view mode the current page of the page list.
@@ -91,7 +91,7 @@ class SummaryPages : public PageRenderer {
   platform::Dialogs& dialogs_;
   PageLocations locations_;
   std::function<bool()> podhallInstalled_;
-  HeadlineList* list_ = nullptr;
+  HeadlineAssembly* headlines_ = nullptr;
   bool showAllMode_ = false;
 };
 

@@ -7,7 +7,7 @@
 #include "fetch/ArticleErrors.h"
 #include "fetch/HttpSettings.h"
 #include "platform/Ascii.h"
-#include "present/HeadlineList.h"
+#include "present/ItemAddress.h"
 #include "shell/ChannelItems.h"
 #include "store/ChannelTree.h"
 #include "store/TSiteList.h"
@@ -20,7 +20,7 @@ namespace shell {
 namespace {
 
 std::string ItemPage(const store::TSiteRecord& item) {
-  return text::TrimJ(present::HeadlineList::OpenableItemAddress(item));
+  return text::TrimJ(present::OpenableItemAddress(item));
 }
 
 // Articles are taken from web pages only: an item of a feed that links to a local file

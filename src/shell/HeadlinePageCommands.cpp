@@ -6,6 +6,7 @@
 #include "fetch/FeedAddress.h"
 #include "formats/feeds/DocumentSource.h"
 #include "platform/Ascii.h"
+#include "present/ItemAddress.h"
 #include "present/PageFill.h"
 #include "store/TSiteList.h"
 #include "text/CaseFold.h"
@@ -60,9 +61,9 @@ void HeadlinePageCommands::InternalCommand(std::string_view command) {
   if (platform::EqualsAsciiNoCase(command, "hrfeed_showall")) {
     services_.pages.ShowAllPage();
   } else if (platform::EqualsAsciiNoCase(command, "hrfeed_previous")) {
-    services_.pages.PagePrevious(services_.list.Page());
+    services_.pages.PagePrevious(services_.headlines.List().Page());
   } else if (platform::EqualsAsciiNoCase(command, "hrfeed_next")) {
-    services_.list.SeekNextUnread(true);
+    services_.headlines.Navigator().SeekNextUnread(true);
   } else if (Starts(command, kCheckCommand)) {
     ToggleProtection(command.substr(kCheckCommand.size()));
   } else if (Starts(command, kOptionCommand)) {
@@ -75,7 +76,7 @@ store::TSiteRecord* HeadlinePageCommands::PageItem(std::string_view index) const
   size_t value = 0;
   const auto [end, error] = std::from_chars(index.data(), index.data() + index.size(), value);
   if (error != std::errc() || end != index.data() + index.size() || index.empty()) return nullptr;
-  const std::vector<store::TSiteRecord*>& list = services_.list.Page().PageList;
+  const std::vector<store::TSiteRecord*>& list = services_.headlines.List().Page().PageList;
   return value < list.size() ? list[value] : nullptr;
 }
 
@@ -84,7 +85,7 @@ std::string HeadlinePageCommands::FlagImage(const store::TSiteRecord& item) cons
 }
 
 void HeadlinePageCommands::ToggleProtection(std::string_view index) {
-  if (!services_.display.ShowsPage(services_.list.Page().PageId)) {
+  if (!services_.display.ShowsPage(services_.headlines.List().Page().PageId)) {
     services_.dialogs.Beep();
     return;
   }
@@ -98,11 +99,11 @@ void HeadlinePageCommands::ToggleProtection(std::string_view index) {
   if (services_.host.ActiveViewShowsSummary()) {
     services_.host.SetPageImage("rec" + std::string(index), "", FlagImage(*item));
   }
-  services_.list.RepaintItem(item);
+  services_.headlines.List().RepaintItem(item);
 }
 
 void HeadlinePageCommands::RefreshFlagImages() {
-  const present::PageState& page = services_.list.Page();
+  const present::PageState& page = services_.headlines.List().Page();
   if (!services_.host.ActiveViewShowsSummary() || !services_.display.ShowsPage(page.PageId)) return;
   for (size_t index = 0; index < page.PageList.size(); ++index) {
     if (const store::TSiteRecord* item = page.PageList[index]) {
@@ -120,8 +121,8 @@ void HeadlinePageCommands::OpenOption(std::string_view index) {
 
 void HeadlinePageCommands::Enclosure(std::string_view address) {
   std::string entry(address);
-  const int row = services_.list.FocusedRow();
-  const store::TSiteRecord* selected = row >= 0 ? services_.list.Item(static_cast<size_t>(row)) : nullptr;
+  const int row = services_.headlines.List().Selection().Focused();
+  const store::TSiteRecord* selected = row >= 0 ? services_.headlines.List().Item(static_cast<size_t>(row)) : nullptr;
   // The page's cleaning lets no such address through; the media program is guarded here too.
   if (!formats::MayOpenItemAddress(selected != nullptr ? *selected : store::TSiteRecord(), address)) return;
   if (selected != nullptr && selected->Owner != nullptr) entry += "\t" + selected->Owner->Site.title;
@@ -142,7 +143,7 @@ bool HeadlinePageCommands::MediaKeys(const std::string& address) {
 
 void HeadlinePageCommands::LinkOpened(const std::string& address) {
   if (!services_.host.ActiveViewShowsSummary()) return;
-  present::HeadlineList& list = services_.list;
+  present::HeadlineList& list = services_.headlines.List();
   if (services_.settings.FormViewMode == settings::kModeView) {
     const present::PageState& page = list.Page();
     if (page.PageList.empty() || !services_.display.ShowsPage(page.PageId)) return;
@@ -155,15 +156,15 @@ void HeadlinePageCommands::LinkOpened(const std::string& address) {
     }
     return;
   }
-  const int row = list.FocusedRow();
+  const int row = list.Selection().Focused();
   store::TSiteRecord* item = row >= 0 ? list.Item(static_cast<size_t>(row)) : nullptr;
   if (item == nullptr || item->read != store::kStateUnread) return;
   if (!text::EqualsAsciiNoCaseJ(item->link, address) &&
-      !text::EqualsAsciiNoCaseJ(present::HeadlineList::ItemAddress(*item), address)) {
+      !text::EqualsAsciiNoCaseJ(present::ItemAddress(*item), address)) {
     return;
   }
-  list.SetRowState(static_cast<size_t>(row), store::kStateRead, store::Protection::kOverride);
-  list.StatusText();
+  services_.headlines.Commands().SetRowState(static_cast<size_t>(row), store::kStateRead, store::Protection::kOverride);
+  services_.headlines.Status().Show();
 }
 
 }  // namespace shell

@@ -8,7 +8,7 @@
 #include "formats/media/MediaHandOver.h"
 #include "formats/media/MediaQueue.h"
 #include "platform/Dialogs.h"
-#include "present/HeadlineList.h"
+#include "present/HeadlineAssembly.h"
 #include "present/PageDisplay.h"
 #include "present/SummaryPages.h"
 #include "settings/Settings.h"
@@ -43,7 +43,7 @@ struct PageCommandServices {
   settings::Settings& settings;
   platform::Dialogs& dialogs;
   store::ItemStateContext& states;
-  present::HeadlineList& list;
+  present::HeadlineAssembly& headlines;
   present::SummaryPages& pages;
   present::PageDisplay& display;
   formats::MediaQueue& media;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/Files.h"
+#include "present/ItemAddress.h"
 #include "shell/ChannelItems.h"
 #include "shell/OfflineCopies.h"
 #include "shell/PageAddress.h"
@@ -66,7 +67,7 @@ std::vector<store::TSiteRecord*> OfflineCommands::SelectedItems() const {
   const present::HeadlineList& list = services_.list;
   for (size_t row = 0; row < list.RowCount(); ++row) {
     store::TSiteRecord* item = list.Item(row);
-    if (item != nullptr && list.IsSelected(row)) items.push_back(item);
+    if (item != nullptr && list.Selection().IsSelected(row)) items.push_back(item);
   }
   return items;
 }
@@ -94,7 +95,7 @@ void OfflineCommands::ToggleOptionItem(store::TSiteRecord* item) {
 }
 
 void OfflineCommands::ScrapOptionItem(store::TSiteRecord* item) {
-  if (OnPage(item)) services_.saver.QueueScrap(item->title, present::HeadlineList::OpenableItemAddress(*item));
+  if (OnPage(item)) services_.saver.QueueScrap(item->title, present::OpenableItemAddress(*item));
 }
 
 void OfflineCommands::ToggleSelected() {
@@ -154,7 +155,7 @@ void OfflineCommands::ScrapActivePage() {
 
 void OfflineCommands::ScrapSelected() {
   for (store::TSiteRecord* item : SelectedItems()) {
-    services_.saver.QueueScrap(item->title, present::HeadlineList::OpenableItemAddress(*item));
+    services_.saver.QueueScrap(item->title, present::OpenableItemAddress(*item));
   }
 }
 

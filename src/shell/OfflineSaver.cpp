@@ -7,7 +7,7 @@
 #include "fetch/HttpSettings.h"
 #include "platform/Ascii.h"
 #include "platform/Files.h"
-#include "present/HeadlineList.h"
+#include "present/ItemAddress.h"
 #include "shell/OfflineCopies.h"
 #include "shell/OfflineCopyName.h"
 #include "shell/WebArchiveFile.h"
@@ -133,7 +133,7 @@ void OfflineSaver::TakeNext() {
     items_.pop_front();
     // An address the item's feed may not send the reader to (a local file of a feed from
     // the web) is empty here, and the entry fails as an address that cannot be saved.
-    entry.address = ArchivedAddress(text::TrimJ(present::HeadlineList::OpenableItemAddress(*entry.item)));
+    entry.address = ArchivedAddress(text::TrimJ(present::OpenableItemAddress(*entry.item)));
     entry.name = OfflineCopyName(entry.address) + ".mht";
     entry.path = OfflineCopyFolder(services_.dataFolder) + entry.name;
   }

@@ -41,17 +41,17 @@ bool SetItemState(ItemStateContext& context, TSiteRecord* item, uint8_t state, P
   return true;
 }
 
-std::optional<uint8_t> BulkTargetState(int action, uint8_t read) {
+std::optional<uint8_t> BulkTargetState(BulkAction action, uint8_t read) {
   switch (action) {
-    case kActionToRead:
+    case BulkAction::kToRead:
       if (read == kStateUnread || read > kStateProtected) return kStateRead;
       return std::nullopt;
-    case kActionToUnread:
+    case BulkAction::kToUnread:
       if (read == kStateRead) return kStateUnread;
       return std::nullopt;
-    case kActionProtect:
+    case BulkAction::kProtect:
       return kStateProtected;
-    case kActionUnprotect:
+    case BulkAction::kUnprotect:
       if (read == kStateProtected) return kStateRead;
       return std::nullopt;
     default:
@@ -59,15 +59,15 @@ std::optional<uint8_t> BulkTargetState(int action, uint8_t read) {
   }
 }
 
-std::optional<uint8_t> DirectTargetState(int action, uint8_t read) {
+std::optional<uint8_t> DirectTargetState(BulkAction action, uint8_t read) {
   switch (action) {
-    case kActionToRead:
+    case BulkAction::kToRead:
       return kStateRead;
-    case kActionToUnread:
+    case BulkAction::kToUnread:
       return kStateUnread;
-    case kActionProtect:
+    case BulkAction::kProtect:
       return kStateProtected;
-    case kActionUnprotect:
+    case BulkAction::kUnprotect:
       if (read == kStateProtected) return kStateRead;
       return std::nullopt;
     default:
@@ -75,13 +75,13 @@ std::optional<uint8_t> DirectTargetState(int action, uint8_t read) {
   }
 }
 
-bool ApplyBulkAction(ItemStateContext& context, TSiteRecord* item, int action) {
+bool ApplyBulkAction(ItemStateContext& context, TSiteRecord* item, BulkAction action) {
   if (item == nullptr) return false;
   std::optional<uint8_t> target = BulkTargetState(action, item->read);
   return target.has_value() && SetItemState(context, item, *target, Protection::kOverride);
 }
 
-size_t ApplyBulkActionBelow(ItemStateContext& context, TTreeNodeExt* node, int action) {
+size_t ApplyBulkActionBelow(ItemStateContext& context, TTreeNodeExt* node, BulkAction action) {
   if (node == nullptr) return 0;
   size_t changed = 0;
   if (IsChannelKind(node->Kind()) && node->Data() != nullptr) {

@@ -13,11 +13,13 @@ namespace store {
 class RecoveryJournal;
 class TTreeNodeExt;
 
-// The actions of the bulk state commands; the menu items carry them in their tag.
-inline constexpr int kActionToRead = 1;
-inline constexpr int kActionToUnread = 0;
-inline constexpr int kActionProtect = 2;
-inline constexpr int kActionUnprotect = -1;
+// The actions of the state commands on several items (and on the one selected row).
+enum class BulkAction {
+  kToRead,
+  kToUnread,
+  kProtect,
+  kUnprotect,
+};
 
 // Whether a state change may take an item out of the protected state.
 enum class Protection {
@@ -72,17 +74,17 @@ bool SetItemState(ItemStateContext& context, TSiteRecord* item, uint8_t state, P
 // The state a bulk action gives an item in state `read`, or nothing when the action
 // leaves it alone: to read takes unread items (and any unknown state above protected),
 // to unread takes read items, protect takes all, unprotect makes protected items read.
-std::optional<uint8_t> BulkTargetState(int action, uint8_t read);
+std::optional<uint8_t> BulkTargetState(BulkAction action, uint8_t read);
 
 // The state the action gives the one item of a single-row command: the action's own
 // state even from protected; unprotect only turns a protected item read.
-std::optional<uint8_t> DirectTargetState(int action, uint8_t read);
+std::optional<uint8_t> DirectTargetState(BulkAction action, uint8_t read);
 
 // The bulk rule on one item, through SetItemState. True when the item changed.
-bool ApplyBulkAction(ItemStateContext& context, TSiteRecord* item, int action);
+bool ApplyBulkAction(ItemStateContext& context, TSiteRecord* item, BulkAction action);
 
 // The bulk rule on every item of every channel at or below `node` (groups recursively,
 // search items and the error log contribute nothing). Returns how many items changed.
-size_t ApplyBulkActionBelow(ItemStateContext& context, TTreeNodeExt* node, int action);
+size_t ApplyBulkActionBelow(ItemStateContext& context, TTreeNodeExt* node, BulkAction action);
 
 }  // namespace store

@@ -18,7 +18,7 @@
 
 #include "app/DataSession.h"
 #include "app/KeywordBox.h"
-#include "present/HeadlineList.h"
+#include "present/ItemAddress.h"
 #include "shell/BrowserSettings.h"
 #include "shell/BrowserTabs.h"
 #include "shell/FeedDiscovery.h"
@@ -218,7 +218,7 @@ void BrowserBar::ShowOptionMenu(store::TSiteRecord* item) {
   if (item == nullptr) return;
   QMenu menu(&window_);
   QAction* open = menu.addAction(J("開く(&O)"));
-  const std::string address = present::HeadlineList::OpenableItemAddress(*item);
+  const std::string address = present::OpenableItemAddress(*item);
   open->setEnabled(!address.empty());
   connect(open, &QAction::triggered, this, [this, address] { tabs_.Open(address); });
   for (const OptionMenuPart& part : optionParts_) part(menu, item);

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "present/HeadlineAssembly.h"
 #include "present/HeadlineColumns.h"
 #include "settings/SaveAll.h"
 #include "store/ItemStates.h"
@@ -35,23 +36,23 @@ QString BareCaption(QString caption) {
 
 struct StateCommand {
   const char* caption;
-  int action;
+  store::BulkAction action;
 };
 
 // The four state changes of the selected rows, of all rows and of everything below the
 // selected node, in menu order.
-constexpr StateCommand kRowCommands[] = {{"未読を［既読］に変更(&K)", store::kActionToRead},
-                                         {"既読を［未読］に変更(&M)", store::kActionToUnread},
-                                         {"［保護］に変更(&I)", store::kActionProtect},
-                                         {"［保護］を解除(&W)", store::kActionUnprotect}};
-constexpr StateCommand kAllRowCommands[] = {{"全ての未読を［既読］に変更(&A)...", store::kActionToRead},
-                                            {"全ての既読を［未読］に変更(&E)...", store::kActionToUnread},
-                                            {"全てを［保護］に変更(&H)...", store::kActionProtect},
-                                            {"全ての[保護]を解除(&V)...", store::kActionUnprotect}};
-constexpr StateCommand kBelowNodeCommands[] = {{"未読を［既読］に変更(&A)...", store::kActionToRead},
-                                               {"既読を［未読］に変更(&E)...", store::kActionToUnread},
-                                               {"［保護］に変更(&H)...", store::kActionProtect},
-                                               {"［保護］を解除(&V)...", store::kActionUnprotect}};
+constexpr StateCommand kRowCommands[] = {{"未読を［既読］に変更(&K)", store::BulkAction::kToRead},
+                                         {"既読を［未読］に変更(&M)", store::BulkAction::kToUnread},
+                                         {"［保護］に変更(&I)", store::BulkAction::kProtect},
+                                         {"［保護］を解除(&W)", store::BulkAction::kUnprotect}};
+constexpr StateCommand kAllRowCommands[] = {{"全ての未読を［既読］に変更(&A)...", store::BulkAction::kToRead},
+                                            {"全ての既読を［未読］に変更(&E)...", store::BulkAction::kToUnread},
+                                            {"全てを［保護］に変更(&H)...", store::BulkAction::kProtect},
+                                            {"全ての[保護]を解除(&V)...", store::BulkAction::kUnprotect}};
+constexpr StateCommand kBelowNodeCommands[] = {{"未読を［既読］に変更(&A)...", store::BulkAction::kToRead},
+                                               {"既読を［未読］に変更(&E)...", store::BulkAction::kToUnread},
+                                               {"［保護］に変更(&H)...", store::BulkAction::kProtect},
+                                               {"［保護］を解除(&V)...", store::BulkAction::kUnprotect}};
 
 // How long the style download page is given before the browser's own way of opening
 // pages comes back, and how often it is looked at after that while it still loads.
@@ -124,8 +125,9 @@ void CommandBar::BuildTreeActions() {
   QAction* sort = AddCommand("ソート(&O)...", [this, &editor] { editor.SortGroup(TreeNode()); });
   treeActions_ = {group, search, rename, remove, sort};
   for (const StateCommand& command : kBelowNodeCommands) {
-    const int action = command.action;
-    belowActions_.push_back(AddCommand(command.caption, [this, action] { parts_.Headlines.MarkBelowNode(action); }));
+    const store::BulkAction action = command.action;
+    belowActions_.push_back(
+        AddCommand(command.caption, [this, action] { parts_.Headlines.Commands().MarkBelowNode(action); }));
   }
   editActions_ = treeActions_;
   editActions_.append(belowActions_);
@@ -133,24 +135,25 @@ void CommandBar::BuildTreeActions() {
 }
 
 void CommandBar::BuildListActions() {
-  present::HeadlineList& list = parts_.Headlines;
+  present::HeadlineRowCommands& commands = parts_.Headlines.Commands();
   // Held by pointer: the rows' captions read like those of the commands below a node.
   for (const StateCommand& command : kRowCommands) {
-    const int action = command.action;
-    rowActions_.push_back(AddCommand(command.caption, [&list, action] { list.MarkSelectedRows(action); }));
+    const store::BulkAction action = command.action;
+    rowActions_.push_back(AddCommand(command.caption, [&commands, action] { commands.MarkSelectedRows(action); }));
   }
   rowActions_.push_back(nullptr);  // a separator
   for (const StateCommand& command : kAllRowCommands) {
-    const int action = command.action;
-    rowActions_.push_back(AddCommand(command.caption, [&list, action] { list.MarkAllRows(action); }));
+    const store::BulkAction action = command.action;
+    rowActions_.push_back(AddCommand(command.caption, [&commands, action] { commands.MarkAllRows(action); }));
   }
-  QAction* remove = AddCommand("記事の削除(&D)...", [&list] { list.DeleteSelectedRows(); });
+  QAction* remove = AddCommand("記事の削除(&D)...", [&commands] { commands.DeleteSelectedRows(); });
   editActions_.push_back(remove);
   QAction* all = AddCommand("全て選択(&L)", [this] { targets_.list.selectAll(); });
   all->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
   all->setShortcutContext(Qt::WidgetShortcut);
   targets_.list.addAction(all);
-  QAction* next = AddCommand("次の未読記事(&J)", [&list] { list.SeekNextUnread(true); });
+  QAction* next =
+      AddCommand("次の未読記事(&J)", [&navigator = parts_.Headlines.Navigator()] { navigator.SeekNextUnread(true); });
   next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
   next->setShortcutContext(Qt::WindowShortcut);
   targets_.window.addAction(next);
@@ -381,9 +384,9 @@ void CommandBar::OpenStyleDownloadPage() {
 }
 
 void CommandBar::ShowFilters() {
-  present::HeadlineList& list = parts_.Headlines;
-  const int read = list.ReadFilter();
-  const int date = present::DateFilterIndex(list.DateFilter());
+  const present::HeadlineSortFilter& filters = parts_.Headlines.Filters();
+  const int read = filters.ReadFilter();
+  const int date = present::DateFilterIndex(filters.DateFilter());
   if (read >= 0 && read < readFilterBox_->count()) {
     readFilterBox_->setCurrentIndex(read);
     readFilterGroup_->actions().at(read)->setChecked(true);
@@ -395,7 +398,7 @@ void CommandBar::ShowFilters() {
 }
 
 void CommandBar::ShowSortColumn(QMenu* menu) {
-  const int column = parts_.Headlines.SortColumn();
+  const int column = parts_.Headlines.Filters().SortColumn();
   for (QAction* action : menu->actions()) action->setChecked(action->data().toInt() == column);
 }
 

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "present/HeadlineList.h"
+#include "present/HeadlineAssembly.h"
 #include "settings/Settings.h"
 #include "ui/HeadlineBrowserPane.h"
 #include "ui/HeadlineTableModel.h"
@@ -86,25 +86,27 @@ HeadlineListView::HeadlineListView(settings::Settings& settings, QWidget* parent
 HeadlineListView::~HeadlineListView() = default;
 
 store::TTreeNodeExt* HeadlineListView::SelectedNode() const {
-  return list_ != nullptr ? list_->SelectedNode() : nullptr;
+  return headlines_ != nullptr ? headlines_->List().SelectedNode() : nullptr;
 }
 
 void HeadlineListView::ReloadList() {
-  if (list_ != nullptr && list_->SelectedNode() != nullptr) list_->ShowNode(list_->SelectedNode(), true);
+  if (headlines_ != nullptr && headlines_->List().SelectedNode() != nullptr)
+    headlines_->List().ShowNode(headlines_->List().SelectedNode(), true);
 }
 
 void HeadlineListView::SetLeaveRuleSuspended(bool suspend) {
-  if (list_ != nullptr) list_->SetLeaveRuleSuspended(suspend);
+  if (headlines_ != nullptr) headlines_->Commands().SetLeaveRuleSuspended(suspend);
 }
 
 store::TSiteRecord* HeadlineListView::FocusedItem() const {
-  if (list_ == nullptr) return nullptr;
-  const int row = list_->FocusedRow();
-  return row >= 0 && list_->SelectedCount() > 0 ? list_->Item(static_cast<size_t>(row)) : nullptr;
+  if (headlines_ == nullptr) return nullptr;
+  const int row = headlines_->List().Selection().Focused();
+  return row >= 0 && headlines_->List().Selection().Count() > 0 ? headlines_->List().Item(static_cast<size_t>(row))
+                                                                : nullptr;
 }
 
-void HeadlineListView::Attach(present::HeadlineList& list, HeadlineTableModel& model) {
-  list_ = &list;
+void HeadlineListView::Attach(present::HeadlineAssembly& headlines, HeadlineTableModel& model) {
+  headlines_ = &headlines;
   model_ = &model;
   syncing_ = true;
   setModel(&model);
@@ -182,14 +184,14 @@ void HeadlineListView::RepaintRow(size_t row) {
 }
 
 void HeadlineListView::SelectionChanged() {
-  if (syncing_ || list_ == nullptr || model_ == nullptr) return;
+  if (syncing_ || headlines_ == nullptr || model_ == nullptr) return;
   const int rows = model_->rowCount();
   const int lastColumn = present::kColumnCount - 1;
   // Runs of selected rows become one range each, so a large selection stays small here.
   QItemSelection selection;
   int runStart = -1;
   for (int row = 0; row <= rows; ++row) {
-    const bool selected = row < rows && list_->IsSelected(static_cast<size_t>(row));
+    const bool selected = row < rows && headlines_->List().Selection().IsSelected(static_cast<size_t>(row));
     if (selected && runStart < 0) runStart = row;
     if (!selected && runStart >= 0) {
       selection.select(model_->index(runStart, 0), model_->index(row - 1, lastColumn));
@@ -198,7 +200,7 @@ void HeadlineListView::SelectionChanged() {
   }
   syncing_ = true;
   selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-  const int focused = list_->FocusedRow();
+  const int focused = headlines_->List().Selection().Focused();
   if (focused >= 0 && focused < rows) {
     const int column = std::max(currentIndex().column(), 0);
     selectionModel()->setCurrentIndex(model_->index(focused, column), QItemSelectionModel::NoUpdate);
@@ -210,7 +212,7 @@ void HeadlineListView::SelectionChanged() {
 }
 
 void HeadlineListView::SelectionToList(bool currentOnly) {
-  if (syncing_ || list_ == nullptr || model_ == nullptr) return;
+  if (syncing_ || headlines_ == nullptr || model_ == nullptr) return;
   std::vector<size_t> rows;
   for (const QItemSelectionRange& range : selectionModel()->selection()) {
     for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(static_cast<size_t>(row));
@@ -220,14 +222,16 @@ void HeadlineListView::SelectionToList(bool currentOnly) {
   if (currentOnly && rows.size() == 1) return;
   const int focused = currentIndex().isValid() ? currentIndex().row() : -1;
   // Both signals of one click end here; the second finds the list agreeing already.
-  const bool same = rows.size() == list_->SelectedCount() && focused == list_->FocusedRow() &&
-                    std::all_of(rows.begin(), rows.end(), [this](size_t row) { return list_->IsSelected(row); });
+  const present::HeadlineSelection& selection = headlines_->List().Selection();
+  const bool same =
+      rows.size() == selection.Count() && focused == selection.Focused() &&
+      std::all_of(rows.begin(), rows.end(), [&selection](size_t row) { return selection.IsSelected(row); });
   if (same) return;
   syncing_ = true;
   if (rows.size() == 1) {
-    list_->SelectRow(rows.front());
+    headlines_->List().SelectRow(rows.front());
   } else {
-    list_->SelectRows(rows, focused);
+    headlines_->List().SelectRows(rows, focused);
   }
   syncing_ = false;
 }
@@ -297,52 +301,54 @@ void HeadlineListView::SetTreeSelectionDelay(int ms) {
 }
 
 void HeadlineListView::keyPressEvent(QKeyEvent* event) {
-  if (list_ != nullptr) {
+  if (headlines_ != nullptr) {
     if (std::optional<present::ListKey> key = ListKeyOf(event->key())) {
-      if (list_->ListViewKeyDown(*key, ModifiersOf(event->modifiers()))) {
+      if (headlines_->Navigator().ListViewKeyDown(*key, ModifiersOf(event->modifiers()))) {
         event->accept();
         return;
       }
     } else {
       // A row reached with the keyboard is shown after the keyboard's delay, so that
       // holding an arrow key does not open every row on the way.
-      list_->SetListDisplayDelay(present::HeadlineList::kListDelayKeyboardMs);
+      headlines_->List().SetListDisplayDelay(present::HeadlineNavigator::kListDelayKeyboardMs);
     }
   }
   QTableView::keyPressEvent(event);
 }
 
 void HeadlineListView::mousePressEvent(QMouseEvent* event) {
-  if (list_ != nullptr) list_->SetListDisplayDelay(kListDelayClickMs);
+  if (headlines_ != nullptr) headlines_->List().SetListDisplayDelay(kListDelayClickMs);
   QTableView::mousePressEvent(event);
-  if (list_ == nullptr || event->button() != Qt::LeftButton) return;
+  if (headlines_ == nullptr || event->button() != Qt::LeftButton) return;
   const QModelIndex index = indexAt(event->position().toPoint());
   if (!index.isValid() || index.column() != present::kColumnState) return;
   // The icon cycles the state of the row under it, which the click has just made the
   // focused row; Shift cycles backwards.
   SelectionToList(false);
-  if (list_->FocusedRow() == index.row()) list_->ToggleRowState(!event->modifiers().testFlag(Qt::ShiftModifier));
+  if (headlines_->List().Selection().Focused() == index.row())
+    headlines_->Commands().ToggleRowState(!event->modifiers().testFlag(Qt::ShiftModifier));
 }
 
 void HeadlineListView::focusInEvent(QFocusEvent* event) {
   QTableView::focusInEvent(event);
   // Coming back to the window or closing a menu does not count as entering the list.
   const Qt::FocusReason reason = event->reason();
-  if (list_ != nullptr && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-    list_->ListFocusGained();
+  if (headlines_ != nullptr && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+    headlines_->Commands().ListFocusGained();
   }
 }
 
 void HeadlineListView::HeaderClicked(int column) {
-  if (list_ != nullptr) list_->SortByColumn(column);
+  if (headlines_ != nullptr) headlines_->SortByColumn(column);
 }
 
 void HeadlineListView::ShowSortIndicator() {
-  if (list_ == nullptr) return;
+  if (headlines_ == nullptr) return;
   // The header draws Qt's ascending order as a downward arrow (the old Windows habit);
   // people read the arrow as the way the values grow: ▲ ascending, ▼ descending.
-  horizontalHeader()->setSortIndicator(list_->SortColumn(),
-                                       list_->SortAscending() ? Qt::DescendingOrder : Qt::AscendingOrder);
+  horizontalHeader()->setSortIndicator(headlines_->Filters().SortColumn(), headlines_->Filters().SortAscending()
+                                                                               ? Qt::DescendingOrder
+                                                                               : Qt::AscendingOrder);
 }
 
 }  // namespace ui

@@ -11,7 +11,7 @@
 #include "store/TTreeNodeExt.h"
 
 namespace present {
-class HeadlineList;
+class HeadlineAssembly;
 }
 namespace settings {
 struct Settings;
@@ -42,7 +42,7 @@ class HeadlineListView : public QTableView, public present::HeadlineView {
 
   // Connects the view to its list and to the model over that list. The list is created
   // with this view as its window, so the two meet only after both exist.
-  void Attach(present::HeadlineList& list, HeadlineTableModel& model);
+  void Attach(present::HeadlineAssembly& headlines, HeadlineTableModel& model);
 
   // The browser pane the Space key pages through (none: an empty page that cannot scroll).
   void SetBrowserPane(HeadlineBrowserPane* pane) { pane_ = pane; }
@@ -113,7 +113,7 @@ class HeadlineListView : public QTableView, public present::HeadlineView {
   void ShowSortIndicator();
 
   settings::Settings& settings_;
-  present::HeadlineList* list_ = nullptr;
+  present::HeadlineAssembly* headlines_ = nullptr;
   QPointer<HeadlineTableModel> model_;
   HeadlineBrowserPane* pane_ = nullptr;
   QPointer<QWidget> tree_;

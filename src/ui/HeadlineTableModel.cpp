@@ -12,6 +12,7 @@
 
 #include "app/WindowAppearance.h"
 #include "present/HeadlineList.h"
+#include "present/HeadlineSortFilter.h"
 #include "settings/Settings.h"
 #include "ui/QtText.h"
 
@@ -53,9 +54,14 @@ size_t IconSlot(present::RowIcon icon) {
 
 }  // namespace
 
-HeadlineTableModel::HeadlineTableModel(const present::HeadlineList& list, const settings::Settings& settings,
-                                       const std::string& imageFolder, QObject* parent)
-    : QAbstractTableModel(parent), list_(list), settings_(settings), rowCount_(ClampedRowCount(list.RowCount())) {
+HeadlineTableModel::HeadlineTableModel(const present::HeadlineList& list, const present::HeadlineSortFilter& filters,
+                                       const settings::Settings& settings, const std::string& imageFolder,
+                                       QObject* parent)
+    : QAbstractTableModel(parent),
+      list_(list),
+      filters_(filters),
+      settings_(settings),
+      rowCount_(ClampedRowCount(list.RowCount())) {
   for (int column = 0; column < present::kColumnCount; ++column) {
     captions_[static_cast<size_t>(column)] = ToQString(present::ColumnCaption(column));
   }
@@ -84,19 +90,19 @@ QVariant HeadlineTableModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       if (descriptor.cell != present::ColumnCell::kText) return QVariant();
-      list_.CellText(row, column, cell_);
+      present::CellText(list_.Item(row), column, cell_);
       return ToQString(cell_);
     case Qt::DecorationRole:
       if (descriptor.cell != present::ColumnCell::kIcon) return QVariant();
-      return icons_[IconSlot(list_.Icon(row))];
+      return icons_[IconSlot(present::RowIconOf(list_.Item(row)))];
     case Qt::FontRole:
-      return list_.RowBold(row) ? QVariant(boldFont_) : QVariant();
+      return present::RowBold(list_.Item(row), settings_.ListBold) ? QVariant(boldFont_) : QVariant();
     case Qt::BackgroundRole:
       return Background(index.row(), column);
     case Qt::ToolTipRole:
       // A title cut at the column's edge can be read whole.
       if (!descriptor.textTip) return QVariant();
-      list_.CellText(row, column, cell_);
+      present::CellText(list_.Item(row), column, cell_);
       return ToQString(cell_);
     default:
       return QVariant();
@@ -108,7 +114,8 @@ QVariant HeadlineTableModel::Background(int row, int column) const {
   if (app::RowColoursOf(settings_) == app::RowColours::kAlternateRows) {
     return row % 2 == 0 ? QVariant(QBrush(dark ? kDarkEvenRowColor : kEvenRowColor)) : QVariant();
   }
-  return column == list_.SortColumn() ? QVariant(QBrush(dark ? kDarkSortColumnColor : kSortColumnColor)) : QVariant();
+  return column == filters_.SortColumn() ? QVariant(QBrush(dark ? kDarkSortColumnColor : kSortColumnColor))
+                                         : QVariant();
 }
 
 QVariant HeadlineTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

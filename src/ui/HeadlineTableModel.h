@@ -12,7 +12,8 @@
 
 namespace present {
 class HeadlineList;
-}
+class HeadlineSortFilter;
+}  // namespace present
 namespace settings {
 struct Settings;
 }
@@ -29,8 +30,8 @@ class HeadlineTableModel : public QAbstractTableModel {
  public:
   // `imageFolder` holds the state images (flag_u.gif … mht_p.gif): the data folder's
   // "system/" folder, or the sources' "data/" folder. It ends with "/".
-  HeadlineTableModel(const present::HeadlineList& list, const settings::Settings& settings,
-                     const std::string& imageFolder, QObject* parent = nullptr);
+  HeadlineTableModel(const present::HeadlineList& list, const present::HeadlineSortFilter& filters,
+                     const settings::Settings& settings, const std::string& imageFolder, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -52,6 +53,7 @@ class HeadlineTableModel : public QAbstractTableModel {
   QVariant Background(int row, int column) const;
 
   const present::HeadlineList& list_;
+  const present::HeadlineSortFilter& filters_;
   const settings::Settings& settings_;
   int rowCount_ = 0;  // changes only between beginResetModel and endResetModel
   std::array<QString, present::kColumnCount> captions_;

@@ -109,7 +109,8 @@ MainWindow::~MainWindow() {
 void MainWindow::MakePartViews(app::MainController& controller, const app::MainParts& parts) {
   browser_->Attach(parts.Tabs, parts.Display);
   tree_->SetTreeEditor(&parts.Editor);
-  tableModel_ = new HeadlineTableModel(parts.Headlines, session_.Settings(), session_.DataFolder() + "system/", this);
+  tableModel_ = new HeadlineTableModel(parts.Headlines.List(), parts.Headlines.Filters(), session_.Settings(),
+                                       session_.DataFolder() + "system/", this);
   listView_->Attach(parts.Headlines, *tableModel_);
   listView_->SetBrowserPane(browser_);
   listView_->SetFocusPartners(&tree_->View(), browser_);
@@ -142,8 +143,8 @@ void MainWindow::MakePartViews(app::MainController& controller, const app::MainP
   tree_->SetAccountListRebuild([&sync = parts.Sync] { sync.Panel().RemarkAccountList(); });
   offlineMenu_ =
       new OfflineMenu(OfflineMenu::Parts{*this, parts.Offline.Commands(), parts.Offline.Saver(), parts.Offline.Media(),
-                                         commands_->ListMenu(), [&list = parts.Headlines] {
-                                           const int row = list.FocusedRow();
+                                         commands_->ListMenu(), [&list = parts.Headlines.List()] {
+                                           const int row = list.Selection().Focused();
                                            return row >= 0 ? list.Item(static_cast<size_t>(row)) : nullptr;
                                          }});
   browserBar_->AddOptionMenuPart(

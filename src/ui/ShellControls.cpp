@@ -67,7 +67,7 @@ ShellControls::ShellControls(QMainWindow& window, app::DataSession& session, app
   w_.side.Favourites().Attach(favourites_.get());
   w_.side.History().Attach(&parts.History);
   target_ = new WindowCommandTarget(
-      this, WindowCommandTarget::Widgets{window, session, parts.Headlines, w_.browser, w_.tree, w_.list, w_.side,
+      this, WindowCommandTarget::Widgets{window, session, parts.Headlines.List(), w_.browser, w_.tree, w_.list, w_.side,
                                          *focusHolder_, *findBar_, w_.addressBox, w_.keywordBox, w_.readFilterBox,
                                          w_.dateFilterBox});
   commands_ = controller.MakeShellCommands(*favourites_, *target_);

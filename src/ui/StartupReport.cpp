@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/StartupReport.h"
 
+#include <QAbstractItemModel>
 #include <QEvent>
 #include <QUrl>
 #include <QWebEnginePage>

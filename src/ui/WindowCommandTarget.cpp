@@ -256,7 +256,7 @@ void WindowCommandTarget::CopyBoxText() {
 
 void WindowCommandTarget::SelectFirstRowIfNone() {
   present::HeadlineList& list = w_.headlines;
-  if (list.RowCount() > 0 && list.SelectedCount() == 0) list.SelectRow(0);
+  if (list.RowCount() > 0 && list.Selection().Count() == 0) list.SelectRow(0);
 }
 
 bool WindowCommandTarget::SidePaneShown() const {

@@ -22,7 +22,7 @@ class KeywordBoxTest : public present::testing::HeadlineFixture {
     box.SetChanged([this] { ++changes; });
   }
 
-  KeywordBox box{settings, list};
+  KeywordBox box{settings, headlines};
   int changes = 0;
 };
 

@@ -128,7 +128,7 @@ TEST_F(MainControllerTest, AStartUpdatesShowsTheHeadlinesAndTheEndSavesThem) {
   store::TTreeNodeExt* root = session.Tree().RootNode();
   EXPECT_EQ(root->UnreadTotal(), 2);
   controller.TreeSelectionChanged(root);
-  EXPECT_EQ(controller.Parts().Headlines.RowCount(), 2u);
+  EXPECT_EQ(controller.Parts().Headlines.List().RowCount(), 2u);
   EXPECT_EQ(headlines.rows, 2u);
   // The selected headline may have been read already (the read delay of the settings).
   const int32_t unread = root->UnreadTotal();
@@ -221,8 +221,8 @@ class StartedControllerTest : public MainControllerTest {
 
   std::vector<std::string> Titles() {
     std::vector<std::string> titles;
-    for (size_t row = 0; row < controller.Parts().Headlines.RowCount(); ++row)
-      titles.push_back(controller.Parts().Headlines.Item(row)->title);
+    for (size_t row = 0; row < controller.Parts().Headlines.List().RowCount(); ++row)
+      titles.push_back(controller.Parts().Headlines.List().Item(row)->title);
     return titles;
   }
 
@@ -256,7 +256,7 @@ TEST_F(StartedControllerTest, AModeButtonSwitchesBetweenItsModeAndStandardAndReS
 
 TEST_F(StartedControllerTest, ASelectedHeadlineIsServedAsTheSummaryOfTheActiveTab) {
   const size_t before = tabView.navigations.size();  // the first tab, the root's message
-  controller.Parts().Headlines.SelectRow(0, true);
+  controller.Parts().Headlines.List().SelectRow(0, true);
   EXPECT_NE(pageServer.page.find("about newer"), std::string::npos);
   ASSERT_EQ(tabView.navigations.size(), before + 1);
   EXPECT_EQ(tabView.navigations.back().address, shell::kSummaryAddress);

@@ -33,6 +33,7 @@
 #include "formats/html/HtmlToFeed.h"
 #include "formats/xml/XmlListBuilder.h"
 #include "formats/xml/XmlLoader.h"
+#include "present/HeadlineColumns.h"
 #include "present/HeadlineFakes.h"
 #include "settings/IniFile.h"
 #include "settings/SettingRules.h"
@@ -627,10 +628,11 @@ class PageWorld : private ControllerViews {
   std::string Shown(TTreeNodeExt* node) {
     controller_->TreeSelectionChanged(node);
     loop_.Advance(300);
-    present::HeadlineList& list = controller_->Parts().Headlines;
+    present::HeadlineList& list = controller_->Parts().Headlines.List();
     std::string text;
     for (size_t row = 0; row < list.RowCount(); ++row) {
-      text += list.Item(row)->title + (list.IsSelected(row) ? "*" : "") + (list.RowBold(row) ? "b" : "") +
+      const bool bold = present::RowBold(list.Item(row), session_.Settings().ListBold);
+      text += list.Item(row)->title + (list.Selection().IsSelected(row) ? "*" : "") + (bold ? "b" : "") +
               std::to_string(list.Item(row)->read) + ",";
     }
     text += " opened";
@@ -643,21 +645,23 @@ class PageWorld : private ControllerViews {
   // Space at the end of the first row's page, in the order of the titles.
   std::string Space() {
     Shown(channelA_);
-    present::HeadlineList& list = controller_->Parts().Headlines;
+    present::HeadlineAssembly& headlines = controller_->Parts().Headlines;
+    present::HeadlineList& list = headlines.List();
     list.SelectRow(0, true);
-    list.ListViewKeyDown(present::ListKey::kSpace, present::KeyModifiers{});
+    headlines.Navigator().ListViewKeyDown(present::ListKey::kSpace, present::KeyModifiers{});
     loop_.Advance(300);
-    return std::to_string(list.FocusedRow());
+    return std::to_string(list.Selection().Focused());
   }
 
   // The next unread headline (Ctrl+J) with the group shown.
   std::string NextUnread() {
     Shown(group_);
-    present::HeadlineList& list = controller_->Parts().Headlines;
-    list.SeekNextUnread(true);
+    present::HeadlineAssembly& headlines = controller_->Parts().Headlines;
+    present::HeadlineList& list = headlines.List();
+    headlines.Navigator().SeekNextUnread(true);
     loop_.Advance(300);
     return (list.SelectedNode() != nullptr ? list.SelectedNode()->Caption() : std::string("-")) + " " +
-           std::to_string(list.FocusedRow());
+           std::to_string(list.Selection().Focused());
   }
 
   // Another channel chosen after the first: what is left unread in the first.
@@ -669,7 +673,7 @@ class PageWorld : private ControllerViews {
 
   std::string Questions() {
     Shown(channelA_);
-    controller_->Parts().Headlines.MarkAllRows(store::kActionToRead);
+    controller_->Parts().Headlines.Commands().MarkAllRows(store::BulkAction::kToRead);
     return dialogs_.said;
   }
 

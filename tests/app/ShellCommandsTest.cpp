@@ -14,6 +14,7 @@
 #include "app/MainController.h"
 #include "app/ShellCommands.h"
 #include "formats/feeds/DocumentSource.h"
+#include "present/HeadlineAssembly.h"
 #include "present/HeadlineFakes.h"
 #include "shell/Favourites.h"
 #include "shell/SummaryDisplay.h"
@@ -197,7 +198,7 @@ TEST_F(ShellCommandsTest, ThirtyFiveSelectedHeadlinesOpenThirtyTabsAndTheMessage
     item.link = "http://example.jp/" + std::to_string(i);
     session.Store().AddItemToChannel(*channel->Data(), item);
   }
-  present::HeadlineList& list = controller->Parts().Headlines;
+  present::HeadlineList& list = controller->Parts().Headlines.List();
   list.SelectNode(channel);
   ASSERT_EQ(list.RowCount(), 35u);
   std::vector<size_t> rows(35);
@@ -265,9 +266,10 @@ class ShellCommandPartsTest : public testing::Test {
     testsupport::WriteFile(dir / "bin/xdg-open", "#!/bin/sh\n");
     std::filesystem::permissions(dir / "bin/xdg-open", std::filesystem::perms::owner_all);
     tabs.Start();
-    list.SetWindowReady(true);
-    list.SetStartupFinished(true);
-    ShellCommandParts parts{settings, dialogs, dir.Path(), dir.Path() + "system/", tabs, list, pages, editor, other};
+    headlines.SetWindowReady(true);
+    headlines.SetStartupFinished(true);
+    ShellCommandParts parts{settings, dialogs, dir.Path(), dir.Path() + "system/", tabs, headlines,
+                            pages,    editor,  other};
     parts.SwitchViewMode = [this](int mode) { rules.push_back("mode " + std::to_string(mode)); };
     parts.AddChannel = [this] { rules.push_back("add channel"); };
     parts.UpdateAll = [this](fetch::RunSender sender) {
@@ -326,8 +328,10 @@ class ShellCommandPartsTest : public testing::Test {
                                                     {}}};
   present::testing::FakeView listView;
   present::KeywordListQuery query{settings};
-  present::HeadlineList list{present::HeadlineServices{states, editor, settings, loop, dialogs, searchCount, listView,
-                                                       pages, tabs, query, lock, [] { return 45000.5; }}};
+  present::HeadlineAssembly headlines{present::HeadlineServices{states, editor, settings, loop, dialogs, searchCount,
+                                                                listView, pages, tabs, query, lock,
+                                                                [] { return 45000.5; }}};
+  present::HeadlineList& list = headlines.List();
   NoFavouritesView favouritesView;
   std::unique_ptr<shell::Favourites> favourites =
       std::make_unique<shell::Favourites>(shell::FavouritesServices{dir.Path(), dialogs, tabs, favouritesView, {}, {}});

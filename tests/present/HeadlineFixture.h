@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "HeadlineFakes.h"
-#include "present/HeadlineList.h"
+#include "present/HeadlineAssembly.h"
 #include "present/KeywordListQuery.h"
 #include "support/ManualEventLoop.h"
 #include "support/ManualUiLock.h"
@@ -30,8 +30,8 @@ class HeadlineFixture : public ::testing::Test {
     chanA = Channel(group, "ChanA");
     chanB = Channel(group, "ChanB");
     chanC = Channel(tree.RootNode(), "ChanC");
-    list.SetWindowReady(true);
-    list.SetStartupFinished(true);
+    headlines.SetWindowReady(true);
+    headlines.SetStartupFinished(true);
   }
 
   store::TTreeNodeExt* Channel(store::TTreeNodeExt* parent, const std::string& caption) {
@@ -65,8 +65,13 @@ class HeadlineFixture : public ::testing::Test {
   FakeRenderer renderer;
   FakeOpener opener;
   KeywordListQuery query{settings};
-  HeadlineList list{HeadlineServices{states, editor, settings, loop, dialogs, searchCount, view, renderer, opener,
-                                     query, lock, [] { return kNow; }}};
+  HeadlineAssembly headlines{HeadlineServices{states, editor, settings, loop, dialogs, searchCount, view, renderer,
+                                              opener, query, lock, [] { return kNow; }}};
+  HeadlineList& list = headlines.List();
+  HeadlineSortFilter& filters = headlines.Filters();
+  HeadlineStatus& status = headlines.Status();
+  HeadlineRowCommands& rowCommands = headlines.Commands();
+  HeadlineNavigator& navigator = headlines.Navigator();
   store::TTreeNodeExt* group = nullptr;
   store::TTreeNodeExt* chanA = nullptr;
   store::TTreeNodeExt* chanB = nullptr;

@@ -6,6 +6,7 @@
 
 #include "HeadlineFixture.h"
 #include "platform/Files.h"
+#include "present/HeadlineColumns.h"
 #include "text/Compare.h"
 #include "text/Literal.h"
 
@@ -67,7 +68,7 @@ TEST_F(HeadlineListTest, EveryColumnShowsAndSortsByTheFieldItsCaptionNames) {
     SCOPED_TRACE(column.column);
     EXPECT_EQ(ColumnCaption(column.column), text::J(column.caption));
     EXPECT_EQ(SortCaption(column.column), text::J(column.sortCaption));
-    list.CellText(0, column.column, cell);
+    CellText(list.Item(0), column.column, cell);
     EXPECT_EQ(cell, column.cell);
     const auto sortText = Column(column.column).sortText;
     EXPECT_EQ(sortText != nullptr ? std::string(sortText(*item)) : std::string(), column.sortText);
@@ -77,7 +78,7 @@ TEST_F(HeadlineListTest, EveryColumnShowsAndSortsByTheFieldItsCaptionNames) {
     EXPECT_EQ(ColumnCaption(column), "");
     EXPECT_EQ(SortCaption(column), "");
     cell = "stale";
-    list.CellText(0, column, cell);
+    CellText(list.Item(0), column, cell);
     EXPECT_EQ(cell, "");
   }
 }
@@ -103,7 +104,7 @@ TEST_F(HeadlineListTest, DateFilterListsTwoPointNineDaysButNotThree) {
   settings.DateMode = 3;
   list.SelectNode(chanA);
   EXPECT_EQ(Titles(), (std::vector<std::string>{"young"}));
-  list.SetDateFilterIndex(0);
+  headlines.SetDateFilterIndex(0);
   EXPECT_EQ(list.RowCount(), 2u);
   EXPECT_EQ(settings.DateMode, 0);
 }
@@ -116,7 +117,7 @@ TEST_F(HeadlineListTest, DefaultOrderPutsUnreadFirstNewestFirstAndSelectsTheTopR
   list.SelectNode(Root());
   EXPECT_EQ(Titles(), (std::vector<std::string>{"unread-new", "unread-old", "read-new", "protected"}))
       << "column 0 descending: unread first, newest first within a state";
-  EXPECT_EQ(list.FocusedRow(), 0);
+  EXPECT_EQ(list.Selection().Focused(), 0);
   EXPECT_EQ(list.UnreadInList(), 2);
 }
 
@@ -128,15 +129,15 @@ TEST_F(HeadlineListTest, SortingByTitleTwiceInvertsAndKeepsTheSelection) {
   list.SelectRow(2);
   store::TSiteRecord* selected = list.Item(2);
 
-  list.SortByColumn(kColumnTitle);
+  headlines.SortByColumn(kColumnTitle);
   EXPECT_EQ(Titles(), (std::vector<std::string>{"gamma", "beta", "Alpha"})) << "kept the descending flag";
-  EXPECT_EQ(list.Item(static_cast<size_t>(list.FocusedRow())), selected);
-  list.SortByColumn(kColumnTitle);
+  EXPECT_EQ(list.Item(static_cast<size_t>(list.Selection().Focused())), selected);
+  headlines.SortByColumn(kColumnTitle);
   EXPECT_EQ(Titles(), (std::vector<std::string>{"Alpha", "beta", "gamma"}));
-  EXPECT_EQ(list.Item(static_cast<size_t>(list.FocusedRow())), selected);
-  EXPECT_TRUE(list.IsSelected(static_cast<size_t>(list.FocusedRow())));
-  EXPECT_EQ(list.SelectedCount(), 1u);
-  EXPECT_EQ(view.scrolledTo, list.FocusedRow());
+  EXPECT_EQ(list.Item(static_cast<size_t>(list.Selection().Focused())), selected);
+  EXPECT_TRUE(list.Selection().IsSelected(static_cast<size_t>(list.Selection().Focused())));
+  EXPECT_EQ(list.Selection().Count(), 1u);
+  EXPECT_EQ(view.scrolledTo, list.Selection().Focused());
   EXPECT_EQ(settings.SortNum, kColumnTitle);
   EXPECT_TRUE(settings.SortUpDown);
 }
@@ -153,7 +154,8 @@ TEST_F(HeadlineListTest, EqualKeysKeepTheOrderOfCollection) {
   EXPECT_EQ(list.Item(0)->creator, "first");
   EXPECT_EQ(list.Item(2)->creator, "third");
   // The prepared keys and the item comparison agree on every pair.
-  for (size_t a = 0; a + 1 < list.RowCount(); ++a) EXPECT_LT(list.CompareItems(*list.Item(a), *list.Item(a + 1)), 0);
+  for (size_t a = 0; a + 1 < list.RowCount(); ++a)
+    EXPECT_LT(filters.Order().CompareItems(*list.Item(a), *list.Item(a + 1)), 0);
 }
 
 TEST_F(HeadlineListTest, KeywordOverridesTheListFiltersForAChannelButNotForASearchItem) {
@@ -162,7 +164,7 @@ TEST_F(HeadlineListTest, KeywordOverridesTheListFiltersForAChannelButNotForASear
   Add(chanA, "other", kStateUnread, 1);
   settings.MidokuOnly = 2;
   settings.DateMode = 7;
-  list.SetKeywordFilter(true, "news");
+  filters.SetKeywordFilter(true, "news");
   list.SelectNode(chanA);
   EXPECT_EQ(list.RowCount(), 2u) << "both matches, whatever their state and age";
 
@@ -173,7 +175,7 @@ TEST_F(HeadlineListTest, KeywordOverridesTheListFiltersForAChannelButNotForASear
   list.SelectNode(search);
   EXPECT_EQ(Titles(), (std::vector<std::string>{"news old"}));
 
-  list.SetKeywordFilter(false, "news");
+  filters.SetKeywordFilter(false, "news");
   list.SelectNode(chanA);
   EXPECT_EQ(Titles(), (std::vector<std::string>{"other", "news old"}));
 }
@@ -186,7 +188,7 @@ TEST_F(HeadlineListTest, BuildingRowsLeavesWebArchivesToTheLoad) {
   store.ClearModified();
   list.SelectNode(chanA);
   EXPECT_EQ(lost->mht, "lost.mht");
-  EXPECT_EQ(list.Icon(0), RowIcon::kUnreadArchive);
+  EXPECT_EQ(RowIconOf(list.Item(0)), RowIcon::kUnreadArchive);
   EXPECT_FALSE(store.DataModified());
 }
 
@@ -210,17 +212,17 @@ TEST_F(HeadlineListTest, AscendingByStateSelectsTheLastRowAndLinkChannelsOnlyScr
   Add(chanA, "b", kStateUnread, 1);
   settings.SortUpDown = true;
   list.SelectNode(chanA);
-  EXPECT_EQ(list.FocusedRow(), 1);
+  EXPECT_EQ(list.Selection().Focused(), 1);
   ASSERT_EQ(renderer.summaries.size(), 1u) << "no display delay after a click on the tree";
 
   settings.CursorTop = true;
   list.SelectNode(chanA);
-  EXPECT_EQ(list.FocusedRow(), 0);
+  EXPECT_EQ(list.Selection().Focused(), 0);
 
   chanA->Data()->linkop = 1;
   view.scrolledTo = -1;
   list.SelectNode(chanA);
-  EXPECT_EQ(list.SelectedCount(), 0u);
+  EXPECT_EQ(list.Selection().Count(), 0u);
   EXPECT_EQ(view.scrolledTo, 0);
 
   list.SelectNode(chanB);
@@ -234,27 +236,27 @@ TEST_F(HeadlineListTest, CellsAndStatusTexts) {
   Add(chanA, "second", kStateRead);
   list.SelectNode(chanA);
   std::string cell;
-  list.CellText(0, kColumnModified, cell);
+  CellText(list.Item(0), kColumnModified, cell);
   EXPECT_EQ(cell, "01/02 12:00");
-  list.CellText(0, kColumnChannel, cell);
+  CellText(list.Item(0), kColumnChannel, cell);
   EXPECT_EQ(cell, "ChanA");
-  EXPECT_TRUE(list.RowBold(0));
-  EXPECT_FALSE(list.RowBold(1));
+  EXPECT_TRUE(RowBold(list.Item(0), settings.ListBold));
+  EXPECT_FALSE(RowBold(list.Item(1), settings.ListBold));
 
-  list.SetStoreLoaded(true);
-  list.StatusText();
+  headlines.SetStoreLoaded(true);
+  status.Show();
   EXPECT_EQ(view.panel, text::J(" http://ChanA.example/page.html -  グループ: 1 チャンネル: 3/3"));
   EXPECT_EQ(view.tip, text::J("1/2件 未読 1件"));
   view.focus = FocusArea::kTree;
-  list.StatusText();
+  status.Show();
   EXPECT_EQ(view.panel.substr(0, 22), " http://ChanA.example/");
   EXPECT_EQ(view.tip, text::J("2件 未読 1件"));
   list.SelectNode(group);
-  list.SetStoreLoaded(false);
-  list.StatusText();
+  headlines.SetStoreLoaded(false);
+  status.Show();
   EXPECT_EQ(view.panel, text::J(" グループ : Group"));
   settings.FormViewMode = 3;
-  list.StatusText();
+  status.Show();
   EXPECT_EQ(view.panel, "");
   EXPECT_EQ(view.progressText, "Browser-mode");
 }
@@ -264,7 +266,7 @@ TEST_F(HeadlineListTest, TheStatusFollowsTheSelectionAndEveryChangeOfTheTree) {
   first->link = "one.html";
   store::TSiteRecord* second = Add(chanA, "second", kStateUnread, 1);
   second->link = "two.html";
-  list.SetStoreLoaded(true);
+  headlines.SetStoreLoaded(true);
   list.SelectNode(chanA);  // the list comes up with its status, the first row selected
   EXPECT_EQ(view.panel, text::J(" http://ChanA.example/one.html -  グループ: 1 チャンネル: 3/3"));
   list.SelectRow(1);

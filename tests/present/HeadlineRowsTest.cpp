@@ -43,7 +43,7 @@ TEST_F(HeadlineRowsTest, ReadTimerOffAtOnceAndOnFocus) {
   list.SelectRow(0);
   settings.KidokuTime = 0;
   ASSERT_EQ(a->read, kStateUnread);
-  list.ListFocusGained();
+  rowCommands.ListFocusGained();
   loop.Advance(199);
   EXPECT_EQ(a->read, kStateUnread);
   loop.Advance(1);
@@ -56,7 +56,7 @@ TEST_F(HeadlineRowsTest, ReadTimerLeavesAProtectedItemProtectedButADirectCommand
   list.SelectNode(chanA);
   loop.Advance(5000);
   EXPECT_EQ(item->read, kStateProtected);
-  list.MarkSelectedRows(store::kActionToRead);
+  rowCommands.MarkSelectedRows(store::BulkAction::kToRead);
   EXPECT_EQ(item->read, kStateRead);
 }
 
@@ -66,12 +66,12 @@ TEST_F(HeadlineRowsTest, ToUnreadOnSeveralRowsLeavesProtectedAndUnreadAlone) {
   Add(chanA, "p", kStateProtected, 3);
   list.SelectNode(chanA);
   list.SelectRows({0, 1, 2}, 1);
-  list.MarkSelectedRows(store::kActionToUnread);
+  rowCommands.MarkSelectedRows(store::BulkAction::kToUnread);
   std::vector<uint8_t> states;
   for (size_t row = 0; row < list.RowCount(); ++row) states.push_back(list.Item(row)->read);
   EXPECT_EQ(states, (std::vector<uint8_t>{kStateUnread, kStateUnread, kStateProtected}));
-  EXPECT_EQ(list.SelectedCount(), 0u);
-  EXPECT_EQ(list.FocusedRow(), 1);
+  EXPECT_EQ(list.Selection().Count(), 0u);
+  EXPECT_EQ(list.Selection().Focused(), 1);
   EXPECT_EQ(list.UnreadInList(), 2);
 }
 
@@ -80,15 +80,15 @@ TEST_F(HeadlineRowsTest, BulkQuestionsCarryTheActionsSuffix) {
   Add(chanB, "v");
   list.SelectNode(chanA);
   dialogs.Answer(false);
-  list.MarkAllRows(store::kActionToRead);
+  rowCommands.MarkAllRows(store::BulkAction::kToRead);
   EXPECT_EQ(chanA->UnreadTotal(), 1);
   dialogs.Answer(true);
-  list.MarkAllRows(store::kActionProtect);
+  rowCommands.MarkAllRows(store::BulkAction::kProtect);
   EXPECT_EQ(list.Item(0)->read, kStateProtected);
 
   list.SelectNode(group);
   dialogs.Answer(true);
-  list.MarkBelowNode(store::kActionToRead);
+  rowCommands.MarkBelowNode(store::BulkAction::kToRead);
   EXPECT_EQ(group->UnreadTotal(), 0);
 
   ASSERT_EQ(dialogs.shown.size(), 3u);
@@ -103,16 +103,17 @@ TEST_F(HeadlineRowsTest, ToggleCyclesForwardAndBackward) {
   list.SelectNode(chanA);
   std::vector<uint8_t> forward, backward;
   for (int i = 0; i < 3; ++i) {
-    list.ListViewKeyDown(ListKey::kRight, {});
+    navigator.ListViewKeyDown(ListKey::kRight, {});
     forward.push_back(item->read);
   }
   for (int i = 0; i < 3; ++i) {
-    list.ListViewKeyDown(ListKey::kLeft, {});
+    navigator.ListViewKeyDown(ListKey::kLeft, {});
     backward.push_back(item->read);
   }
   EXPECT_EQ(forward, (std::vector<uint8_t>{kStateRead, kStateProtected, kStateUnread}));
   EXPECT_EQ(backward, (std::vector<uint8_t>{kStateProtected, kStateRead, kStateUnread}));
-  EXPECT_FALSE(list.ListViewKeyDown(ListKey::kRight, KeyModifiers{false, true, false})) << "Ctrl+Right is not ours";
+  EXPECT_FALSE(navigator.ListViewKeyDown(ListKey::kRight, KeyModifiers{false, true, false}))
+      << "Ctrl+Right is not ours";
 }
 
 TEST_F(HeadlineRowsTest, AStateChangeMadeElsewhereStopsTheReadTimerAndKeepsTheUnreadCount) {
@@ -121,19 +122,19 @@ TEST_F(HeadlineRowsTest, AStateChangeMadeElsewhereStopsTheReadTimerAndKeepsTheUn
   settings.KidokuTime = 3;
   list.SelectNode(chanA);
   list.SelectRow(0);
-  ASSERT_TRUE(list.ReadTimerActive());
+  ASSERT_TRUE(rowCommands.ReadTimerActive());
   ASSERT_EQ(list.UnreadInList(), 2);
   EXPECT_FALSE(list.ListChanged());
 
   // The page commands change states through the store, not through the list.
   EXPECT_TRUE(store::SetItemState(states, b, kStateRead, store::Protection::kOverride));
-  EXPECT_FALSE(list.ReadTimerActive());
+  EXPECT_FALSE(rowCommands.ReadTimerActive());
   EXPECT_TRUE(list.ListChanged());
   EXPECT_EQ(list.UnreadInList(), 1);
   loop.Advance(5000);
   EXPECT_EQ(a->read, kStateUnread) << "the stopped timer marks nothing";
 
-  EXPECT_EQ(store::ApplyBulkActionBelow(states, group, store::kActionToUnread), 1u);
+  EXPECT_EQ(store::ApplyBulkActionBelow(states, group, store::BulkAction::kToUnread), 1u);
   EXPECT_EQ(list.UnreadInList(), 2);
 }
 
@@ -142,9 +143,9 @@ TEST_F(HeadlineRowsTest, MarkingAnItemUnreadElsewhereKeepsTheLeaveRuleFromUndoin
   store::TSiteRecord* item = Add(chanA, "a", kStateRead);
   Add(chanC, "c");
   list.SelectNode(chanA);
-  ASSERT_EQ(list.LastShownNode(), chanA);
+  ASSERT_EQ(rowCommands.LastShownNode(), chanA);
   store::SetItemState(states, item, kStateUnread, store::Protection::kOverride);
-  EXPECT_EQ(list.LastShownNode(), nullptr);
+  EXPECT_EQ(rowCommands.LastShownNode(), nullptr);
   list.SelectNode(chanC);
   EXPECT_EQ(item->read, kStateUnread);
 }
@@ -153,10 +154,10 @@ TEST_F(HeadlineRowsTest, DeletingTheLastShownNodeForgetsIt) {
   Add(chanA, "a");
   list.SelectNode(chanA);
   list.SelectNode(chanC);
-  ASSERT_EQ(list.LastShownNode(), chanC);
+  ASSERT_EQ(rowCommands.LastShownNode(), chanC);
   settings.DialogQues = false;
   ASSERT_TRUE(editor.DeleteNode(chanC));
-  EXPECT_EQ(list.LastShownNode(), nullptr);
+  EXPECT_EQ(rowCommands.LastShownNode(), nullptr);
 }
 
 struct LeaveCase {
@@ -178,7 +179,7 @@ TEST_P(LeaveRule, MarksTheShownRowsOnlyOnARealDeparture) {
   list.SelectNode(left);
   list.SelectNode(c.intoOwnChannel ? chanA : chanC);
   EXPECT_EQ(item->read, c.marks ? kStateRead : kStateUnread);
-  EXPECT_EQ(list.LastShownNode(), c.intoOwnChannel ? chanA : chanC);
+  EXPECT_EQ(rowCommands.LastShownNode(), c.intoOwnChannel ? chanA : chanC);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LeaveRule,
@@ -196,18 +197,18 @@ TEST_F(HeadlineRowsTest, DeletingSeveralRowsSkipsProtectedOnesButOneProtectedRow
   list.SelectNode(chanA);
   list.SelectRows({0, 1, 2}, 0);
   dialogs.Answer(true);
-  list.DeleteSelectedRows();
+  rowCommands.DeleteSelectedRows();
   EXPECT_EQ(Titles(), (std::vector<std::string>{"p"}));
   EXPECT_EQ(chanA->Data()->Count(), 1u);
   EXPECT_EQ(Root()->ItemTotal(), 1);
   EXPECT_EQ(Root()->UnreadTotal(), 0);
-  EXPECT_EQ(list.FocusedRow(), 0) << "the row at the old focus position";
+  EXPECT_EQ(list.Selection().Focused(), 0) << "the row at the old focus position";
   EXPECT_EQ(dialogs.shown.at(0).text,
             "最近の記事の場合は更新時に再読込される場合があります。\r\n［保護］されている記事は削除されません。\r\n\r\n"
             "選択されている複数のヘッドラインリストの記事を削除しますか？");
 
   dialogs.Answer(true);
-  list.DeleteSelectedRows();
+  rowCommands.DeleteSelectedRows();
   EXPECT_EQ(chanA->Data()->Count(), 0u);
   EXPECT_EQ(dialogs.shown.at(1).text,
             "最近の記事の場合は更新時に再読込される場合があります。\r\n\r\n"
@@ -224,7 +225,7 @@ TEST_F(HeadlineRowsTest, DeleteKeyOnTheErrorLogDeletesTheWholeLog) {
   list.SelectNode(errorLog);
   ASSERT_EQ(list.RowCount(), 1u);
   dialogs.Answer(true);
-  EXPECT_TRUE(list.ListViewKeyDown(ListKey::kDelete, {}));
+  EXPECT_TRUE(navigator.ListViewKeyDown(ListKey::kDelete, {}));
   EXPECT_EQ(store.Tree().ErrorLogNode(), nullptr);
   EXPECT_EQ(list.RowCount(), 0u);
   EXPECT_EQ(list.SelectedNode(), nullptr);
@@ -236,11 +237,11 @@ TEST_F(HeadlineRowsTest, SeekNextUnreadSkipsAChannelWhoseUnreadItemsAreTooOld) {
   Add(chanB, "b-old", kStateUnread, 5);
   Add(chanC, "c-new", kStateUnread, 1);
   list.SelectNode(chanA);
-  EXPECT_TRUE(list.SeekNextUnread(true));
+  EXPECT_TRUE(navigator.SeekNextUnread(true));
   EXPECT_EQ(list.SelectedNode(), chanC);
   EXPECT_EQ(view.treeSelection, chanC);
-  EXPECT_EQ(list.Item(static_cast<size_t>(list.FocusedRow()))->title, "c-new");
-  EXPECT_FALSE(list.SeekNextUnread(true));
+  EXPECT_EQ(list.Item(static_cast<size_t>(list.Selection().Focused()))->title, "c-new");
+  EXPECT_FALSE(navigator.SeekNextUnread(true));
   EXPECT_EQ(dialogs.beeps, 1);
 }
 
@@ -252,7 +253,7 @@ TEST_F(HeadlineRowsTest, SeekNextUnreadWithoutReadDelayReadsOnlyTheRowItStopsAt)
   Add(chanB, "b2", kStateUnread, 2);
   Add(chanC, "c", kStateUnread, 1);
   list.SelectNode(chanA);
-  EXPECT_TRUE(list.SeekNextUnread(true));
+  EXPECT_TRUE(navigator.SeekNextUnread(true));
   EXPECT_EQ(list.SelectedNode(), chanB);
   EXPECT_EQ(chanB->UnreadTotal(), 1);  // the row it stopped at, read at once
   EXPECT_EQ(chanC->UnreadTotal(), 1);
@@ -266,15 +267,15 @@ TEST_F(HeadlineRowsTest, SeekGroupDecidesWhetherAGroupsOwnListIsSearched) {
   list.SelectNode(group);
   ASSERT_EQ(list.RowCount(), 2u);
   list.SelectRow(0);
-  EXPECT_TRUE(list.SeekNextUnread(true));
+  EXPECT_TRUE(navigator.SeekNextUnread(true));
   EXPECT_EQ(list.SelectedNode(), chanA) << "walks into the group's first channel with unread items";
 
   settings.SeekGroup = true;
   list.SelectNode(group);
   list.SelectRow(0);
-  EXPECT_TRUE(list.SeekNextUnread(true));
+  EXPECT_TRUE(navigator.SeekNextUnread(true));
   EXPECT_EQ(list.SelectedNode(), group) << "the group's own list first";
-  EXPECT_EQ(list.FocusedRow(), 1);
+  EXPECT_EQ(list.Selection().Focused(), 1);
 }
 
 TEST_F(HeadlineRowsTest, SpaceAtThePageEndSelectsTheNextRowThenTheNextChannel) {
@@ -283,15 +284,15 @@ TEST_F(HeadlineRowsTest, SpaceAtThePageEndSelectsTheNextRowThenTheNextChannel) {
   Add(chanA, "a2", kStateUnread, 2);
   Add(chanB, "b1", kStateRead, 1);
   list.SelectNode(chanA);
-  ASSERT_EQ(list.FocusedRow(), 0);
+  ASSERT_EQ(list.Selection().Focused(), 0);
   view.scrollEnd = 1000;
-  EXPECT_TRUE(list.ListViewKeyDown(ListKey::kSpace, {}));
+  EXPECT_TRUE(navigator.ListViewKeyDown(ListKey::kSpace, {}));
   EXPECT_EQ(view.scrollTop, 420) << "one step of the client height less 80";
-  EXPECT_EQ(list.FocusedRow(), 0);
+  EXPECT_EQ(list.Selection().Focused(), 0);
   view.scrollTop = 1000;
-  list.ListViewKeyDown(ListKey::kSpace, {});
-  EXPECT_EQ(list.FocusedRow(), 1);
-  list.ListViewKeyDown(ListKey::kSpace, {});
+  navigator.ListViewKeyDown(ListKey::kSpace, {});
+  EXPECT_EQ(list.Selection().Focused(), 1);
+  navigator.ListViewKeyDown(ListKey::kSpace, {});
   EXPECT_EQ(list.SelectedNode(), chanB);
 }
 
@@ -300,12 +301,12 @@ TEST_F(HeadlineRowsTest, EnterOpensTheItemsPageOrRendersItsSummaryAgain) {
   list.SelectNode(chanA);
   renderer.summaries.clear();
   view.showsSummary = false;
-  list.ListViewKeyDown(ListKey::kEnter, {});
+  navigator.ListViewKeyDown(ListKey::kEnter, {});
   EXPECT_EQ(renderer.summaries.size(), 1u);
   EXPECT_TRUE(opener.opened.empty());
 
   view.showsSummary = true;
-  list.ListViewKeyDown(ListKey::kEnter, {});
+  navigator.ListViewKeyDown(ListKey::kEnter, {});
   EXPECT_EQ(opener.opened, (std::vector<std::string>{"http://ChanA.example/a"}));
   EXPECT_EQ(item->read, kStateProtected) << "opening keeps protection";
 }
@@ -316,14 +317,14 @@ TEST_F(HeadlineRowsTest, AFeedFromTheWebOpensNoLocalFile) {
   item->link = "file:///etc/passwd";
   list.SelectNode(chanA);
   view.showsSummary = true;
-  list.ListViewKeyDown(ListKey::kEnter, {});
+  navigator.ListViewKeyDown(ListKey::kEnter, {});
   EXPECT_TRUE(opener.opened.empty());
   EXPECT_EQ(item->read, kStateUnread);
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_NE(dialogs.shown[0].text.find("> file:///etc/passwd"), std::string::npos) << dialogs.shown[0].text;
   // A channel that is a local file itself opens its local links.
   chanA->Data()->Site.rdfurl = "/home/u/feed.xml";
-  list.ListViewKeyDown(ListKey::kEnter, {});
+  navigator.ListViewKeyDown(ListKey::kEnter, {});
   EXPECT_EQ(opener.opened, (std::vector<std::string>{"file:///etc/passwd"}));
 }
 

@@ -10,7 +10,7 @@
 #include "HeadlineFakes.h"
 #include "PageTestSupport.h"
 #include "formats/feeds/DocumentSource.h"
-#include "present/HeadlineList.h"
+#include "present/HeadlineAssembly.h"
 #include "present/KeywordListQuery.h"
 #include "present/Styles.h"
 #include "present/SummaryPages.h"
@@ -83,9 +83,9 @@ class SummaryPagesTest : public ::testing::Test {
     group = tree.AddChild(tree.RootNode(), "Group", store::kKindGroup);
     chanA = testing::AddTestChannel(store, group, "ChanA");
     chanB = testing::AddTestChannel(store, group, "ChanB");
-    list.SetWindowReady(true);
-    list.SetStartupFinished(true);
-    pages.SetHeadlineList(&list);
+    headlines.SetWindowReady(true);
+    headlines.SetStartupFinished(true);
+    pages.SetHeadlines(&headlines);
   }
 
   store::TSiteRecord* Add(store::TTreeNodeExt* channel, const std::string& title, uint8_t read = 0,
@@ -126,8 +126,9 @@ class SummaryPagesTest : public ::testing::Test {
   } source{*this};
   SummaryPages pages{PageServices{settings, source, display, opener, states, searchCount, dialogs, locations, {}}};
   KeywordListQuery query{settings};
-  HeadlineList list{HeadlineServices{states, editor, settings, loop, dialogs, searchCount, view, pages, opener, query,
-                                     lock, [] { return kNow; }}};
+  HeadlineAssembly headlines{HeadlineServices{states, editor, settings, loop, dialogs, searchCount, view, pages, opener,
+                                              query, lock, [] { return kNow; }}};
+  HeadlineList& list = headlines.List();
   store::TTreeNodeExt* group = nullptr;
   store::TTreeNodeExt* chanA = nullptr;
   store::TTreeNodeExt* chanB = nullptr;
@@ -162,7 +163,7 @@ TEST_F(SummaryPagesTest, SelectedItemInEachBuiltInStyle) {
   for (const char* name : {"Simple", "Classic"}) {
     styles.ChooseStyle(name);
     list.SelectNode(chanA);
-    ASSERT_EQ(list.FocusedRow(), 0);
+    ASSERT_EQ(list.Selection().Focused(), 0);
     const SummaryPage& shown = display.pages.back();
     EXPECT_EQ(shown.Caption, J("概要"));
     EXPECT_EQ(shown.PageId, 0);
@@ -181,7 +182,7 @@ TEST_F(SummaryPagesTest, ViewModePageOfThirtyItemsInSimple) {
   testing::ExpectGoldenPage(Page(), "view_Simple_page1.html");
   EXPECT_EQ(display.pages.back().PageId, State().PageId);
   EXPECT_EQ(CountOf(Page(), " (1/3) "), 2u);
-  EXPECT_TRUE(list.SeekNextUnread(true));
+  EXPECT_TRUE(headlines.Navigator().SeekNextUnread(true));
   EXPECT_EQ(CountOf(Page(), " (2/3) "), 2u);
   EXPECT_TRUE(pages.PageNext(State()));
   EXPECT_EQ(CountOf(Page(), " (3/3) "), 2u);

@@ -80,7 +80,7 @@ class PageCommandsTest : public present::testing::HeadlineFixture {
   std::unique_ptr<platform::ProcessLauncher> launcher = platform::MakeProcessLauncher();
   formats::MediaHandOver handOver{folder.Path() + "programs/", folder.Path() + "appdata/", *launcher};
   HeadlinePageCommands commands{PageCommandServices{
-      settings, dialogs, states, list, pages, display, media, handOver, host, {}, "plover://page/system/"}};
+      settings, dialogs, states, headlines, pages, display, media, handOver, host, {}, "plover://page/system/"}};
 };
 
 TEST_F(PageCommandsTest, TheProtectionMarkProtectsThenMakesReadAndSwitchesItsImage) {

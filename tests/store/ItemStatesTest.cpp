@@ -138,7 +138,7 @@ TEST_F(ItemStatesTest, ErrorLogEntryLeavesTheFailingChannelsTotalsAlone) {
 
 // One row per action and starting state: the bulk rule and the single-row rule.
 struct ActionCase {
-  int action;
+  BulkAction action;
   uint8_t from;
   std::optional<uint8_t> bulk;
   std::optional<uint8_t> direct;
@@ -156,20 +156,21 @@ constexpr std::nullopt_t kNone = std::nullopt;
 
 INSTANTIATE_TEST_SUITE_P(
     AllActions, ActionRules,
-    ::testing::Values(ActionCase{kActionToRead, 0, 1, 1}, ActionCase{kActionToRead, 1, kNone, 1},
-                      ActionCase{kActionToRead, 2, kNone, 1}, ActionCase{kActionToRead, 5, 1, 1},
-                      ActionCase{kActionToUnread, 0, kNone, 0}, ActionCase{kActionToUnread, 1, 0, 0},
-                      ActionCase{kActionToUnread, 2, kNone, 0}, ActionCase{kActionProtect, 0, 2, 2},
-                      ActionCase{kActionProtect, 1, 2, 2}, ActionCase{kActionProtect, 2, 2, 2},
-                      ActionCase{kActionUnprotect, 0, kNone, kNone}, ActionCase{kActionUnprotect, 1, kNone, kNone},
-                      ActionCase{kActionUnprotect, 2, 1, 1}, ActionCase{7, 0, kNone, kNone}),
+    ::testing::Values(ActionCase{BulkAction::kToRead, 0, 1, 1}, ActionCase{BulkAction::kToRead, 1, kNone, 1},
+                      ActionCase{BulkAction::kToRead, 2, kNone, 1}, ActionCase{BulkAction::kToRead, 5, 1, 1},
+                      ActionCase{BulkAction::kToUnread, 0, kNone, 0}, ActionCase{BulkAction::kToUnread, 1, 0, 0},
+                      ActionCase{BulkAction::kToUnread, 2, kNone, 0}, ActionCase{BulkAction::kProtect, 0, 2, 2},
+                      ActionCase{BulkAction::kProtect, 1, 2, 2}, ActionCase{BulkAction::kProtect, 2, 2, 2},
+                      ActionCase{BulkAction::kUnprotect, 0, kNone, kNone},
+                      ActionCase{BulkAction::kUnprotect, 1, kNone, kNone}, ActionCase{BulkAction::kUnprotect, 2, 1, 1},
+                      ActionCase{static_cast<BulkAction>(7), 0, kNone, kNone}),
     [](const ::testing::TestParamInfo<ActionCase>& info) {
-      const int action = info.param.action;
-      std::string name = action < 0    ? "Unprotect"
-                         : action == 0 ? "ToUnread"
-                         : action == 1 ? "ToRead"
-                         : action == 2 ? "Protect"
-                                       : "Unknown";
+      const BulkAction action = info.param.action;
+      std::string name = action == BulkAction::kUnprotect  ? "Unprotect"
+                         : action == BulkAction::kToUnread ? "ToUnread"
+                         : action == BulkAction::kToRead   ? "ToRead"
+                         : action == BulkAction::kProtect  ? "Protect"
+                                                           : "Unknown";
       return name + "From" + std::to_string(info.param.from);
     });
 
@@ -181,7 +182,7 @@ TEST_F(ItemStatesTest, BulkBelowANodeReachesEveryChannelOfItsSubtreeOnly) {
   TSiteRecord* outside = store.AddItemToChannel(*other->Data(), record);
   store.Tree().AddChild(group, "Search", kKindSearch);
 
-  EXPECT_EQ(ApplyBulkActionBelow(context, group, kActionToRead), 1u);
+  EXPECT_EQ(ApplyBulkActionBelow(context, group, BulkAction::kToRead), 1u);
   EXPECT_EQ(unread->read, kStateRead);
   // Each item below the node is put through the one state change; the protected one is
   // left alone by the rule before any change is asked for.

@@ -40,7 +40,7 @@ class DrawnBeforeEngine : public QObject {
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint && window_.Controller().Parts().Headlines.RowCount() > 0 &&
+    if (event->type() == QEvent::Paint && window_.Controller().Parts().Headlines.List().RowCount() > 0 &&
         !window_.Controller().Lifecycle().StartupRunning()) {
       listDrawn = true;
     }

@@ -35,7 +35,7 @@ class BrowserWindowTest : public testing::Test {
     window.TreeView().SelectNode(channel);
     return ProcessUntil([&] {
       QWebEngineView* view = window.Browser().ActiveView();
-      return window.Controller().Parts().Headlines.SelectedNode() == channel && view != nullptr &&
+      return window.Controller().Parts().Headlines.List().SelectedNode() == channel && view != nullptr &&
              window.Browser().ShowsSummary() && !window.Browser().Busy() &&
              RunScript(*view, QStringLiteral("document.body ? document.body.innerHTML : ''"))
                  .toString()
@@ -68,8 +68,8 @@ TEST_F(BrowserWindowTest, TheProtectionMarkWorksOnTheShownPageWithoutAReload) {
   EXPECT_TRUE(
       RunScript(view, QStringLiteral("document.body.innerHTML")).toString().contains(QLatin1String("about unread")));
 
-  ASSERT_FALSE(window.Controller().Parts().Headlines.Page().PageList.empty());
-  store::TSiteRecord* unread = window.Controller().Parts().Headlines.Page().PageList.front();
+  ASSERT_FALSE(window.Controller().Parts().Headlines.List().Page().PageList.empty());
+  store::TSiteRecord* unread = window.Controller().Parts().Headlines.List().Page().PageList.front();
   ASSERT_EQ(unread->title, "unread");
   RunScript(view, QStringLiteral("window.notReloaded = true;"));
   EXPECT_TRUE(ProtectFirstEntry(view, *unread));
@@ -107,7 +107,7 @@ TEST_F(BrowserWindowTest, OnlyTheStylesOwnScriptRunsAndThePageCommandsStillWork)
                                  "a.href = \"javascript:document.body.setAttribute('data-feed', 'ran')\";"
                                  "document.body.appendChild(a); a.click();"));
   // The page commands still work: the protection mark, and its picture changed in place.
-  store::TSiteRecord* unread = window.Controller().Parts().Headlines.Page().PageList.front();
+  store::TSiteRecord* unread = window.Controller().Parts().Headlines.List().Page().PageList.front();
   ASSERT_EQ(unread->title, "unread");
   EXPECT_TRUE(ProtectFirstEntry(view, *unread));
   // The policy refused both, and neither set its mark.

@@ -103,7 +103,7 @@ TEST_F(FullTextWindowTest, TheHeadlinePageShowsTheArticleAfterAnUpdateRun) {
 
   store::TTreeNodeExt* channel = opened.session.Tree().RootNode()->FirstChild();
   window.TreeView().SelectNode(channel);
-  present::HeadlineList& list = window.Controller().Parts().Headlines;
+  present::HeadlineList& list = window.Controller().Parts().Headlines.List();
   ASSERT_TRUE(ProcessUntil([&] { return list.SelectedNode() == channel && list.RowCount() == 2; }));
   size_t row = 0;
   while (row < list.RowCount() && list.Item(row)->title != text::J("冷え込み")) ++row;

@@ -88,7 +88,7 @@ TEST_F(HeadlineListViewTest, HeaderClickSortsAndKeepsTheSelectedItem) {
   EXPECT_EQ(header->sortIndicatorSection(), present::kColumnTitle);
   EXPECT_EQ(ArrowPointsUp(*header, present::kColumnTitle), ascending);
   int beta = RowOf(ShownTitles(), "beta");
-  EXPECT_EQ(list.FocusedRow(), beta);
+  EXPECT_EQ(list.Selection().Focused(), beta);
   EXPECT_EQ(ShownSelection(), std::vector<int>{beta});
   EXPECT_EQ(view.currentIndex().row(), beta);
 
@@ -98,7 +98,7 @@ TEST_F(HeadlineListViewTest, HeaderClickSortsAndKeepsTheSelectedItem) {
   EXPECT_EQ(ShownTitles(), ascending ? reversed : sorted);
   EXPECT_EQ(ArrowPointsUp(*header, present::kColumnTitle), !ascending);
   beta = RowOf(ShownTitles(), "beta");
-  EXPECT_EQ(list.Item(static_cast<size_t>(list.FocusedRow()))->title, "beta");
+  EXPECT_EQ(list.Item(static_cast<size_t>(list.Selection().Focused()))->title, "beta");
   EXPECT_EQ(ShownSelection(), std::vector<int>{beta});
 }
 
@@ -111,7 +111,7 @@ TEST_F(HeadlineListViewTest, ClickOnTheIconCyclesTheStateOfThatRowShiftBackwards
 
   const QPoint secondIcon = CellCenter(1, present::kColumnState);
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, secondIcon);
-  EXPECT_EQ(list.FocusedRow(), 1);
+  EXPECT_EQ(list.Selection().Focused(), 1);
   EXPECT_EQ(second->read, kStateRead);
   EXPECT_EQ(first->read, kStateUnread);
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, secondIcon);
@@ -125,7 +125,7 @@ TEST_F(HeadlineListViewTest, ClickOnTheIconCyclesTheStateOfThatRowShiftBackwards
 
   // A click elsewhere in a row only selects it.
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, CellCenter(0, present::kColumnTitle));
-  EXPECT_EQ(list.FocusedRow(), 0);
+  EXPECT_EQ(list.Selection().Focused(), 0);
   EXPECT_EQ(first->read, kStateUnread);
   EXPECT_EQ(store.Tree().RootNode()->UnreadTotal(), 1) << "the counts moved with the states";
 }
@@ -145,35 +145,35 @@ TEST_F(HeadlineListViewTest, SelectionIsTheSameOnBothSidesWithoutEchoes) {
 
   // From the view to the list: a click shows its row after the click's short delay.
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, CellCenter(1, present::kColumnTitle));
-  EXPECT_EQ(list.FocusedRow(), 1);
-  EXPECT_EQ(list.SelectedCount(), 1u);
+  EXPECT_EQ(list.Selection().Focused(), 1);
+  EXPECT_EQ(list.Selection().Count(), 1u);
   EXPECT_EQ(renderer.summaries.size(), 2u);
   loop.Advance(HeadlineListView::kListDelayClickMs);
   ASSERT_EQ(renderer.summaries.size(), 3u);
   EXPECT_EQ(renderer.summaries.back(), list.Item(1));
 
   QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ControlModifier, CellCenter(3, present::kColumnTitle));
-  EXPECT_EQ(list.SelectedCount(), 2u);
-  EXPECT_TRUE(list.IsSelected(1) && list.IsSelected(3));
-  EXPECT_EQ(list.FocusedRow(), 3);
+  EXPECT_EQ(list.Selection().Count(), 2u);
+  EXPECT_TRUE(list.Selection().IsSelected(1) && list.Selection().IsSelected(3));
+  EXPECT_EQ(list.Selection().Focused(), 3);
   loop.Advance(500);
   EXPECT_EQ(renderer.summaries.size(), 3u) << "several selected rows show no page";
 
   // Moving with the keyboard uses the keyboard's display delay.
   QTest::keyClick(&view, Qt::Key_Up);
-  EXPECT_EQ(list.FocusedRow(), 2);
-  EXPECT_EQ(list.SelectedCount(), 1u);
-  EXPECT_EQ(list.ListDisplayDelay(), present::HeadlineList::kListDelayKeyboardMs);
-  loop.Advance(present::HeadlineList::kListDelayKeyboardMs - 1);
+  EXPECT_EQ(list.Selection().Focused(), 2);
+  EXPECT_EQ(list.Selection().Count(), 1u);
+  EXPECT_EQ(list.ListDisplayDelay(), present::HeadlineNavigator::kListDelayKeyboardMs);
+  loop.Advance(present::HeadlineNavigator::kListDelayKeyboardMs - 1);
   EXPECT_EQ(renderer.summaries.size(), 3u);
   loop.Advance(1);
   EXPECT_EQ(renderer.summaries.back(), list.Item(2));
 
   // Rows rebuilt by the list keep the list's selection on screen.
   list.SelectRows({0, 1}, 1);
-  list.SortByColumn(present::kColumnState);
+  headlines.SortByColumn(present::kColumnState);
   EXPECT_EQ(ShownSelection().size(), 2u);
-  EXPECT_EQ(view.currentIndex().row(), list.FocusedRow());
+  EXPECT_EQ(view.currentIndex().row(), list.Selection().Focused());
 }
 
 TEST_F(HeadlineListViewTest, RowKeysGoToTheListWithTheirModifiers) {
@@ -196,7 +196,7 @@ TEST_F(HeadlineListViewTest, RowKeysGoToTheListWithTheirModifiers) {
     QTest::keyClick(&view, c.key, c.modifiers);
     EXPECT_EQ(item->read, c.stateAfter) << c.name;
     list.SelectRow(0);
-    list.SetRowState(0, kStateUnread, store::Protection::kOverride);
+    headlines.Commands().SetRowState(0, kStateUnread, store::Protection::kOverride);
   }
 
   TestPane pane;
@@ -248,7 +248,7 @@ TEST_F(HeadlineListViewTest, FocusStatusAndTreeRequestsReachTheWindow) {
   EXPECT_EQ(item->read, kStateRead);
 
   QSignalSpy status(&view, &HeadlineListView::StatusChanged);
-  list.StatusText();
+  headlines.Status().Show();
   ASSERT_EQ(status.count(), 1);
   EXPECT_EQ(status.at(0).at(0).toString(), QStringLiteral(" http://ChanA.example/a"));
   EXPECT_EQ(status.at(0).at(2).toString(), QString::fromUtf8("1/1件 未読 0件"));
@@ -258,11 +258,11 @@ TEST_F(HeadlineListViewTest, FocusStatusAndTreeRequestsReachTheWindow) {
   store::TTreeNodeExt* requested = nullptr;
   QObject::connect(&view, &HeadlineListView::TreeNodeSelectionRequested, &view,
                    [&requested](store::TTreeNodeExt* node) { requested = node; });
-  ASSERT_TRUE(list.SeekNextUnread(true));
+  ASSERT_TRUE(headlines.Navigator().SeekNextUnread(true));
   EXPECT_EQ(requested, chanB);
 
   QSignalSpy filters(&view, &HeadlineListView::FiltersShown);
-  list.SetReadFilter(present::kReadFilterUnread);
+  headlines.SetReadFilter(present::kReadFilterUnread);
   EXPECT_EQ(filters.count(), 1);
 }
 

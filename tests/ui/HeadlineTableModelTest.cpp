@@ -100,7 +100,7 @@ TEST_F(HeadlineTableModelTest, RowIconsFollowStateArchiveAndErrorEntries) {
 }
 
 TEST_F(HeadlineTableModelTest, MissingImagesLeaveTheIconEmptyButTheRowShown) {
-  RecordingTableModel bare(list, settings, folder.Path() + "nowhere/");
+  RecordingTableModel bare(list, headlines.Filters(), settings, folder.Path() + "nowhere/");
   Add(chanA, "still shown");
   list.SelectNode(chanA);
   bare.ResetRows();
@@ -166,11 +166,11 @@ TEST_F(HeadlineTableModelTest, PassesTheModelTesterThroughTheListsChanges) {
     Add(chanA, "a", kStateRead, 2);
     Add(chanB, "c", kStateUnread, 3);
     list.SelectNode(group);
-    list.SortByColumn(present::kColumnTitle);
-    list.SetRowState(0, kStateProtected, store::Protection::kOverride);
+    headlines.SortByColumn(present::kColumnTitle);
+    headlines.Commands().SetRowState(0, kStateProtected, store::Protection::kOverride);
     settings.DialogQues = false;
     list.SelectRow(1);
-    list.DeleteSelectedRows();
+    headlines.Commands().DeleteSelectedRows();
     list.SelectNode(chanC);
   }
   qInstallMessageHandler(previous);
@@ -183,7 +183,7 @@ TEST_F(HeadlineTableModelTest, RepaintRowChangesThatRowOnly) {
   list.SelectNode(chanA);
   QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
   QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-  ASSERT_TRUE(list.SetRowState(1, kStateRead, store::Protection::kOverride));
+  ASSERT_TRUE(headlines.Commands().SetRowState(1, kStateRead, store::Protection::kOverride));
   ASSERT_EQ(changed.count(), 1);
   const QModelIndex topLeft = changed.at(0).at(0).value<QModelIndex>();
   const QModelIndex bottomRight = changed.at(0).at(1).value<QModelIndex>();
@@ -210,7 +210,7 @@ TEST_F(HeadlineTableModelTest, HundredThousandRowsAreDrawnOnDemand) {
   QCoreApplication::processEvents();
 
   EXPECT_EQ(model.rowCount(), kItems);
-  EXPECT_EQ(list.FocusedRow(), 0);
+  EXPECT_EQ(list.Selection().Focused(), 0);
   EXPECT_EQ(Cell(model, 0, present::kColumnTitle), QStringLiteral("item 0")) << "newest first";
   ASSERT_FALSE(model.askedRows.empty()) << "nothing was drawn";
   const int deepest = *std::max_element(model.askedRows.begin(), model.askedRows.end());

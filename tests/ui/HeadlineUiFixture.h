@@ -12,8 +12,8 @@
 
 #include "app/Resources.h"
 #include "platform/Files.h"
+#include "present/HeadlineAssembly.h"
 #include "present/HeadlineFakes.h"
-#include "present/HeadlineList.h"
 #include "present/KeywordListQuery.h"
 #include "support/ManualEventLoop.h"
 #include "support/ManualUiLock.h"
@@ -66,9 +66,9 @@ class HeadlineUiFixture : public ::testing::Test {
     chanA = Channel(group, "ChanA");
     chanB = Channel(group, "ChanB");
     chanC = Channel(tree.RootNode(), "ChanC");
-    list.SetWindowReady(true);
-    list.SetStartupFinished(true);
-    view.Attach(list, model);
+    headlines.SetWindowReady(true);
+    headlines.SetStartupFinished(true);
+    view.Attach(headlines, model);
     view.resize(640, 320);
   }
 
@@ -132,10 +132,11 @@ class HeadlineUiFixture : public ::testing::Test {
   present::testing::FakeRenderer renderer;
   present::testing::FakeOpener opener;
   present::KeywordListQuery query{settings};
-  present::HeadlineList list{present::HeadlineServices{states, editor, settings, loop, dialogs, searchCount, view,
-                                                       renderer, opener, query, lock, [] { return kNow; }}};
+  present::HeadlineAssembly headlines{present::HeadlineServices{
+      states, editor, settings, loop, dialogs, searchCount, view, renderer, opener, query, lock, [] { return kNow; }}};
+  present::HeadlineList& list = headlines.List();
   std::string systemFolder = WriteSystemFiles(folder.Path(), dialogs);
-  RecordingTableModel model{list, settings, systemFolder};
+  RecordingTableModel model{list, headlines.Filters(), settings, systemFolder};
   store::TTreeNodeExt* group = nullptr;
   store::TTreeNodeExt* chanA = nullptr;
   store::TTreeNodeExt* chanB = nullptr;

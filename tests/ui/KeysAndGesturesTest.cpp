@@ -235,7 +235,7 @@ TEST_F(KeysAndGesturesTest, ViewModePagesWithLeftAndRightOnTheSummary) {
   Activate(window);
   store::TTreeNodeExt* channel = opened.session.Tree().RootNode()->FirstChild();
   window.TreeView().SelectNode(channel);
-  present::PageState& page = window.Controller().Parts().Headlines.Page();
+  present::PageState& page = window.Controller().Parts().Headlines.List().Page();
   auto shownAt = [&](size_t first) {
     return ProcessUntil([&] {
       return page.PageStart == first && window.Browser().ShowsSummary() && !window.Browser().Busy() &&

@@ -63,7 +63,7 @@ class OfflineWindowTest : public testing::Test {
     store::TTreeNodeExt* channel = opened.session.Tree().RootNode()->FirstChild();
     opened.window.TreeView().SelectNode(channel);
     return ProcessUntil([&] {
-      const present::HeadlineList& list = opened.window.Controller().Parts().Headlines;
+      const present::HeadlineList& list = opened.window.Controller().Parts().Headlines.List();
       return list.SelectedNode() == channel && list.RowCount() == 2;
     });
   }
@@ -97,7 +97,7 @@ TEST_F(OfflineWindowTest, ASavedHeadlineShowsFromItsCopyWhenTheServerIsGone) {
   WindowOnFolder opened(dir, dialogs);
   MainWindow& window = opened.window;
   ASSERT_TRUE(SelectChannel(opened));
-  present::HeadlineList& list = window.Controller().Parts().Headlines;
+  present::HeadlineList& list = window.Controller().Parts().Headlines.List();
   const size_t row = RowTitled(list, "unread");
   store::TSiteRecord* item = list.Item(row);
   list.SelectRow(row, true);
@@ -165,7 +165,7 @@ TEST_F(OfflineWindowTest, PagesThatFailAreCountedAndLeaveNoFile) {
   WindowOnFolder opened(dir, dialogs);
   MainWindow& window = opened.window;
   ASSERT_TRUE(SelectChannel(opened));
-  present::HeadlineList& list = window.Controller().Parts().Headlines;
+  present::HeadlineList& list = window.Controller().Parts().Headlines.List();
   list.SelectRows({0, 1}, 0);
   ASSERT_TRUE(Trigger(window, "選択範囲をオフライン用に保存/解除"));
   ASSERT_TRUE(ProcessUntil([&] { return window.Controller().Parts().Offline.Saver().Working(); }));

@@ -130,7 +130,7 @@ TEST(SyncDockTest, TheWindowAnswersWhileTheListComesFromASilentServer) {
   tree.expand(root);
   tree.scrollTo(channel);
   QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(channel).center());
-  EXPECT_TRUE(ProcessUntil([&] { return controller.Parts().Headlines.RowCount() == 2; }));
+  EXPECT_TRUE(ProcessUntil([&] { return controller.Parts().Headlines.List().RowCount() == 2; }));
   EXPECT_TRUE(controller.Parts().Sync.Ftp().TransferRunning());
   EXPECT_TRUE(controller.Run().WaitingForList());
   EXPECT_FALSE(controller.Run().Running());

@@ -32,7 +32,7 @@ TEST_F(ToolbarBoxesTest, TheKeywordBoxNarrowsTheListTogglesWithCtrlYAndKeepsItsH
     WindowOnFolder opened(dir, dialogs);
     MainWindow& window = opened.window;
     window.show();
-    present::HeadlineList& list = window.Controller().Parts().Headlines;
+    present::HeadlineList& list = window.Controller().Parts().Headlines.List();
     store::TTreeNodeExt* channel = opened.session.Tree().RootNode()->FirstChild();
     window.TreeView().SelectNode(channel);
     ASSERT_TRUE(ProcessUntil([&] { return list.SelectedNode() == channel && list.RowCount() == 2; }));

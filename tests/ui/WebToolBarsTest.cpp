@@ -104,7 +104,7 @@ TEST_F(WebToolBarsTest, ALinkButtonOpensItsAddressWithTheSelectedHeadlineInANewT
   window.TreeView().SelectNode(channel);
   ASSERT_TRUE(ProcessUntil([&] {
     QWebEngineView* view = window.Browser().ActiveView();
-    return window.Controller().Parts().Headlines.SelectedNode() == channel && view != nullptr &&
+    return window.Controller().Parts().Headlines.List().SelectedNode() == channel && view != nullptr &&
            !window.Browser().Busy() &&
            RunScript(*view, QStringLiteral("document.body ? document.body.innerHTML : ''"))
                .toString()

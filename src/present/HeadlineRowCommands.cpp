@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The row commands of the headline list: state changes, the read timer, the leave rule
-// and deleting items.
+#include "present/HeadlineRowCommands.h"
+
 #include <algorithm>
 
-#include "present/HeadlineList.h"
 #include "store/TTreeNodeExt.h"
 #include "text/Literal.h"
 
@@ -14,35 +13,73 @@ namespace {
 const std::string kCrLf = "\r\n";
 
 // The end of the bulk questions, by action.
-std::string QuestionSuffix(int action) {
+std::string QuestionSuffix(store::BulkAction action) {
   switch (action) {
-    case store::kActionToRead:
+    case store::BulkAction::kToRead:
       return text::J("の［未読］を［既読］に変更しますか？");
-    case store::kActionToUnread:
+    case store::BulkAction::kToUnread:
       return text::J("の［既読］を［未読］に変更しますか？");
-    case store::kActionProtect:
+    case store::BulkAction::kProtect:
       return text::J("を［保護］に変更しますか？");
-    default:
-      return text::J("の［保護］を解除しますか？");
+    case store::BulkAction::kUnprotect:
+      break;
   }
+  return text::J("の［保護］を解除しますか？");
 }
 
-bool KnownAction(int action) {
-  return action >= store::kActionUnprotect && action <= store::kActionProtect;
+bool ViewMode(const settings::Settings& settings) {
+  return settings::ViewModeOf(settings.FormViewMode) == settings::ViewMode::kView;
 }
 
 }  // namespace
 
-bool HeadlineList::SetRowState(size_t row, uint8_t state, store::Protection protection, RowRepaint repaint) {
-  const bool changed = store::SetItemState(states_, Item(row), state, protection);
+HeadlineRowCommands::HeadlineRowCommands(HeadlineList& list, HeadlineStatus& status, const HeadlineServices& services,
+                                         const HeadlineWindowLife& life)
+    : list_(list),
+      status_(status),
+      states_(services.states),
+      store_(services.states.store),
+      editor_(services.editor),
+      settings_(services.settings),
+      dialogs_(services.dialogs),
+      searchCount_(services.searchCount),
+      view_(services.view),
+      life_(life) {
+  states_.AddObserver(this);
+  store_.Tree().AddObserver(this);
+}
+
+HeadlineRowCommands::~HeadlineRowCommands() {
+  store_.Tree().RemoveObserver(this);
+  states_.RemoveObserver(this);
+}
+
+void HeadlineRowCommands::ItemStateRequested(const store::TSiteRecord* item, uint8_t state) {
+  // Any explicit state change makes the read timer moot.
+  list_.Selection().StopReadTimer();
+  // Marking an item unread is a deliberate choice: leaving its node must not undo it.
+  if (item != nullptr && item->read != state && state == store::kStateUnread) lastShownNode_ = nullptr;
+}
+
+void HeadlineRowCommands::NodeRemoving(store::TTreeNodeExt* node) {
+  if (lastShownNode_ != nullptr && lastShownNode_->IsSameOrBelow(node)) lastShownNode_ = nullptr;
+}
+
+void HeadlineRowCommands::StatesChanged() {
+  searchCount_.Restart();
+  status_.Show();
+}
+
+bool HeadlineRowCommands::SetRowState(size_t row, uint8_t state, store::Protection protection, RowRepaint repaint) {
+  const bool changed = store::SetItemState(states_, list_.Item(row), state, protection);
   if (changed && repaint == RowRepaint::kNow) view_.RepaintRow(row);
   return changed;
 }
 
-void HeadlineList::ToggleRowState(bool forward) {
-  if (ErrorLogSelected() || selection_.Focused() < 0) return;
-  const size_t row = static_cast<size_t>(selection_.Focused());
-  const store::TSiteRecord* item = Item(row);
+void HeadlineRowCommands::ToggleRowState(bool forward) {
+  if (list_.ErrorLogSelected() || list_.Selection().Focused() < 0) return;
+  const size_t row = static_cast<size_t>(list_.Selection().Focused());
+  const store::TSiteRecord* item = list_.Item(row);
   if (item == nullptr) return;
   // Forward runs unread → read → protected → unread, backward the other way round. An
   // unknown state counts as unread.
@@ -50,102 +87,95 @@ void HeadlineList::ToggleRowState(bool forward) {
   static constexpr uint8_t kBackward[] = {store::kStateProtected, store::kStateUnread, store::kStateRead};
   const uint8_t current = item->read <= store::kStateProtected ? item->read : store::kStateUnread;
   const uint8_t next = forward ? kForward[current] : kBackward[current];
-  if (SetRowState(row, next, store::Protection::kOverride)) {
-    searchCount_.Restart();
-    StatusText();
-  }
+  if (SetRowState(row, next, store::Protection::kOverride)) StatesChanged();
 }
 
-void HeadlineList::ApplyToRows(const std::vector<size_t>& rows, int action) {
+void HeadlineRowCommands::ApplyToRows(const std::vector<size_t>& rows, store::BulkAction action) {
   // From the last row to the first, deselecting each, as the list has always done it.
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
     const size_t row = *it;
-    if (const store::TSiteRecord* item = Item(row)) {
+    if (const store::TSiteRecord* item = list_.Item(row)) {
       if (std::optional<uint8_t> target = store::BulkTargetState(action, item->read)) {
         SetRowState(row, *target, store::Protection::kOverride);
       }
     }
-    selection_.Deselect(row);
+    list_.Selection().Deselect(row);
   }
 }
 
-void HeadlineList::MarkSelectedRows(int action) {
-  if (ErrorLogSelected() || !KnownAction(action) || selection_.Count() == 0) return;
-  if (selection_.Count() == 1) {
-    const int row = CommandRow();
-    const store::TSiteRecord* item = Item(static_cast<size_t>(row));
+void HeadlineRowCommands::MarkSelectedRows(store::BulkAction action) {
+  if (list_.ErrorLogSelected() || list_.Selection().Count() == 0) return;
+  if (list_.Selection().Count() == 1) {
+    const int row = list_.Selection().CommandRow();
+    const store::TSiteRecord* item = list_.Item(static_cast<size_t>(row));
     std::optional<uint8_t> target = store::DirectTargetState(action, item->read);
     if (target.has_value() && SetRowState(static_cast<size_t>(row), *target, store::Protection::kOverride)) {
-      searchCount_.Restart();
-      StatusText();
+      StatesChanged();
     }
     return;
   }
   searchCount_.Stop();
-  ApplyToRows(selection_.SelectedRows(), action);
+  ApplyToRows(list_.Selection().SelectedRows(), action);
   view_.SelectionChanged();
-  searchCount_.Restart();
-  StatusText();
+  StatesChanged();
 }
 
-void HeadlineList::MarkAllRows(int action) {
-  if (ErrorLogSelected() || !KnownAction(action)) return;
+void HeadlineRowCommands::MarkAllRows(store::BulkAction action) {
+  if (list_.ErrorLogSelected()) return;
   if (settings_.DialogQues &&
       !dialogs_.AskYesCancel(text::J("全て") + QuestionSuffix(action), platform::MessageType::kConfirmation,
                              platform::DefaultAnswer::kYes)) {
     return;
   }
   searchCount_.Stop();
-  const int focused = selection_.Focused();
-  std::vector<size_t> rows(rows_.size());
+  const int focused = list_.Selection().Focused();
+  std::vector<size_t> rows(list_.RowCount());
   for (size_t row = 0; row < rows.size(); ++row) rows[row] = row;
   ApplyToRows(rows, action);
-  if (ViewMode()) {
-    ShowNode(selectedNode_, true);
+  if (ViewMode(settings_)) {
+    list_.ShowNode(list_.SelectedNode(), true);
   } else {
-    if (focused >= 0) SelectRow(static_cast<size_t>(focused));
+    if (focused >= 0) list_.SelectRow(static_cast<size_t>(focused));
     view_.SelectionChanged();
     view_.FocusList();
   }
-  searchCount_.Restart();
-  StatusText();
+  StatesChanged();
 }
 
-void HeadlineList::MarkBelowNode(int action) {
-  if (selectedNode_ == nullptr || ErrorLogSelected() || !KnownAction(action)) return;
+void HeadlineRowCommands::MarkBelowNode(store::BulkAction action) {
+  if (list_.SelectedNode() == nullptr || list_.ErrorLogSelected()) return;
   if (settings_.DialogQues &&
       !dialogs_.AskYesCancel(text::J("選択項目より下") + QuestionSuffix(action), platform::MessageType::kConfirmation,
                              platform::DefaultAnswer::kYes)) {
     return;
   }
   searchCount_.Stop();
-  store::ApplyBulkActionBelow(states_, selectedNode_, action);
-  ShowNode(selectedNode_, true);
-  searchCount_.Restart();
-  StatusText();
+  store::ApplyBulkActionBelow(states_, list_.SelectedNode(), action);
+  list_.ShowNode(list_.SelectedNode(), true);
+  StatesChanged();
 }
 
-void HeadlineList::StartReadTimer(bool onEnter) {
-  if (!startupFinished_) {
-    selection_.StopReadTimer();
+void HeadlineRowCommands::StartReadTimer(bool onEnter) {
+  if (!life_.startupFinished) {
+    list_.Selection().StopReadTimer();
     return;
   }
   const bool listFocused = view_.Focus() == FocusArea::kList;
-  if (selection_.StartReadTimer(settings_.KidokuTime, listDisplayDelay_, listFocused, onEnter)) ReadTimerFired();
+  if (list_.Selection().StartReadTimer(settings_.KidokuTime, list_.ListDisplayDelay(), listFocused, onEnter))
+    ReadTimerFired();
 }
 
-void HeadlineList::ReadTimerFired() {
-  if (ErrorLogSelected()) return;
-  selection_.StopReadTimer();
-  if (view_.Focus() != FocusArea::kList || selection_.Count() != 1) return;
-  const int row = CommandRow();
+void HeadlineRowCommands::ReadTimerFired() {
+  if (list_.ErrorLogSelected()) return;
+  list_.Selection().StopReadTimer();
+  if (view_.Focus() != FocusArea::kList || list_.Selection().Count() != 1) return;
+  const int row = list_.Selection().CommandRow();
   if (row >= 0 && SetRowState(static_cast<size_t>(row), store::kStateRead, store::Protection::kKeep)) {
-    searchCount_.Restart();
-    StatusText();
+    StatesChanged();
   }
 }
 
-void HeadlineList::LeaveNode(store::TTreeNodeExt* newNode) {
+void HeadlineRowCommands::LeaveNode(store::TTreeNodeExt* newNode) {
   if (leaveSuspended_) return;
   store::TTreeNodeExt* last = lastShownNode_;
   const bool departure = last != nullptr && last != newNode &&
@@ -158,19 +188,19 @@ void HeadlineList::LeaveNode(store::TTreeNodeExt* newNode) {
     if (last != store_.Tree().RootNode() && markableKind && (readChange == 1 || readChange == 2) &&
         (kind != store::kKindGroup || readChange == 2) && last->UnreadTotal() > 0) {
       searchCount_.Stop();
-      for (size_t row = 0; row < rows_.size(); ++row) {
-        if (rows_[row]->read == store::kStateUnread)
+      for (size_t row = 0; row < list_.RowCount(); ++row) {
+        if (list_.Item(row)->read == store::kStateUnread)
           SetRowState(row, store::kStateRead, store::Protection::kOverride, RowRepaint::kLater);
       }
-      view_.RowsReset(rows_.size());
+      view_.RowsReset(list_.RowCount());
       searchCount_.Restart();
     }
   }
   lastShownNode_ = newNode;
 }
 
-bool HeadlineList::DeleteRowItem(size_t row, bool allowProtected) {
-  store::TSiteRecord* item = Item(row);
+bool HeadlineRowCommands::DeleteRowItem(size_t row, bool allowProtected) {
+  store::TSiteRecord* item = list_.Item(row);
   if (item == nullptr || item->Owner == nullptr) return false;
   if (item->read == store::kStateProtected && !allowProtected) return false;
   store::TSiteList& owner = *item->Owner;
@@ -178,34 +208,20 @@ bool HeadlineList::DeleteRowItem(size_t row, bool allowProtected) {
   if (index < 0) return false;
   // The duplicate list may refer to the item: it goes before the item does.
   store_.DiscardDupList();
-  if (item->read == store::kStateUnread) --unreadInList_;
-  for (store::TSiteRecord*& entry : page_.PageList) {
-    if (entry == item) entry = nullptr;
-  }
-  selection_.ForgetSelectedItem(item);
-  rows_[row] = nullptr;
+  list_.ForgetRow(row);
   store_.DeleteItemFromChannel(owner, static_cast<size_t>(index));
   return true;
 }
 
-bool HeadlineList::DeleteRow(size_t row, bool allowProtected) {
-  if (!DeleteRowItem(row, allowProtected)) return false;
-  const int focused = selection_.Focused();
-  const size_t position = RemoveEmptyRows(focused >= 0 ? static_cast<size_t>(focused) : 0);
-  selection_.SetFocused(focused >= 0 && position < rows_.size() ? static_cast<int>(position) : -1);
-  view_.RowsReset(rows_.size());
-  return true;
-}
-
-void HeadlineList::DeleteSelectedRows() {
+void HeadlineRowCommands::DeleteSelectedRows() {
   store::TTreeNodeExt* errorLog = store_.Tree().ErrorLogNode();
-  if (errorLog != nullptr && selectedNode_ == errorLog) {
+  if (errorLog != nullptr && list_.SelectedNode() == errorLog) {
     editor_.DeleteNode(errorLog);
     return;
   }
-  if (selection_.Focused() < 0 || selection_.Count() == 0) return;
+  if (list_.Selection().Focused() < 0 || list_.Selection().Count() == 0) return;
   const std::string prefix = text::J("最近の記事の場合は更新時に再読込される場合があります。") + kCrLf;
-  const bool single = selection_.Count() == 1;
+  const bool single = list_.Selection().Count() == 1;
   const std::string question = single
                                    ? prefix + kCrLf + text::J("選択されているヘッドラインリストの記事を削除しますか？")
                                    : prefix + text::J("［保護］されている記事は削除されません。") + kCrLf + kCrLf +
@@ -216,20 +232,19 @@ void HeadlineList::DeleteSelectedRows() {
   }
   searchCount_.Stop();
   bool deleted = false;
-  const std::vector<size_t> selected = selection_.SelectedRows();
+  const std::vector<size_t> selected = list_.Selection().SelectedRows();
   for (auto row = selected.rbegin(); row != selected.rend(); ++row) deleted = DeleteRowItem(*row, single) || deleted;
-  const size_t position = RemoveEmptyRows(static_cast<size_t>(selection_.Focused()));
-  selection_.SetFocused(-1);
-  view_.RowsReset(rows_.size());
+  const size_t position = list_.RemoveEmptyRows(static_cast<size_t>(list_.Selection().Focused()));
+  list_.Selection().SetFocused(-1);
+  view_.RowsReset(list_.RowCount());
   if (deleted) {
-    if (rows_.empty()) {
-      ShowNode(selectedNode_, true);
+    if (list_.RowCount() == 0) {
+      list_.ShowNode(list_.SelectedNode(), true);
     } else {
-      SelectRow(std::min(position, rows_.size() - 1));
+      list_.SelectRow(std::min(position, list_.RowCount() - 1));
     }
   }
-  searchCount_.Restart();
-  StatusText();
+  StatesChanged();
 }
 
 }  // namespace present
