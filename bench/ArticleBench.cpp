@@ -18,7 +18,7 @@
 
 #include "BenchData.h"
 #include "platform/PlainEventLoop.h"
-#include "shell/ComposerProcess.h"
+#include "shell/offline/ComposerProcess.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "text/Convert.h"

@@ -9,6 +9,33 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND PLOVER_WARNINGS -Wno-restrict)
 endif()
 
+# plover_check_headers(<folder> LINK ...)
+# Every header of src/<folder>/ compiled on its own, twice in one file: a header that
+# leans on what its includer happened to include before it, or that lacks its guard,
+# fails here instead of in the next file that uses it. The target plover_headers_alone
+# builds them all (tools/check does); LINK names the libraries whose include folders and
+# settings the headers need.
+add_custom_target(plover_headers_alone)
+function(plover_check_headers name)
+  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(sources)
+  foreach(header IN LISTS headers)
+    string(MAKE_C_IDENTIFIER ${header} id)
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/headers_alone/${id}.cpp)
+    file(CONFIGURE OUTPUT ${out} CONTENT "#include \"${header}\"\n#include \"${header}\"\n")
+    list(APPEND sources ${out})
+  endforeach()
+  if(NOT sources)
+    return()
+  endif()
+  add_library(plover_${name}_headers OBJECT EXCLUDE_FROM_ALL ${sources})
+  target_compile_options(plover_${name}_headers PRIVATE ${PLOVER_WARNINGS})
+  target_link_libraries(plover_${name}_headers PRIVATE ${ARG_LINK})
+  set_target_properties(plover_${name}_headers PROPERTIES AUTOMOC OFF)
+  add_dependencies(plover_headers_alone plover_${name}_headers)
+endfunction()
+
 # plover_library(<folder> SOURCES ... DEPENDS ...)
 # Makes the static library plover_<folder>; its headers are included as "<folder>/Name.h".
 function(plover_library name)
@@ -20,6 +47,7 @@ function(plover_library name)
   target_include_directories(plover_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(plover_${name} PRIVATE ${PLOVER_WARNINGS})
   target_link_libraries(plover_${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
+  plover_check_headers(${name} LINK plover_${name} ${ARG_PRIVATE_DEPENDS})
 endfunction()
 
 # plover_test(<folder> SOURCES ... DEPENDS ...)

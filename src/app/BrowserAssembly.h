@@ -8,12 +8,12 @@
 #include "platform/EventLoop.h"
 #include "platform/Process.h"
 #include "settings/Settings.h"
-#include "shell/BrowserTabs.h"
-#include "shell/BrowsingHistory.h"
-#include "shell/DesktopOpener.h"
-#include "shell/OfflineCopies.h"
-#include "shell/OtherBrowser.h"
-#include "shell/SummaryDisplay.h"
+#include "shell/navigation/SummaryDisplay.h"
+#include "shell/offline/OfflineCopies.h"
+#include "shell/tabs/BrowserTabs.h"
+#include "shell/tabs/BrowsingHistory.h"
+#include "shell/tools/DesktopOpener.h"
+#include "shell/tools/OtherBrowser.h"
 #include "store/ChannelTree.h"
 
 namespace app {

@@ -9,7 +9,7 @@
 #include "present/HeadlineList.h"
 #include "present/HeadlineStatus.h"
 #include "settings/Settings.h"
-#include "shell/FullTextFetch.h"
+#include "shell/reading/FullTextFetch.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/SystemFacts.h"
 #include "platform/Files.h"
-#include "shell/KeyHelp.h"
+#include "shell/keys/KeyHelp.h"
 #include "text/Convert.h"
 #include "text/Literal.h"
 

@@ -6,7 +6,7 @@
 #include "app/RepairWindow.h"
 #include "app/SearchEngineReset.h"
 #include "app/private/DefaultListOffer.h"
-#include "shell/BrowserSettings.h"
+#include "shell/navigation/BrowserSettings.h"
 
 namespace app {
 

@@ -16,7 +16,7 @@
 #include "app/ShellCommands.h"
 #include "app/Startup.h"
 #include "fetch/UpdateScheduler.h"
-#include "shell/HeadlinePageCommands.h"
+#include "shell/pages/HeadlinePageCommands.h"
 #include "store/journal/DataRepair.h"
 
 namespace app {

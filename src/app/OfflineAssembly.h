@@ -11,13 +11,13 @@
 #include "platform/EventLoop.h"
 #include "platform/UiLock.h"
 #include "present/HeadlineAssembly.h"
-#include "shell/BrowserTabs.h"
-#include "shell/DesktopOpener.h"
-#include "shell/FullTextFetch.h"
-#include "shell/HeadlinePageCommands.h"
-#include "shell/MediaCommands.h"
-#include "shell/OfflineCommands.h"
-#include "shell/OfflineSaver.h"
+#include "shell/offline/OfflineCommands.h"
+#include "shell/offline/OfflineSaver.h"
+#include "shell/pages/HeadlinePageCommands.h"
+#include "shell/reading/FullTextFetch.h"
+#include "shell/tabs/BrowserTabs.h"
+#include "shell/tools/DesktopOpener.h"
+#include "shell/tools/MediaCommands.h"
 
 namespace app {
 

@@ -7,8 +7,8 @@
 #include "platform/UiLock.h"
 #include "present/HeadlineList.h"
 #include "present/HeadlineStatus.h"
-#include "shell/HeadlinePageCommands.h"
-#include "shell/OfflineSaver.h"
+#include "shell/offline/OfflineSaver.h"
+#include "shell/pages/HeadlinePageCommands.h"
 
 namespace app {
 

@@ -14,7 +14,7 @@
 #include "app/UpdateAssembly.h"
 #include "fetch/UpdateScheduler.h"
 #include "present/HeadlineList.h"
-#include "shell/BrowserTabs.h"
+#include "shell/tabs/BrowserTabs.h"
 #include "store/SearchCountControl.h"
 
 namespace app {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/SettingsEffects.h"
 
-#include "shell/BrowserSettings.h"
+#include "shell/navigation/BrowserSettings.h"
 
 namespace app {
 

@@ -8,7 +8,7 @@
 
 #include "app/WindowAppearance.h"
 #include "settings/Settings.h"
-#include "shell/OtherBrowser.h"
+#include "shell/tools/OtherBrowser.h"
 #include "store/ChannelTree.h"
 
 namespace app {

@@ -12,10 +12,10 @@
 #include "present/HeadlineAssembly.h"
 #include "present/SummaryPages.h"
 #include "settings/Settings.h"
-#include "shell/BrowserTabs.h"
-#include "shell/FocusCycle.h"
-#include "shell/OtherBrowser.h"
-#include "shell/ShellCommand.h"
+#include "shell/keys/FocusCycle.h"
+#include "shell/keys/ShellCommand.h"
+#include "shell/tabs/BrowserTabs.h"
+#include "shell/tools/OtherBrowser.h"
 #include "store/TreeEditor.h"
 
 namespace shell {

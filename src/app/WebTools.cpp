@@ -3,7 +3,7 @@
 
 #include <ctime>
 
-#include "shell/SecureAddressCheck.h"
+#include "shell/navigation/SecureAddressCheck.h"
 #include "text/Cut.h"
 #include "text/Literal.h"
 

@@ -13,11 +13,11 @@
 #include "settings/CustomLists.h"
 #include "settings/SaveAllHost.h"
 #include "settings/Settings.h"
-#include "shell/BrowserTabs.h"
-#include "shell/KeywordMarks.h"
-#include "shell/OtherBrowser.h"
-#include "shell/ToolRunner.h"
-#include "shell/WebServiceCommands.h"
+#include "shell/pages/KeywordMarks.h"
+#include "shell/tabs/BrowserTabs.h"
+#include "shell/tools/OtherBrowser.h"
+#include "shell/tools/ToolRunner.h"
+#include "shell/tools/WebServiceCommands.h"
 
 namespace app {
 

@@ -8,7 +8,7 @@
 #include "cli/Commands.h"
 #include "platform/InterruptWatch.h"
 #include "platform/PlainEventLoop.h"
-#include "shell/FullTextFetch.h"
+#include "shell/reading/FullTextFetch.h"
 
 namespace cli {
 

@@ -16,7 +16,7 @@
 #include "cli/OpenedFolder.h"
 #include "cli/Output.h"
 #include "platform/InterruptWatch.h"
-#include "shell/ComposerProcess.h"
+#include "shell/offline/ComposerProcess.h"
 #include "store/LocalClock.h"
 #include "text/Convert.h"
 #include "text/Literal.h"

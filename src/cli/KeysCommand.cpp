@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "cli/Commands.h"
-#include "shell/KeyReference.h"
+#include "shell/keys/KeyReference.h"
 
 namespace cli {
 

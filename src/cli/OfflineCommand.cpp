@@ -13,9 +13,9 @@
 #include "cli/OpenedFolder.h"
 #include "cli/Output.h"
 #include "platform/InterruptWatch.h"
-#include "shell/ComposerProcess.h"
-#include "shell/OfflineCommands.h"
-#include "shell/OfflineSaver.h"
+#include "shell/offline/ComposerProcess.h"
+#include "shell/offline/OfflineCommands.h"
+#include "shell/offline/OfflineSaver.h"
 #include "text/Convert.h"
 #include "text/Literal.h"
 

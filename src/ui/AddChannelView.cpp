@@ -7,7 +7,7 @@
 #include "app/RegistrationAssembly.h"
 #include "app/ViewModes.h"
 #include "settings/Settings.h"
-#include "shell/BrowserTabs.h"
+#include "shell/tabs/BrowserTabs.h"
 #include "ui/BrowserPane.h"
 #include "ui/ChannelTreePane.h"
 #include "ui/ChannelTreeView.h"

@@ -12,7 +12,7 @@
 
 #include "app/ViewModes.h"
 #include "settings/Settings.h"
-#include "shell/BrowserTabs.h"
+#include "shell/tabs/BrowserTabs.h"
 #include "ui/BrowserEngine.h"
 #include "ui/PageScheme.h"
 #include "ui/QtText.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "present/PageDisplay.h"
-#include "shell/BrowserTabsHost.h"
-#include "shell/HeadlinePageCommands.h"
-#include "shell/SummaryDisplay.h"
+#include "shell/navigation/SummaryDisplay.h"
+#include "shell/pages/HeadlinePageCommands.h"
+#include "shell/tabs/BrowserTabsHost.h"
 #include "ui/HeadlineBrowserPane.h"
 
 class QWebEngineView;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/ArchiveComposer.h"
+#include "shell/offline/ArchiveComposer.h"
 
 namespace ui {
 

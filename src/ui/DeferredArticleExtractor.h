@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "shell/ArticleExtractor.h"
+#include "shell/reading/ArticleExtractor.h"
 
 namespace ui {
 

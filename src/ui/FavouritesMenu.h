@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/BrowserBookmarks.h"
-#include "shell/Favourites.h"
-#include "shell/ShellCommand.h"
+#include "shell/favourites/Favourites.h"
+#include "shell/keys/ShellCommand.h"
 
 class QMainWindow;
 class QMenu;

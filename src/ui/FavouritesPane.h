@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/Favourites.h"
+#include "shell/favourites/Favourites.h"
 
 class QFileSystemWatcher;
 class QTimer;

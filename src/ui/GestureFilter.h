@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "shell/MouseGestures.h"
+#include "shell/keys/MouseGestures.h"
 
 class QLabel;
 class QMouseEvent;

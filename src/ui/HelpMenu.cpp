@@ -9,7 +9,7 @@
 
 #include "app/HelpCommands.h"
 #include "platform/Dialogs.h"
-#include "shell/BrowserTabs.h"
+#include "shell/tabs/BrowserTabs.h"
 #include "ui/QtText.h"
 
 namespace ui {

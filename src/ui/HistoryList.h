@@ -4,7 +4,7 @@
 #include <QListWidget>
 #include <memory>
 
-#include "shell/BrowsingHistory.h"
+#include "shell/tabs/BrowsingHistory.h"
 
 class QMenu;
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "app/ShellCommands.h"
-#include "shell/KeyTables.h"
+#include "shell/keys/KeyTables.h"
 
 class QKeyEvent;
 class QMainWindow;

@@ -6,8 +6,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "shell/MediaCommands.h"
-#include "shell/OfflineSaver.h"
+#include "shell/offline/OfflineSaver.h"
+#include "shell/tools/MediaCommands.h"
 #include "ui/QtText.h"
 
 namespace ui {

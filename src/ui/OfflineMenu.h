@@ -4,7 +4,7 @@
 #include <QObject>
 #include <functional>
 
-#include "shell/OfflineCommands.h"
+#include "shell/offline/OfflineCommands.h"
 
 class QAction;
 class QMainWindow;

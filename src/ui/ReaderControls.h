@@ -4,7 +4,7 @@
 #include <QObject>
 #include <string>
 
-#include "shell/ReadingMode.h"
+#include "shell/reading/ReadingMode.h"
 
 class QAction;
 class QMainWindow;

@@ -9,7 +9,7 @@
 
 #include "app/SettingsAssembly.h"
 #include "app/SettingsEffects.h"
-#include "shell/BrowserTabs.h"
+#include "shell/tabs/BrowserTabs.h"
 #include "ui/BrowserEngine.h"
 #include "ui/BrowserPane.h"
 #include "ui/ChannelTreePane.h"

@@ -6,7 +6,7 @@
 
 #include "app/MainController.h"
 #include "app/ShellCommands.h"
-#include "shell/Favourites.h"
+#include "shell/favourites/Favourites.h"
 
 class QAction;
 class QComboBox;

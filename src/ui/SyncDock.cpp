@@ -21,8 +21,8 @@
 
 #include "app/SyncCommands.h"
 #include "settings/Settings.h"
-#include "shell/BrowserTabs.h"
-#include "shell/FeedDiscovery.h"
+#include "shell/tabs/BrowserTabs.h"
+#include "shell/tabs/FeedDiscovery.h"
 #include "ui/ChannelTreeView.h"
 #include "ui/QtText.h"
 

@@ -8,7 +8,7 @@
 #include <QUrl>
 #include <string>
 
-#include "shell/ArchiveComposer.h"
+#include "shell/offline/ArchiveComposer.h"
 
 class QWebEngineDownloadRequest;
 class QWebEngineLoadingInfo;

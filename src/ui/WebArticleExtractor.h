@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/ArticleExtractor.h"
+#include "shell/reading/ArticleExtractor.h"
 
 class QWebEngineLoadingInfo;
 class QWebEnginePage;

@@ -19,10 +19,10 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
-#include "shell/BrowserSettings.h"
-#include "shell/BrowserTabs.h"
-#include "shell/PageAddress.h"
-#include "shell/ViewSecurity.h"
+#include "shell/navigation/BrowserSettings.h"
+#include "shell/navigation/PageAddress.h"
+#include "shell/navigation/ViewSecurity.h"
+#include "shell/tabs/BrowserTabs.h"
 #include "ui/BrowserEngine.h"
 #include "ui/QtText.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "settings/Settings.h"
-#include "shell/BrowserTabsView.h"
+#include "shell/tabs/BrowserTabsView.h"
 
 class QStackedWidget;
 class QTabBar;

@@ -7,8 +7,8 @@
 
 #include "app/DataSession.h"
 #include "app/ShellCommands.h"
-#include "shell/KeyTables.h"
-#include "shell/ReadingMode.h"
+#include "shell/keys/KeyTables.h"
+#include "shell/reading/ReadingMode.h"
 
 class QComboBox;
 class QMainWindow;

@@ -11,9 +11,9 @@
 #include "fetch/UpdateRunView.h"
 #include "present/HeadlineFakes.h"
 #include "settings/SaveAllHost.h"
-#include "shell/BrowserTabsHost.h"
-#include "shell/PageCommands.h"
 #include "shell/TabsFakes.h"
+#include "shell/pages/PageCommands.h"
+#include "shell/tabs/BrowserTabsHost.h"
 #include "store/TreeEditHost.h"
 #include "support/ManualUiLock.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/DataSession.h"
-#include "shell/OfflineCopyName.h"
+#include "shell/offline/OfflineCopyName.h"
 #include "support/ManualEventLoop.h"
 #include "support/ProgramRun.h"
 #include "support/ScriptedDialogs.h"

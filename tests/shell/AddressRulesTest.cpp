@@ -7,9 +7,9 @@
 
 #include "TabsFakes.h"
 #include "settings/Settings.h"
-#include "shell/OtherBrowser.h"
-#include "shell/PageAddress.h"
-#include "shell/SecureAddressCheck.h"
+#include "shell/navigation/PageAddress.h"
+#include "shell/navigation/SecureAddressCheck.h"
+#include "shell/tools/OtherBrowser.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "text/Literal.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "shell/ArticleExtractor.h"
+#include "shell/reading/ArticleExtractor.h"
 #include "text/Literal.h"
 
 namespace shell {

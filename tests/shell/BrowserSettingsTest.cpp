@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "shell/BrowserSettings.h"
+#include "shell/navigation/BrowserSettings.h"
 #include "text/Literal.h"
 
 namespace shell {

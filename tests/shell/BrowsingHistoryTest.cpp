@@ -9,7 +9,7 @@
 #include "RecordingOpener.h"
 #include "TabsFixture.h"
 #include "platform/Files.h"
-#include "shell/BrowsingHistory.h"
+#include "shell/tabs/BrowsingHistory.h"
 #include "support/ManualEventLoop.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/PlainEventLoop.h"
-#include "shell/ComposerProcess.h"
-#include "shell/ComposerProtocol.h"
+#include "shell/offline/ComposerProcess.h"
+#include "shell/offline/ComposerProtocol.h"
 #include "support/TempDir.h"
 #include "text/Literal.h"
 

@@ -11,7 +11,7 @@
 #include "platform/BrowserBookmarks.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "shell/Favourites.h"
+#include "shell/favourites/Favourites.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "text/Literal.h"

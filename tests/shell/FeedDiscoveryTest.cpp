@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "TabsFixture.h"
-#include "shell/FeedDiscovery.h"
+#include "shell/tabs/FeedDiscovery.h"
 #include "text/Literal.h"
 
 namespace shell::testing {

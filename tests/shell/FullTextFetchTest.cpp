@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "present/HeadlineFixture.h"
-#include "shell/FullTextFetch.h"
+#include "shell/reading/FullTextFetch.h"
 #include "store/TSiteList.h"
 #include "text/Literal.h"
 

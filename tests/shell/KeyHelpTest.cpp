@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/KeyHelp.h"
-#include "shell/KeyTables.h"
+#include "shell/keys/KeyHelp.h"
+#include "shell/keys/KeyTables.h"
 
 namespace shell {
 namespace {

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "shell/KeyReference.h"
+#include "shell/keys/KeyReference.h"
 #include "support/TempDir.h"
 
 namespace shell::testing {

@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "shell/FocusCycle.h"
-#include "shell/KeyTables.h"
+#include "shell/keys/FocusCycle.h"
+#include "shell/keys/KeyTables.h"
 
 namespace shell::testing {
 namespace {

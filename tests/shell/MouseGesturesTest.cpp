@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/MouseGestures.h"
+#include "shell/keys/MouseGestures.h"
 #include "text/Literal.h"
 
 namespace shell::testing {

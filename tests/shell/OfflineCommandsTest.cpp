@@ -10,11 +10,11 @@
 #include "OfflineFakes.h"
 #include "TabsFakes.h"
 #include "present/HeadlineFixture.h"
-#include "shell/BrowserTabs.h"
-#include "shell/MediaCommands.h"
-#include "shell/OfflineCommands.h"
-#include "shell/OfflineCopies.h"
-#include "shell/OfflineCopyName.h"
+#include "shell/offline/OfflineCommands.h"
+#include "shell/offline/OfflineCopies.h"
+#include "shell/offline/OfflineCopyName.h"
+#include "shell/tabs/BrowserTabs.h"
+#include "shell/tools/MediaCommands.h"
 #include "text/Literal.h"
 
 namespace shell {

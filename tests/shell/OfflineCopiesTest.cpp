@@ -8,8 +8,8 @@
 #include <ctime>
 #include <string>
 
-#include "shell/OfflineCopies.h"
-#include "shell/OfflineCopyName.h"
+#include "shell/offline/OfflineCopies.h"
+#include "shell/offline/OfflineCopyName.h"
 #include "store/LocalClock.h"
 #include "store/TSiteList.h"
 #include "store/TTreeNodeExt.h"

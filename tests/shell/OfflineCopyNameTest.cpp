@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-#include "shell/OfflineCopyName.h"
+#include "shell/offline/OfflineCopyName.h"
 #include "text/Literal.h"
 
 namespace shell {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/ArchiveComposer.h"
-#include "shell/OfflineSaver.h"
+#include "shell/offline/ArchiveComposer.h"
+#include "shell/offline/OfflineSaver.h"
 
 namespace shell::testing {
 

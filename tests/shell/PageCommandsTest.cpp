@@ -9,7 +9,7 @@
 #include "platform/Process.h"
 #include "present/HeadlineFixture.h"
 #include "present/Styles.h"
-#include "shell/HeadlinePageCommands.h"
+#include "shell/pages/HeadlinePageCommands.h"
 
 namespace shell {
 namespace {

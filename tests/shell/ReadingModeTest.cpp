@@ -11,8 +11,8 @@
 
 #include "present/PreparedStyle.h"
 #include "settings/Settings.h"
-#include "shell/ReaderPage.h"
-#include "shell/ReadingMode.h"
+#include "shell/reading/ReaderPage.h"
+#include "shell/reading/ReadingMode.h"
 #include "text/Convert.h"
 #include "text/Literal.h"
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "shell/ScrapFolder.h"
+#include "shell/offline/ScrapFolder.h"
 #include "text/Literal.h"
 
 namespace shell {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A new headline page goes into the active tab, except where that tab keeps its site.
 #include "TabsFixture.h"
-#include "shell/SummaryDisplay.h"
+#include "shell/navigation/SummaryDisplay.h"
 
 namespace shell::testing {
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "TabsFixture.h"
-#include "shell/BrowsingHistory.h"
-#include "shell/private/TabFile.h"
+#include "shell/tabs/BrowsingHistory.h"
+#include "shell/tabs/private/TabFile.h"
 #include "support/TrailChars.h"
 #include "text/Literal.h"
 

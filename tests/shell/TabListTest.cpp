@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TabsFixture.h"
-#include "shell/private/TabCaption.h"
+#include "shell/tabs/private/TabCaption.h"
 #include "text/Literal.h"
 
 namespace shell::testing {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "platform/Process.h"
-#include "shell/BrowserTabsHost.h"
-#include "shell/BrowserTabsView.h"
-#include "shell/OfflineCopyLookup.h"
-#include "shell/PageCommands.h"
+#include "shell/offline/OfflineCopyLookup.h"
+#include "shell/pages/PageCommands.h"
+#include "shell/tabs/BrowserTabsHost.h"
+#include "shell/tabs/BrowserTabsView.h"
 
 namespace shell::testing {
 

@@ -9,9 +9,9 @@
 
 #include "TabsFakes.h"
 #include "settings/Settings.h"
-#include "shell/BrowserTabs.h"
-#include "shell/OtherBrowser.h"
-#include "shell/PageAddress.h"
+#include "shell/navigation/PageAddress.h"
+#include "shell/tabs/BrowserTabs.h"
+#include "shell/tools/OtherBrowser.h"
 #include "support/ManualEventLoop.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"

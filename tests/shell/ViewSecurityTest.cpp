@@ -3,7 +3,7 @@
 // secure mode is on.
 #include <gtest/gtest.h>
 
-#include "shell/ViewSecurity.h"
+#include "shell/navigation/ViewSecurity.h"
 
 namespace shell {
 namespace {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "shell/WebArchiveFile.h"
-#include "shell/private/Mime.h"
+#include "shell/offline/WebArchiveFile.h"
+#include "shell/offline/private/Mime.h"
 
 namespace shell {
 namespace {

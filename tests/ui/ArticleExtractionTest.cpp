@@ -15,7 +15,7 @@
 #include "ArticlePages.h"
 #include "WindowFixture.h"
 #include "platform/PlainEventLoop.h"
-#include "shell/ComposerProcess.h"
+#include "shell/offline/ComposerProcess.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "text/Convert.h"

@@ -13,8 +13,8 @@
 #include <QWebEngineView>
 
 #include "WindowFixture.h"
-#include "shell/BrowserTabs.h"
-#include "shell/PageAddress.h"
+#include "shell/navigation/PageAddress.h"
+#include "shell/tabs/BrowserTabs.h"
 #include "ui/BrowserEngine.h"
 #include "ui/BrowserPane.h"
 #include "ui/HeadlineListView.h"

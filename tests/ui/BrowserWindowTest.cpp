@@ -7,8 +7,8 @@
 #include <QWebEngineView>
 
 #include "WindowFixture.h"
-#include "shell/BrowserTabs.h"
-#include "shell/PageAddress.h"
+#include "shell/navigation/PageAddress.h"
+#include "shell/tabs/BrowserTabs.h"
 #include "support/LoopbackServer.h"
 #include "ui/BrowserPane.h"
 #include "ui/ChannelTreeView.h"

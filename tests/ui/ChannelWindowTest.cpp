@@ -18,7 +18,7 @@
 #include <QUrl>
 
 #include "WindowFixture.h"
-#include "shell/BrowserTabs.h"
+#include "shell/tabs/BrowserTabs.h"
 #include "store/TSiteList.h"
 #include "support/LoopbackServer.h"
 #include "ui/BrowserEngine.h"

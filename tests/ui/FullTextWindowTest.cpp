@@ -12,7 +12,7 @@
 
 #include "ArticlePages.h"
 #include "WindowFixture.h"
-#include "shell/PageAddress.h"
+#include "shell/navigation/PageAddress.h"
 #include "store/TSiteList.h"
 #include "support/LoopbackServer.h"
 #include "support/ProgramRun.h"

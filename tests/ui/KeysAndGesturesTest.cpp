@@ -21,7 +21,7 @@
 
 #include "WindowFixture.h"
 #include "app/ShellCommands.h"
-#include "shell/BrowserTabs.h"
+#include "shell/tabs/BrowserTabs.h"
 #include "support/LoopbackServer.h"
 #include "ui/BrowserEngine.h"
 #include "ui/BrowserPane.h"

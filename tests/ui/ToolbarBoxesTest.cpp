@@ -10,7 +10,7 @@
 
 #include "WindowFixture.h"
 #include "present/HeadlineList.h"
-#include "shell/BrowserTabs.h"
+#include "shell/tabs/BrowserTabs.h"
 #include "support/LoopbackServer.h"
 #include "ui/BrowserEngine.h"
 #include "ui/BrowserPane.h"

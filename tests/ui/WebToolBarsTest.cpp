@@ -14,7 +14,7 @@
 #include <set>
 
 #include "WindowFixture.h"
-#include "shell/BrowserTabs.h"
+#include "shell/tabs/BrowserTabs.h"
 #include "support/LoopbackServer.h"
 #include "text/Convert.h"
 #include "text/Literal.h"

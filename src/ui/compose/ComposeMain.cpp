@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // plover-compose: the helper that composes web archives and finds the articles of pages
 // for plover-cli, which has no browser engine of its own. It reads requests from its
-// standard input and answers each on its standard output (see shell/ComposerProtocol.h),
+// standard input and answers each on its standard output (see shell/offline/ComposerProtocol.h),
 // with the same off-screen pages as the desktop program, on the offscreen platform: it
 // never shows anything. It ends when its input ends.
 //
@@ -17,7 +17,7 @@
 
 #include "platform/Files.h"
 #include "platform/StandardStreams.h"
-#include "shell/ComposerProtocol.h"
+#include "shell/offline/ComposerProtocol.h"
 #include "text/Convert.h"
 #include "ui/DesktopStart.h"
 #include "ui/QtText.h"
