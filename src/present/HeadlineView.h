@@ -15,8 +15,8 @@ namespace present {
 enum class FocusArea { kList, kTree, kOther };
 
 // What the headline list asks of the window. The window draws rows on demand from the
-// list (CellText, RowIcon, RowBold) and reports the user's clicks and keys back; it
-// decides nothing itself.
+// list's items (CellText, RowIconOf, RowBold) and reports the user's clicks and keys back;
+// it decides nothing itself.
 class HeadlineView {
  public:
   virtual ~HeadlineView() = default;

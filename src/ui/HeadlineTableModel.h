@@ -22,8 +22,9 @@ namespace ui {
 
 // The headline list as a Qt table: six columns whose cells are asked of the list only
 // when a row is drawn, so that a list of a hundred thousand items costs no more to show
-// than a list of ten. The model decides nothing: texts, icons, the bold rule and the sort
-// column all come from the list.
+// than a list of ten. The model decides nothing: texts, icons, the bold rule and which cell
+// shows what come from the column table, the rows from the list and the sort column from
+// its sort state.
 class HeadlineTableModel : public QAbstractTableModel {
   Q_OBJECT
 
