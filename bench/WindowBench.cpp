@@ -63,7 +63,7 @@ double MsSince(Clock::time_point start) {
 bool Usable(ui::MainWindow* window) {
   if (window == nullptr) return false;
   app::MainController& controller = window->Controller();
-  return !controller.Lifecycle().StartupRunning() && controller.Headlines().List().RowCount() > 0;
+  return !controller.Lifecycle().StartupRunning() && controller.Parts().Headlines.List().RowCount() > 0;
 }
 
 // One run in this process, as the desktop program starts (see main.cpp), on the data folder
@@ -104,7 +104,7 @@ int RunOnce(int argc, char** argv, const std::string& folder) {
   while (!Usable(window.get())) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   times.ms[RunTimes::kUsable] = MsSince(start);
 
-  present::HeadlineAssembly& headlines = window->Controller().Headlines();
+  present::HeadlineAssembly& headlines = window->Controller().Parts().Headlines;
   present::HeadlineList& list = headlines.List();
   Clock::time_point step = Clock::now();
   list.ShowNode(desktop.session->Tree().RootNode(), true);

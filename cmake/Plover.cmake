@@ -9,6 +9,14 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND PLOVER_WARNINGS -Wno-restrict)
 endif()
 
+# The program's own sources hold more: no name that hides another (-Wshadow), no C-style
+# cast that could mean any of four C++ casts (-Wold-style-cast), nothing outside standard
+# C++ (-pedantic). Tests, benchmarks and the fuzz build (clang) keep the set above.
+set(PLOVER_SOURCE_WARNINGS ${PLOVER_WARNINGS})
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND PLOVER_SOURCE_WARNINGS -Wshadow -Wold-style-cast -pedantic)
+endif()
+
 # plover_check_headers(<folder> LINK ...)
 # Every header of src/<folder>/ compiled on its own, twice in one file: a header that
 # leans on what its includer happened to include before it, or that lacks its guard,
@@ -30,7 +38,7 @@ function(plover_check_headers name)
     return()
   endif()
   add_library(plover_${name}_headers OBJECT EXCLUDE_FROM_ALL ${sources})
-  target_compile_options(plover_${name}_headers PRIVATE ${PLOVER_WARNINGS})
+  target_compile_options(plover_${name}_headers PRIVATE ${PLOVER_SOURCE_WARNINGS})
   target_link_libraries(plover_${name}_headers PRIVATE ${ARG_LINK})
   set_target_properties(plover_${name}_headers PROPERTIES AUTOMOC OFF)
   add_dependencies(plover_headers_alone plover_${name}_headers)
@@ -45,7 +53,7 @@ function(plover_library name)
   endif()
   add_library(plover_${name} STATIC ${ARG_SOURCES})
   target_include_directories(plover_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_compile_options(plover_${name} PRIVATE ${PLOVER_WARNINGS})
+  target_compile_options(plover_${name} PRIVATE ${PLOVER_SOURCE_WARNINGS})
   target_link_libraries(plover_${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
   plover_check_headers(${name} LINK plover_${name} ${ARG_PRIVATE_DEPENDS})
 endfunction()

@@ -15,6 +15,7 @@ fetch::RegistrationServices ChannelRegistrar::RegistrationServicesFor(DataSessio
   services.HandOver = parts.HandOver;
   services.Media = parts.Media;
   services.FtpPreRun = parts.FtpPreRun;
+  services.ItemsChanged = parts.ItemsChanged;
   services.ProgramTitle = session.Settings().ProgramTitle;
   return services;
 }

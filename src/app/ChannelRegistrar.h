@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
+
 #include "app/DataSession.h"
 #include "fetch/ChannelRegistration.h"
 #include "fetch/FtpPreRunStep.h"
@@ -27,6 +29,8 @@ struct RegistrarParts {
   // synchronisation.
   fetch::FtpPreRunStep* FtpPreRun = nullptr;
   formats::SyncMarks* Sync = nullptr;
+  // The registration changed the items of the selected node; empty: no list to build again.
+  std::function<void()> ItemsChanged;
 };
 
 // Channel registration with the feed processing it runs, put together once for the

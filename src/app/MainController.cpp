@@ -1,108 +1,79 @@
 // SPDX-License-Identifier: MIT
 #include "app/MainController.h"
 
-#include <algorithm>
-#include <vector>
+#include <ctime>
 
+#include "app/RepairWindow.h"
 #include "app/SearchEngineReset.h"
 #include "app/private/DefaultListOffer.h"
-#include "platform/Ascii.h"
-#include "present/HeadlineColumns.h"
 #include "shell/navigation/BrowserSettings.h"
-#include "store/LocalClock.h"
-#include "store/journal/DataRepair.h"
 
 namespace app {
-namespace {
-
-// Where the desktop serves the program's own pages and the files of system/.
-const std::string kPageAddress = "plover://page/";
-
-// The folders where a program named without a folder is looked for.
-std::string SearchPath() {
-  const char* path = std::getenv("PATH");
-  return path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
-}
-
-double LocalNow() {
-  return store::LocalDayNumber(std::time(nullptr));
-}
-
-}  // namespace
 
 MainController::MainController(platform::EventLoop& loop, DataSession& session, const StartupState& startup,
                                MainViews views, const PartsMade& partsMade)
-    : loop_(loop),
-      session_(session),
-      startup_(startup),
+    : session_(session),
       views_(views),
-      states_(session.Store(), &session.Journal()),
-      searchCount_(loop, session.Store().Tree(), session.Settings()),
-      editor_(states_, session.Dialogs(), searchCount_, views.TreeHost, views.Lock),
-      query_(session.Settings()),
-      styles_(session.Settings(), session.Dialogs(), web_, startup.ProgramFolder, session.DataFolder(),
-              [this] { RenderSummaryAgain(); }),
-      display_(tabs_, views.PageServer),
-      pages_(MakePageServices()),
-      headlines_(present::HeadlineServices{states_, editor_, session.Settings(), loop, session.Dialogs(), searchCount_,
-                                           views.Headlines, pages_, tabs_, query_, views.Lock, LocalNow}),
+      web_(session.Settings()),
+      sync_(loop, session, web_),
       update_(loop, session, MakeUpdateFrontEnd(views)),
+      browser_(BrowserAssembly::Parts{session.Settings(), loop, session.Dialogs(), session.Tree(), session.DataFolder(),
+                                      views.Tabs, views.TabsHost, views.PageServer, commands_, update_.Launcher()}),
+      reading_(ReadingAssembly::Parts{loop, session, web_, views.Headlines, views.TreeHost, views.Lock, browser_.Tabs(),
+                                      browser_.Display(), update_.HandOver(), startup.ProgramFolder}),
       commands_(MakeCommandServices()),
-      otherBrowser_(update_.Launcher(), SearchPath()),
-      tabs_(shell::BrowserTabsServices{session.Settings(), loop, session.Dialogs(), views.Tabs, views.TabsHost,
-                                       commands_, offlineCopies_, otherBrowser_, session.DataFolder()}),
       scheduler_(loop, session.Settings(), MakeSchedulerHooks()),
       autoSave_(loop, session, [this] { return update_.Run().Running(); }),
-      lifecycle_(loop, session, startup, views.Window, MakeLifecycleHooks()),
-      desktop_(update_.Launcher(), SearchPath()),
+      lifecycle_(loop, session, startup, views.Window, MakeLifecycleHooks(startup.StartedAtLogon)),
+      registration_(RegistrationAssembly::Parts{loop, session, web_, views.Run, views.Headlines, views.Lock, update_,
+                                                sync_, reading_.SearchCount(), reading_.List(), browser_.Tabs(),
+                                                scheduler_, [this] { reading_.ReloadList(); }}),
+      offline_(OfflineAssembly::Parts{loop, session, views.Run, views.Lock, reading_.Headlines(), commands_,
+                                      browser_.Tabs(), browser_.Desktop(), update_,
+                                      [this] { reading_.RenderSummaryAgain(); }}),
       webTools_(WebToolsServices{
-          session.Settings(), session.Dialogs(), tabs_, headlines_.List(), otherBrowser_, update_.Launcher(),
-          views.Keys, session.DataFolder(), startup.ProgramFolder, SearchPath(),
-          [this](const std::string& address) { return RunAddChannelDialog(address, nullptr, false, true); }}),
+          session.Settings(), session.Dialogs(), browser_.Tabs(), reading_.List(), browser_.OtherBrowser(),
+          update_.Launcher(), views.Keys, session.DataFolder(), startup.ProgramFolder, ProgramSearchPath(),
+          [this](const std::string& address) { return registration_.Run(address, nullptr, false, true); }}),
       settings_(SettingsAssembly::Parts{session, views.Lock, update_.Exceptions(), sync_, views.Layout, webTools_,
                                         startup.ProgramFolder},
-                SettingsBridge::Parts{scheduler_, headlines_.List(), headlines_.Commands(), views.Headlines, sync_,
-                                      searchCount_, [this] { settings_.SaveAll(); }}) {
+                SettingsBridge::Parts{scheduler_, reading_.List(), reading_.Headlines().Commands(), views.Headlines,
+                                      sync_, reading_.SearchCount(), [this] { settings_.SaveAll(); }}) {
   sync_.SetHooks(MakeSyncHooks());
-  history_.Load();
-  tabs_.SetHistory(&history_);
-  if (partsMade)
-    partsMade(*this, MainParts{headlines_, tabs_, display_, styles_, editor_, keywordBox_, properties_, searchCount_,
-                               otherBrowser_, sync_, webTools_});
+  if (partsMade) partsMade(*this, Parts());
 }
 
 MainController::~MainController() = default;
 
-present::PageServices MainController::MakePageServices() {
-  // The pages reach the program's images and styles through the desktop's page scheme.
-  styles_.SetPaths(
-      present::StylePaths{kPageAddress + "program/", kPageAddress + "system/", kPageAddress + "system/styles/"});
-  const present::StylePaths& paths = styles_.Paths();
-  present::PageServices services{session_.Settings(),
-                                 styles_,
-                                 display_,
-                                 tabs_,
-                                 states_,
-                                 searchCount_,
-                                 session_.Dialogs(),
-                                 present::PageLocations{paths.ProgramPath, paths.SystemPath, paths.StylesPath}};
-  services.podhallInstalled = [this] { return update_.HandOver().PodhallInstalled(); };
-  return services;
+MainParts MainController::Parts() {
+  return MainParts{reading_.Headlines(),
+                   browser_.Tabs(),
+                   browser_.Display(),
+                   reading_.Styles(),
+                   reading_.Editor(),
+                   reading_.Keywords(),
+                   registration_.Properties(),
+                   reading_.SearchCount(),
+                   browser_.OtherBrowser(),
+                   sync_,
+                   webTools_,
+                   browser_.History(),
+                   browser_.SiteIcons(),
+                   offline_,
+                   registration_,
+                   settings_};
 }
 
 shell::PageCommandServices MainController::MakeCommandServices() {
-  shell::PageCommandServices services{
-      session_.Settings(), session_.Dialogs(), states_,        headlines_, pages_, display_,
-      update_.Media(),     update_.HandOver(), views_.Commands};
-  services.installStyle = [this](const std::string& address, bool shiftHeld) {
-    return styles_.InstallStyleFromWeb(address, shiftHeld);
+  present::Styles& styles = reading_.Styles();
+  shell::PageCommandServices services{session_.Settings(),  session_.Dialogs(), reading_.States(),
+                                      reading_.Headlines(), reading_.Pages(),   browser_.Display(),
+                                      update_.Media(),      update_.HandOver(), views_.Commands};
+  services.installStyle = [&styles](const std::string& address, bool shiftHeld) {
+    return styles.InstallStyleFromWeb(address, shiftHeld);
   };
-  services.systemUrl = styles_.Paths().SystemPath;
+  services.systemUrl = styles.Paths().SystemPath;
   return services;
-}
-
-std::unique_ptr<PatternPreview> MainController::MakePatternPreview() {
-  return std::make_unique<PatternPreview>(loop_, HttpPageFetch(session_.Settings()), update_.Exceptions());
 }
 
 UpdateFrontEnd MainController::MakeUpdateFrontEnd(const MainViews& views) {
@@ -110,7 +81,7 @@ UpdateFrontEnd MainController::MakeUpdateFrontEnd(const MainViews& views) {
   frontEnd.FtpPreRun = &sync_.Ftp();
   frontEnd.Sync = &sync_.Ftp();
   frontEnd.ItemsArrived = [this](store::TSiteList& channel, size_t firstNew) {
-    fullText_.NoteNewItems(channel, firstNew);
+    offline_.FullText().NoteNewItems(channel, firstNew);
   };
   return frontEnd;
 }
@@ -118,111 +89,73 @@ UpdateFrontEnd MainController::MakeUpdateFrontEnd(const MainViews& views) {
 SyncHooks MainController::MakeSyncHooks() {
   SyncHooks hooks;
   hooks.Register = [this](const std::string& address, bool accountListMode) {
-    return RunAddChannelDialog(address, accountListMode ? nullptr : views_.Run.SelectedNode(), accountListMode);
+    return registration_.Run(address, accountListMode ? nullptr : views_.Run.SelectedNode(), accountListMode);
   };
   hooks.OpenAddress = [this](const std::string& address, bool newTab) {
+    shell::BrowserTabs& tabs = browser_.Tabs();
     if (!newTab) {
-      tabs_.Open(address);
+      tabs.Open(address);
       return;
     }
-    tabs_.Navigate(tabs_.OpenTab(std::string(), true, false), address, 0);
+    tabs.Navigate(tabs.OpenTab(std::string(), true, false), address, 0);
   };
   hooks.DeleteChannel = [this](store::TTreeNodeExt* node) {
-    searchCount_.Stop();
+    reading_.SearchCount().Stop();
     session_.Store().DeleteNode(node);
-    searchCount_.Restart();
+    reading_.SearchCount().Restart();
     autoSave_.NoteChange();
   };
   hooks.SiteAddress = [this](const store::TTreeNodeExt* node) {
-    return pages_.Translate(node->Data()->Site.link, node->Data());
+    return reading_.Pages().Translate(node->Data()->Site.link, node->Data());
   };
   return hooks;
 }
 
-bool MainController::RunAddChannelDialog(const std::string& address, store::TTreeNodeExt* node, bool bloglinesMode,
-                                         bool keywordMode) {
-  if (addChannelHost_ == nullptr) return false;
-  AddChannelServices services{session_.Settings(), session_.Store(), session_.Dialogs(), registrar_.Registration(),
-                              searchCount_,        *addChannelHost_, views_.Lock};
-  services.CheckOffline = [this](bool ask) { return update_.Run().CheckOffline(ask); };
-  services.PeriodicTimer = [this](bool enable) { scheduler_.SetPeriodicTimer(enable); };
-  services.FoundFeeds = [this] { return tabs_.ActiveFoundFeeds(); };
-  services.PodhallInstalled = [this] { return update_.HandOver().PodhallInstalled(); };
-  services.Presets = &sync_;
-  const bool registered = AddChannelDialog(services).Run(address, node, bloglinesMode, keywordMode);
-  if (registered) sync_.Registered(registrar_.Registration().FirstChannel());
-  return registered;
-}
-
-bool MainController::AddChannel(const std::string& address) {
-  return RunAddChannelDialog(address, nullptr);
-}
-
-bool MainController::AddChannelCommand() {
-  std::string first;
-  for (const std::string& feed : tabs_.ActiveFoundFeeds()) {
-    if (feed != shell::kFoundFeedSeparator) {
-      first = feed;
-      break;
-    }
-  }
-  return RunAddChannelDialog(first, views_.Run.SelectedNode());
-}
-
-bool MainController::DropOnTree(const std::string& dropped, bool file, store::TTreeNodeExt* node) {
-  store::TTreeNodeExt* root = session_.Tree().RootNode();
-  if (node == nullptr || !node->IsSameOrBelow(root)) return false;
-  std::string address = dropped.substr(0, dropped.find('\0'));
-  if (file && platform::EndsWithAsciiNoCase(address, ".url")) {
-    if (std::optional<std::string> target = ReadInternetShortcut(address)) address = *target;
-  }
-  if (!RunAddChannelDialog(address, views_.Run.SelectedNode())) return false;
-  headlines_.List().ShowNode(headlines_.List().SelectedNode(), true);
-  return true;
-}
-
-void MainController::RenderSummaryAgain() {
-  if (session_.Settings().FormViewMode == kViewMode) {
-    pages_.RenderViewPage(headlines_.List().Page());
-    return;
-  }
-  const int row = headlines_.List().Selection().Focused();
-  if (row >= 0 && headlines_.List().Selection().Count() == 1) {
-    pages_.RenderSummaryPage(*headlines_.List().Item(static_cast<size_t>(row)));
-  } else {
-    pages_.RenderMessagePage(headlines_.List().SelectedNode());
-  }
+std::unique_ptr<ShellCommands> MainController::MakeShellCommands(shell::Favourites& favourites,
+                                                                 ShellCommandView& view) {
+  ShellCommandParts parts{
+      session_.Settings(),    session_.Dialogs(),   session_.DataFolder(), reading_.Styles().Paths().SystemPath,
+      browser_.Tabs(),        reading_.Headlines(), reading_.Pages(),      reading_.Editor(),
+      browser_.OtherBrowser()};
+  parts.SwitchViewMode = [this](int mode) { SwitchViewMode(mode); };
+  parts.AddChannel = [this] { registration_.AddChannelCommand(); };
+  parts.UpdateAll = [this](fetch::RunSender sender) { UpdateAll(sender); };
+  parts.UpdateSelection = [this](fetch::SelectionMode mode) { UpdateSelection(mode); };
+  parts.RenderSummaryAgain = [this] { RenderSummaryAgain(); };
+  return std::make_unique<ShellCommands>(std::move(parts), favourites, view);
 }
 
 fetch::UpdateRunHooks MainController::MakeRunHooks() {
   fetch::UpdateRunHooks hooks;
   hooks.SaveEverything = [this] { lifecycle_.SaveEverything(false, false, false); };
-  hooks.StopSearchCount = [this] { searchCount_.Stop(); };
-  hooks.RestartSearchCount = [this] { searchCount_.Restart(); };
+  hooks.StopSearchCount = [this] { reading_.SearchCount().Stop(); };
+  hooks.RestartSearchCount = [this] { reading_.SearchCount().Restart(); };
   hooks.PeriodicTimer = [this](bool enable) { scheduler_.SetPeriodicTimer(enable); };
   hooks.RunEnded = [this] {
+    search::SearchCount& searchCount = reading_.SearchCount();
     // A count the run stopped is owed a fresh one even when the run changed nothing.
-    if (searchCount_.Interrupted()) searchCount_.Restart();
+    if (searchCount.Interrupted()) searchCount.Restart();
     autoSave_.RunEnded();
-    fullText_.RunEnded();
-    siteIcons_.RunEnded();
+    offline_.FullText().RunEnded();
+    browser_.SiteIcons().RunEnded();
     // The run put back the status text it found; the tree may have changed since.
-    headlines_.Status().Show();
+    reading_.Headlines().Status().Show();
     lifecycle_.UpdateRunEnded();
   };
+  hooks.ItemsChanged = [this] { reading_.ReloadList(); };
   return hooks;
 }
 
 fetch::SchedulerHooks MainController::MakeSchedulerHooks() {
   fetch::SchedulerHooks hooks;
   hooks.StartRun = [this](fetch::RunSender sender) { update_.Run().SB_NewClick(sender); };
-  hooks.RestartSearchCount = [this] { searchCount_.Restart(); };
+  hooks.RestartSearchCount = [this] { reading_.SearchCount().Restart(); };
   hooks.SaveEverything = [this] { lifecycle_.SaveEverything(false, false, false); };
   hooks.Minimised = [this] { return views_.Run.Minimised(); };
   return hooks;
 }
 
-LifecycleHooks MainController::MakeLifecycleHooks() {
+LifecycleHooks MainController::MakeLifecycleHooks(bool startedAtLogon) {
   LifecycleHooks hooks;
   hooks.LoadCustomLists = [this] { webTools_.ReadLists(); };
   // The lists in memory take the built-in engines (the next save writes them), and the
@@ -233,109 +166,83 @@ LifecycleHooks MainController::MakeLifecycleHooks() {
   };
   hooks.LoadExceptionList = [this] { update_.LoadExceptionList(); };
   hooks.DataLoaded = [this] {
-    headlines_.SetStoreLoaded(true);
+    reading_.Headlines().SetStoreLoaded(true);
     autoSave_.Arm();
     // The saved searches are counted for the data just loaded (the start-up selection
     // may come before anything else restarts the count).
-    searchCount_.Restart();
+    reading_.SearchCount().Restart();
   };
-  hooks.StartupFinished = [this] { headlines_.SetStartupFinished(true); };
+  hooks.StartupFinished = [this] { reading_.Headlines().SetStartupFinished(true); };
   hooks.OfferDefaultList = [this] {
-    if (OfferDefaultList(session_)) searchCount_.Restart();
+    if (OfferDefaultList(session_)) reading_.SearchCount().Restart();
   };
-  hooks.StartupUpdateDecision = [this] {
-    return scheduler_.DecideAtStartup(startup_.StartedAtLogon, session_.Journal().RepairUpdatePending()).RunStarted;
+  hooks.StartupUpdateDecision = [this, startedAtLogon] {
+    return scheduler_.DecideAtStartup(startedAtLogon, session_.Journal().RepairUpdatePending()).RunStarted;
   };
   hooks.SaveAllSettings = [this] { settings_.SaveAll(); };
   hooks.CancelFetches = [this] { update_.Run().Cancel(); };
-  hooks.ApplyLeaveRule = [this] { headlines_.Commands().LeaveNode(nullptr); };
+  hooks.ApplyLeaveRule = [this] { reading_.Headlines().Commands().LeaveNode(nullptr); };
   hooks.RestoreTabs = [this] {
     const settings::Settings& values = session_.Settings();
+    shell::BrowserTabs& tabs = browser_.Tabs();
     if (const auto page = shell::StartPage(values, settings::ViewModeOf(values.FormViewMode))) {
-      tabs_.Navigate(tabs_.ActiveView(), *page, 0);
+      tabs.Navigate(tabs.ActiveView(), *page, 0);
     }
-    tabs_.RestoreTabs();
+    tabs.RestoreTabs();
   };
   hooks.SaveTabs = [this] {
-    tabs_.SaveTabs();
-    history_.Flush();
+    browser_.Tabs().SaveTabs();
+    browser_.History().Flush();
   };
   hooks.FtpSyncSave = [this] { sync_.Ftp().FtpSyncSave(); };
   hooks.EndSyncTransfers = [this] { sync_.Ftp().EndTransfers(); };
   hooks.MarkListClosing = [this] {
     autoSave_.Disarm();
-    headlines_.SetShuttingDown(true);
-    searchCount_.SetShuttingDown(true);
+    reading_.Headlines().SetShuttingDown(true);
+    reading_.SearchCount().SetShuttingDown(true);
   };
-  hooks.StopSearchCount = [this] { searchCount_.Stop(); };
+  hooks.StopSearchCount = [this] { reading_.SearchCount().Stop(); };
   hooks.Minimised = [this] { return views_.Run.Minimised(); };
   hooks.PurgeOfflineCopies = [this] {
     shell::PurgeOfflineCopies(session_.Settings(), session_.Store(), session_.DataFolder(), std::time(nullptr));
   };
-  hooks.EmptyOfflineQueues = [this] {
-    saver_.Close();
-    fullText_.Close();
-  };
+  hooks.EmptyOfflineQueues = [this] { offline_.EmptyQueues(); };
   return hooks;
 }
 
 void MainController::Start() {
-  pages_.SetHeadlines(&headlines_);
-  properties_.SetAppliedHook([this] { autoSave_.NoteChange(); });
-  properties_.SetMediaProgramCheck([this] { return update_.HandOver().PodhallInstalled(); });
+  present::HeadlineList& list = reading_.List();
+  reading_.Pages().SetHeadlines(&reading_.Headlines());
+  ChannelProperties& properties = registration_.Properties();
+  properties.SetAppliedHook([this] { autoSave_.NoteChange(); });
+  properties.SetMediaProgramCheck([this] { return update_.HandOver().PodhallInstalled(); });
   // A search item with a new caption is listed again when it is the one shown.
-  searchCount_.SetCaptionRefresh([this](store::TTreeNodeExt* node) {
-    if (headlines_.List().SelectedNode() != node) return;
+  reading_.SearchCount().SetCaptionRefresh([this, &list](store::TTreeNodeExt* node) {
+    if (list.SelectedNode() != node) return;
     // The list of the new query, and the headline page under the new caption.
-    headlines_.List().ShowNode(node, false);
+    list.ShowNode(node, false);
     RenderSummaryAgain();
   });
   // The first tab, on the summary, exists before the window's life begins.
-  tabs_.Start();
+  browser_.Tabs().Start();
   lifecycle_.FormCreate();
-  keywordBox_.LoadHistory();
+  reading_.Keywords().LoadHistory();
   // The settings are loaded now: the tab row and the views follow them.
-  tabs_.ApplySettings();
-  headlines_.SetWindowReady(true);
-}
-
-bool MainController::OpenSettings() {
-  return settings_.Open();
-}
-
-void MainController::ToggleStartup() {
-  settings_.ToggleStartup();
-}
-
-std::unique_ptr<ShellCommands> MainController::MakeShellCommands(shell::Favourites& favourites,
-                                                                 ShellCommandView& view) {
-  ShellCommandParts parts{session_.Settings(),
-                          session_.Dialogs(),
-                          session_.DataFolder(),
-                          styles_.Paths().SystemPath,
-                          tabs_,
-                          headlines_,
-                          pages_,
-                          editor_,
-                          otherBrowser_};
-  parts.SwitchViewMode = [this](int mode) { SwitchViewMode(mode); };
-  parts.AddChannel = [this] { AddChannelCommand(); };
-  parts.UpdateAll = [this](fetch::RunSender sender) { UpdateAll(sender); };
-  parts.UpdateSelection = [this](fetch::SelectionMode mode) { UpdateSelection(mode); };
-  parts.RenderSummaryAgain = [this] { RenderSummaryAgain(); };
-  return std::make_unique<ShellCommands>(std::move(parts), favourites, view);
+  browser_.Tabs().ApplySettings();
+  reading_.Headlines().SetWindowReady(true);
 }
 
 bool MainController::ResetHistories(const std::function<void()>& clearAddressBox) {
-  return keywordBox_.ResetHistories(session_.Dialogs(), clearAddressBox, [this] { webTools_.ClearSearchHistory(); });
+  return reading_.Keywords().ResetHistories(session_.Dialogs(), clearAddressBox,
+                                            [this] { webTools_.ClearSearchHistory(); });
 }
 
 void MainController::UpdateSelection(fetch::SelectionMode mode) {
-  update_.Run().UpdateSelection(mode, headlines_.List().SelectedNode());
+  update_.Run().UpdateSelection(mode, reading_.List().SelectedNode());
 }
 
 void MainController::TreeSelectionChanged(store::TTreeNodeExt* node) {
-  headlines_.List().SelectNode(node);
+  reading_.List().SelectNode(node);
 }
 
 void MainController::SwitchViewMode(int requested) {
@@ -345,27 +252,28 @@ void MainController::SwitchViewMode(int requested) {
   if (newMode == oldMode) return;
   mode = newMode;
   views_.Modes.ApplyViewMode(oldMode, newMode);
-  headlines_.List().ShowNode(headlines_.List().SelectedNode(), true);
+  present::HeadlineList& list = reading_.List();
+  list.ShowNode(list.SelectedNode(), true);
   webTools_.UpdateLinkButtons();
-}
-
-store::RepairContext MainController::MakeRepairContext() {
-  return store::RepairContext{session_.DataFolder(), session_.Dialogs(), session_.Store(),
-                              session_.DataFile(),   session_.Journal(), repairWindow_};
 }
 
 bool MainController::RepairAvailable() const {
   return !update_.Run().Running() && store::RepairMenuOpened(session_.DataFolder());
 }
 
+void MainController::RepairWith(bool (*repair)(store::RepairContext&)) {
+  RepairWindow window(session_, views_.Window, reading_.SearchCount());
+  store::RepairContext context{session_.DataFolder(), session_.Dialogs(), session_.Store(),
+                               session_.DataFile(),   session_.Journal(), window};
+  repair(context);
+}
+
 void MainController::RepairFromBackups() {
-  store::RepairContext context = MakeRepairContext();
-  store::RepairFromBackups(context);
+  RepairWith(store::RepairFromBackups);
 }
 
 void MainController::RepairFromChosenBackup() {
-  store::RepairContext context = MakeRepairContext();
-  store::RepairFromChosenBackup(context);
+  RepairWith(store::RepairFromChosenBackup);
 }
 
 bool MainController::CloseRequested() {

@@ -17,7 +17,6 @@ class RegistrationWindow : public fetch::RegistrationView {
 
   store::TTreeNodeExt* SelectedNode() const override { return run_.SelectedNode(); }
   void SelectNode(store::TTreeNodeExt* node) override { headlines_.SelectTreeNode(node); }
-  void ReloadItemList() override { run_.ReloadItemList(); }
   void SetCursor(fetch::RunCursor cursor) override { run_.SetCursor(cursor); }
   void ShowBalloon(const std::string& title, const std::string& text) override { run_.ShowBalloon(title, text); }
 

@@ -70,7 +70,7 @@ void SiteIconUpkeep::NodeAdded(store::TTreeNodeExt* node) {
     if (!*alive) return;
     const std::set<store::TTreeNodeExt*> added = std::move(added_);
     added_.clear();
-    for (store::TTreeNodeExt* node : added) Request(*node, true);
+    for (store::TTreeNodeExt* each : added) Request(*each, true);
   });
 }
 

@@ -202,8 +202,8 @@ void ChannelRegistration::Finish() {
   enclosureFound_ = services_.Totals.EnclosurePending;
   if (firstChannel_ != nullptr && firstChannel_ != view.SelectedNode()) {
     view.SelectNode(firstChannel_);
-  } else if (changed_) {
-    view.ReloadItemList();
+  } else if (changed_ && services_.ItemsChanged) {
+    services_.ItemsChanged();
   }
   if (services_.HandOver != nullptr && services_.Media != nullptr) {
     services_.HandOver->HandOver(*services_.Media, services_.Settings);

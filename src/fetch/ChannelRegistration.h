@@ -24,7 +24,6 @@ class RegistrationView {
   virtual ~RegistrationView() = default;
   virtual store::TTreeNodeExt* SelectedNode() const { return nullptr; }
   virtual void SelectNode(store::TTreeNodeExt* /*node*/) {}
-  virtual void ReloadItemList() {}
   virtual void SetCursor(RunCursor /*cursor*/) {}
   // The summary of the registration, as an information balloon headed by `title`.
   virtual void ShowBalloon(const std::string& /*title*/, const std::string& /*text*/) {}
@@ -50,6 +49,9 @@ struct RegistrationServices {
   formats::MediaHandOver* HandOver = nullptr;  // none: nothing is handed to Podhall
   formats::MediaQueue* Media = nullptr;
   std::function<double()> Now;  // local date-time; empty: the system clock
+  // The registration changed the items of the selected node: its headline list is built
+  // again. Empty: the front end shows no list.
+  std::function<void()> ItemsChanged;
   std::string ProgramTitle = "Plover";
 };
 

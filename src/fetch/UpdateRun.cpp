@@ -374,7 +374,7 @@ void UpdateRun::EndFullRun() {
   if (results_.Changed()) {
     TTreeNodeExt* selected = view_.SelectedNode();
     if (settings.TreeOpen == 1 && selected != nullptr && !view_.Minimised()) view_.ScrollIntoView(selected);
-    if (!keepList_) view_.ReloadItemList();
+    if (!keepList_ && hooks_.ItemsChanged) hooks_.ItemsChanged();
   }
   EndCommon();
 }

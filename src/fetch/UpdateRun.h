@@ -38,6 +38,8 @@ struct UpdateRunHooks {
   std::function<void(bool)> PeriodicTimer;   // stops (false) and re-enables (true) Timer_Koushin
   std::function<void()> RunStarted;          // a full or selected run has begun
   std::function<void()> RunEnded;            // the run is over and Running() is false
+  // The run changed the items of the selected node: its headline list is built again.
+  std::function<void()> ItemsChanged;
   std::string ProgramTitle = "Plover";
 };
 

@@ -75,10 +75,9 @@ class UpdateRunView {
 
   virtual void SetCursor(RunCursor /*cursor*/) {}
 
-  // The tree and the headline list after a run changed something.
+  // The tree after a run changed something.
   virtual void RepaintTree() {}
   virtual void ScrollIntoView(store::TTreeNodeExt* /*node*/) {}
-  virtual void ReloadItemList() {}
 };
 
 }  // namespace fetch

@@ -133,7 +133,7 @@ void UpdateRun::EndSelection() {
       services_.Store.Tree().ExpandAncestors(node);
       view_.ScrollIntoView(node);
     }
-    if (changed) view_.ReloadItemList();
+    if (changed && hooks_.ItemsChanged) hooks_.ItemsChanged();
   }
   selectionSucceeded_ = results_.ErrorCount() == 0;
   selectionNode_ = nullptr;

@@ -138,8 +138,8 @@ void SetChannelField(TSiteList& channel, const store::datafile::ChannelField& fi
 void TakeField(LegacyRecord& record, std::string_view element, const std::string& value) {
   if (const FieldEntry* field = LookupField(element)) {
     field->set(record, value);
-  } else if (const store::datafile::ChannelField* field = store::datafile::ChannelFieldOfElement(element)) {
-    SetChannelField(record.channel, *field, value);
+  } else if (const store::datafile::ChannelField* channelField = store::datafile::ChannelFieldOfElement(element)) {
+    SetChannelField(record.channel, *channelField, value);
   }
 }
 

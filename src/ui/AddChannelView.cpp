@@ -4,7 +4,7 @@
 #include <QAction>
 #include <QMainWindow>
 
-#include "app/MainController.h"
+#include "app/RegistrationAssembly.h"
 #include "app/ViewModes.h"
 #include "settings/Settings.h"
 #include "shell/tabs/BrowserTabs.h"
@@ -17,22 +17,26 @@
 
 namespace ui {
 
-AddChannelView::AddChannelView(app::MainController& controller, Parts parts)
-    : QObject(&parts.window), controller_(controller), parts_(parts) {
-  controller.SetAddChannelHost(this);
+AddChannelView::AddChannelView(app::RegistrationAssembly& registration, Parts parts)
+    : QObject(&parts.window), registration_(registration), parts_(parts) {
+  registration.SetHost(this);
   // The action belongs to the window, where FindCommand finds it.
   addAction_ = new QAction(J("チャンネル(Feed/OPML)の追加(&R)..."), &parts.window);
-  connect(addAction_, &QAction::triggered, this, [&controller] { controller.AddChannelCommand(); });
+  connect(addAction_, &QAction::triggered, this, [&registration] { registration.AddChannelCommand(); });
   addAction_->setIconText(J("追加"));
   addAction_->setObjectName(QStringLiteral("Tb_Add"));
   connect(&parts.browser, &BrowserPane::AddChannelRequested, this,
-          [&controller](const QString& address) { controller.AddChannel(FromQString(address)); });
+          [&registration](const QString& address) { registration.AddChannel(FromQString(address)); });
   connect(&parts.tree.View(), &ChannelTreeView::addressDropped, this,
-          [this, &controller](const QString& dropped, bool file, store::TTreeNodeExt* node) {
+          [this, &registration](const QString& dropped, bool file, store::TTreeNodeExt* node) {
             parts_.window.raise();
             parts_.window.activateWindow();
-            controller.DropOnTree(file ? PathFromQString(dropped) : FromQString(dropped), file, node);
+            registration.DropOnTree(file ? PathFromQString(dropped) : FromQString(dropped), file, node);
           });
+}
+
+bool AddChannelView::Drop(const std::string& dropped, bool file, store::TTreeNodeExt* node) {
+  return registration_.DropOnTree(dropped, file, node);
 }
 
 void AddChannelView::EndLabelEdit() {
@@ -58,7 +62,7 @@ std::unique_ptr<app::InputFormView> AddChannelView::CreateInputForm() {
     const shell::ViewId view = parts_.tabs.OpenTab(std::string(), true, false);
     parts_.tabs.Navigate(view, address, 0);
   };
-  options.preview = controller_.MakePatternPreview();
+  options.preview = registration_.MakePatternPreview();
   auto form = std::make_unique<InputForm>(&parts_.window, std::move(options));
   if (inputFormCreated_) inputFormCreated_(*form);
   return form;

@@ -11,7 +11,7 @@ class QAction;
 class QMainWindow;
 
 namespace app {
-class MainController;
+class RegistrationAssembly;
 }
 namespace settings {
 struct Settings;
@@ -28,7 +28,7 @@ class HeadlineListView;
 class InputForm;
 
 // Registering channels from the window: the add command, addresses dropped on the tree
-// and the feed links of the pages go to the controller, and the registration dialog asks
+// and the feed links of the pages go to the registration assembly, and its dialog asks
 // this view for its form and for the tree.
 class AddChannelView : public QObject, public app::AddChannelHost {
   Q_OBJECT
@@ -43,10 +43,13 @@ class AddChannelView : public QObject, public app::AddChannelHost {
     BrowserPane& browser;
   };
 
-  AddChannelView(app::MainController& controller, Parts parts);
+  AddChannelView(app::RegistrationAssembly& registration, Parts parts);
 
   // "チャンネル(Feed/OPML)の追加(&R)..." (Tb_Add).
   QAction& AddAction() const { return *addAction_; }
+  // An address or file dropped on `node` of the tree, or handed over by another start of
+  // the program: the registration dialog with it.
+  bool Drop(const std::string& dropped, bool file, store::TTreeNodeExt* node);
   // Tests see each registration dialog before it is shown.
   void SetInputFormCreated(std::function<void(InputForm&)> created) { inputFormCreated_ = std::move(created); }
 
@@ -58,7 +61,7 @@ class AddChannelView : public QObject, public app::AddChannelHost {
   std::unique_ptr<app::InputFormView> CreateInputForm() override;
 
  private:
-  app::MainController& controller_;
+  app::RegistrationAssembly& registration_;
   Parts parts_;
   QAction* addAction_ = nullptr;
   std::function<void(InputForm&)> inputFormCreated_;

@@ -247,17 +247,17 @@ void ChannelTreeView::dragLeaveEvent(QDragLeaveEvent* event) {
 void ChannelTreeView::dropEvent(QDropEvent* event) {
   auto [index, position] = DropTargetAt(event->position().toPoint());
   ClearDrag();
-  const QMimeData& data = *event->mimeData();
-  if (model_.NodeFromMime(&data) == nullptr && ExternalDrop(data)) {
+  const QMimeData& mime = *event->mimeData();
+  if (model_.NodeFromMime(&mime) == nullptr && ExternalDrop(mime)) {
     if (model_.NodeAt(index) == nullptr) {
       event->ignore();
       return;
     }
     event->acceptProposedAction();
-    const bool file = data.hasUrls() && !data.urls().isEmpty() && data.urls().front().isLocalFile();
-    const QString dropped = file                                       ? data.urls().front().toLocalFile()
-                            : data.hasUrls() && !data.urls().isEmpty() ? data.urls().front().toString()
-                                                                       : data.text();
+    const bool file = mime.hasUrls() && !mime.urls().isEmpty() && mime.urls().front().isLocalFile();
+    const QString dropped = file                                       ? mime.urls().front().toLocalFile()
+                            : mime.hasUrls() && !mime.urls().isEmpty() ? mime.urls().front().toString()
+                                                                       : mime.text();
     // The registration dialog is modal: it opens once the drop has ended.
     QMetaObject::invokeMethod(
         this,

@@ -44,13 +44,11 @@ void DesktopSession::Open(const app::StartupState& state, QtEventLoop& loop, QtD
   // The data must be loaded, no update run may hold the window, and no other dialog
   // may be waiting for an answer.
   hooks.Ready = [&shown] {
-    return !shown.Controller().Lifecycle().StartupRunning() && !shown.State().UiLocked() &&
+    return !shown.Controller().StartupRunning() && !shown.State().UiLocked() &&
            QApplication::activeModalWidget() == nullptr;
   };
   hooks.ComeForward = [&shown] { shown.ComeForward(); };
-  hooks.Register = [this, &shown](const app::HandOff& handOff) {
-    shown.Controller().DropOnTree(handOff.Address, handOff.File, session->Tree().RootNode());
-  };
+  hooks.Register = [&shown](const app::HandOff& handOff) { shown.RegisterHandOff(handOff.Address, handOff.File); };
   handOffs = std::make_unique<app::HandOffQueue>(loop, std::move(hooks));
   window->Start();
   if (state.Switches.Handed) Receive(*state.Switches.Handed);

@@ -89,8 +89,6 @@ MainWindow::MainWindow(QtEventLoop& loop, app::DataSession& session, const app::
       app::MainViews{*frame_, *progress_, *listView_, browser_->Tabs(), *browser_, *browser_, *browser_, *tree_, keys_,
                      *layout_, *layout_, state_},
       [this](app::MainController& controller, const app::MainParts& parts) { MakePartViews(controller, parts); });
-  controller_->SetArchiveComposer(composer_.get());
-  controller_->SetArticleExtractor(extractor_.get());
 
   // Sized to most of the screen until the stored geometry is applied.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -117,11 +115,13 @@ void MainWindow::MakePartViews(app::MainController& controller, const app::MainP
   listView_->SetBrowserPane(browser_);
   listView_->SetFocusPartners(&tree_->View(), browser_);
   ConnectPanes(controller);
+  parts.Offline.SetArchiveComposer(composer_.get());
+  parts.Offline.SetArticleExtractor(extractor_.get());
 
   addChannel_ = new AddChannelView(
-      controller, AddChannelView::Parts{*this, session_.Settings(), parts.Tabs, *tree_, *listView_, *browser_});
+      parts.Registration, AddChannelView::Parts{*this, session_.Settings(), parts.Tabs, *tree_, *listView_, *browser_});
   propertyDock_ = new PropertyDock(*this, parts.Properties, tree_->View(), *listView_, *browser_);
-  propertyDock_->Panel().Fields().Preview().SetPreview(controller.MakePatternPreview());
+  propertyDock_->Panel().Fields().Preview().SetPreview(parts.Registration.MakePatternPreview());
   commands_ = new CommandBar(controller, parts,
                              CommandBar::Targets{*this, session_, state_, tree_->View(), *listView_, *browser_, keys_,
                                                  addChannel_->AddAction(), propertyDock_->ToggleAction()});
@@ -134,28 +134,28 @@ void MainWindow::MakePartViews(app::MainController& controller, const app::MainP
   browserBar_->AddOptionMenuPart(
       [webServices](QMenu& menu, store::TSiteRecord* item) { webServices->AddToOptionMenu(menu, item); });
   shell_ = std::make_unique<ShellControls>(
-      *this, controller,
+      *this, session_, controller, parts,
       ShellControls::Widgets{*browser_, tree_->View(), *listView_, *sidePane_, browserBar_->AddressBox(),
                              keywordBar_->Box(), commands_->ReadFilterBox(), commands_->DateFilterBox()});
   syncDock_ = new SyncDock(SyncDock::Parts{*this, parts.Sync, session_.Settings(), tree_->View(),
                                            propertyDock_->ToggleAction(), listView_, parts.Tabs,
                                            [this] { return browserBar_->AddressBox().currentText().isEmpty(); }});
   tree_->SetAccountListRebuild([&sync = parts.Sync] { sync.Panel().RemarkAccountList(); });
-  offlineMenu_ = new OfflineMenu(OfflineMenu::Parts{*this, controller.Offline(), controller.Saver(), controller.Media(),
-                                                    commands_->ListMenu(), [&list = parts.Headlines.List()] {
-                                                      const int row = list.Selection().Focused();
-                                                      return row >= 0 ? list.Item(static_cast<size_t>(row)) : nullptr;
-                                                    }});
+  offlineMenu_ =
+      new OfflineMenu(OfflineMenu::Parts{*this, parts.Offline.Commands(), parts.Offline.Saver(), parts.Offline.Media(),
+                                         commands_->ListMenu(), [&list = parts.Headlines.List()] {
+                                           const int row = list.Selection().Focused();
+                                           return row >= 0 ? list.Item(static_cast<size_t>(row)) : nullptr;
+                                         }});
   browserBar_->AddOptionMenuPart(
       [this](QMenu& menu, store::TSiteRecord* item) { offlineMenu_->FillOptionMenu(menu, item); });
   ToolbarIcons::Apply(*this, session_.Settings().ToolCaption);
-  ConnectBars(controller);
+  ConnectBars(controller, parts);
   MakeSettingsParts(controller, parts);
-  ShowSiteIcons(controller);
+  ShowSiteIcons(parts.SiteIcons);
 }
 
-void MainWindow::ShowSiteIcons(app::MainController& controller) {
-  app::SiteIconUpkeep& icons = controller.SiteIcons();
+void MainWindow::ShowSiteIcons(app::SiteIconUpkeep& icons) {
   tree_->Model().SetSiteIcons(
       [this, &icons](const store::TTreeNodeExt& node) { return siteIconImages_.Icon(icons.IconFile(node)); });
   browser_->Tabs().SetSiteIcons(
@@ -176,7 +176,7 @@ void MainWindow::MakeSettingsParts(app::MainController& controller, const app::M
       session_.Settings(), *appearance_, session_.Tree(), [&tabs = parts.Tabs] { tabs.ApplySettings(); },
       parts.OtherBrowser, [&controller] { controller.RenderSummaryAgain(); }});
   viewSettings_ = new ViewSettingsMenu(*this, session_, *effects_);
-  new SettingsCommands(controller,
+  new SettingsCommands(parts.Settings,
                        SettingsCommands::Parts{*this, session_, parts.Tabs, *tree_, *effects_, *browser_, *engine_});
   opmlMenu_ =
       new OpmlMenu(*this, tree_->View(),
@@ -208,7 +208,7 @@ void MainWindow::ConnectPanes(app::MainController& controller) {
   connect(browser_, &BrowserPane::ListModeLeft, this, [&controller] { controller.SwitchViewMode(app::kListMode); });
 }
 
-void MainWindow::ConnectBars(app::MainController& controller) {
+void MainWindow::ConnectBars(app::MainController& controller, const app::MainParts& parts) {
   connect(progress_, &UpdateProgress::locked, this, [this](bool background, bool busy) {
     commands_->Lock(background);
     if (busy) centralWidget()->setEnabled(false);
@@ -224,13 +224,17 @@ void MainWindow::ConnectBars(app::MainController& controller) {
   connect(tray_, &TrayIcon::showClicked, this, [this] { frame_->ToggleShown(); });
   connect(tray_, &TrayIcon::updateClicked, this, [&controller] { controller.UpdateAll(fetch::RunSender::kMenu); });
   connect(tray_, &TrayIcon::endClicked, this, [&controller] { controller.EndProgram(); });
-  connect(tray_, &TrayIcon::settingsClicked, this, [&controller] { controller.OpenSettings(); });
+  connect(tray_, &TrayIcon::settingsClicked, this, [&settings = parts.Settings] { settings.Open(); });
   connect(tray_, &TrayIcon::notificationClicked, this, [this] { frame_->ComeForward(); });
 }
 
 void MainWindow::Start() {
   controller_->Start();
-  engine_->StartAfterWindowDrawn(*this, [this] { return !controller_->Lifecycle().StartupRunning(); });
+  engine_->StartAfterWindowDrawn(*this, [this] { return !controller_->StartupRunning(); });
+}
+
+void MainWindow::RegisterHandOff(const std::string& address, bool file) {
+  addChannel_->Drop(address, file, session_.Tree().RootNode());
 }
 
 void MainWindow::ComeForward() {

@@ -92,6 +92,9 @@ class MainWindow : public QMainWindow {
   ViewSettingsMenu& ViewSettings() const { return *viewSettings_; }
   OpmlMenu& Opml() const { return *opmlMenu_; }
   HelpMenu& Help() const { return *helpMenu_; }
+  // An address handed over by another start of the program: the registration dialog, as
+  // for an address dropped on the root of the tree.
+  void RegisterHandOff(const std::string& address, bool file);
   // Tests see each registration dialog before it is shown.
   void SetInputFormCreated(std::function<void(InputForm&)> created);
 
@@ -103,11 +106,11 @@ class MainWindow : public QMainWindow {
   // The views that work with the controller's parts, made once the controller has them.
   void MakePartViews(app::MainController& controller, const app::MainParts& parts);
   void ConnectPanes(app::MainController& controller);
-  void ConnectBars(app::MainController& controller);
+  void ConnectBars(app::MainController& controller, const app::MainParts& parts);
   // The settings' effects on the window and the menus that change settings of the window.
   void MakeSettingsParts(app::MainController& controller, const app::MainParts& parts);
   // The site icons in the tree and on the tabs, and their fetching once the window is up.
-  void ShowSiteIcons(app::MainController& controller);
+  void ShowSiteIcons(app::SiteIconUpkeep& icons);
 
   QtEventLoop& loop_;
   app::DataSession& session_;

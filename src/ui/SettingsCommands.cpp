@@ -7,7 +7,7 @@
 #include <QToolBar>
 #include <QWebEngineView>
 
-#include "app/MainController.h"
+#include "app/SettingsAssembly.h"
 #include "app/SettingsEffects.h"
 #include "shell/tabs/BrowserTabs.h"
 #include "ui/BrowserEngine.h"
@@ -20,14 +20,14 @@
 
 namespace ui {
 
-SettingsCommands::SettingsCommands(app::MainController& controller, Parts parts)
+SettingsCommands::SettingsCommands(app::SettingsAssembly& settings, Parts parts)
     : QObject(&parts.window), parts_(parts) {
-  controller.SetSettingsWindow(this);
+  settings.SetWindow(this);
   // The action belongs to the window, where FindCommand finds it.
   settingsAction_ = new QAction(J("設定(&E)..."), &parts.window);
   settingsAction_->setObjectName(QStringLiteral("Mn_Env"));
   settingsAction_->setIconText(J("設定"));
-  connect(settingsAction_, &QAction::triggered, this, [&controller] { controller.OpenSettings(); });
+  connect(settingsAction_, &QAction::triggered, this, [&settings] { settings.Open(); });
   // At the top of "機能(&N)", above the web service commands when they are there.
   QMenu* menu = MenuBarMenu(parts.window, J("機能"));
   if (menu == nullptr) menu = parts.window.menuBar()->addMenu(J("機能(&N)"));
@@ -38,7 +38,7 @@ SettingsCommands::SettingsCommands(app::MainController& controller, Parts parts)
   menu->insertSeparator(first);
   menu->insertAction(first, startup);
   if (first != nullptr) menu->insertSeparator(first);
-  connect(startup, &QAction::triggered, this, [&controller] { controller.ToggleStartup(); });
+  connect(startup, &QAction::triggered, this, [&settings] { settings.ToggleStartup(); });
 
   QToolBar* bar = parts.window.addToolBar(J("設定"));
   bar->setObjectName(QStringLiteral("ToolBar_Setup"));

@@ -13,7 +13,7 @@ class QWebEngineProfile;
 
 namespace app {
 class DataSession;
-class MainController;
+class SettingsAssembly;
 class SettingsEffects;
 }  // namespace app
 namespace shell {
@@ -45,7 +45,7 @@ class SettingsCommands : public QObject, public app::SettingsWindow {
     BrowserEngine& engine;  // its profile once the dialog asks for it
   };
 
-  SettingsCommands(app::MainController& controller, Parts parts);
+  SettingsCommands(app::SettingsAssembly& settings, Parts parts);
 
   // "設定(&E)..." (Mn_EnvClick), also the toolbar's "設定" (Tb_Env).
   QAction& SettingsAction() const { return *settingsAction_; }

@@ -45,8 +45,9 @@ QMenu* MenuOf(QMainWindow& window, const QString& caption) {
 
 }  // namespace
 
-ShellControls::ShellControls(QMainWindow& window, app::MainController& controller, Widgets widgets)
-    : QObject(&window), window_(window), controller_(controller), w_(widgets) {
+ShellControls::ShellControls(QMainWindow& window, app::DataSession& session, app::MainController& controller,
+                             const app::MainParts& parts, Widgets widgets)
+    : QObject(&window), window_(window), session_(session), styles_(parts.Styles), w_(widgets) {
   // The invisible control along the bottom edge that holds the focus instead of the
   // channel tree (NoTreeFocus).
   focusHolder_ = new QWidget(&window);
@@ -60,17 +61,17 @@ ShellControls::ShellControls(QMainWindow& window, app::MainController& controlle
   findBar_ = new FindBar([this] { return w_.browser.ActiveView(); }, &w_.browser);
   w_.browser.layout()->addWidget(findBar_);
 
-  app::DataSession& session = controller.Session();
   favourites_ = std::make_unique<shell::Favourites>(shell::FavouritesServices{
-      session.DataFolder(), session.Dialogs(), controller.Tabs(), w_.side.Favourites(), app::ReadInternetShortcut,
+      session.DataFolder(), session.Dialogs(), parts.Tabs, w_.side.Favourites(), app::ReadInternetShortcut,
       [](const std::string& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(PathToQString(path))); }});
   w_.side.Favourites().Attach(favourites_.get());
-  w_.side.History().Attach(&controller.History());
+  w_.side.History().Attach(&parts.History);
   target_ = new WindowCommandTarget(
-      this, WindowCommandTarget::Widgets{window, controller, w_.browser, w_.tree, w_.list, w_.side, *focusHolder_,
-                                         *findBar_, w_.addressBox, w_.keywordBox, w_.readFilterBox, w_.dateFilterBox});
+      this, WindowCommandTarget::Widgets{window, session, parts.Headlines.List(), w_.browser, w_.tree, w_.list, w_.side,
+                                         *focusHolder_, *findBar_, w_.addressBox, w_.keywordBox, w_.readFilterBox,
+                                         w_.dateFilterBox});
   commands_ = controller.MakeShellCommands(*favourites_, *target_);
-  router_ = new KeyRouter(this, window, session.Settings(), controller.Tabs(), *target_, *commands_, w_.tree);
+  router_ = new KeyRouter(this, window, session.Settings(), parts.Tabs, *target_, *commands_, w_.tree);
   auto* views = w_.browser.Tabs().findChild<QStackedWidget*>();
   gestures_ = new GestureFilter(
       this, session.Settings(), views != nullptr ? *views : static_cast<QWidget&>(w_.browser), *gestureStatus_,
@@ -153,7 +154,7 @@ void ShellControls::BuildMenuCommands() {
   AddCommand(nullptr, "オンラインマニュアル(&O)", QKeySequence(Qt::Key_F1), C::kManual);
   // The reading mode: its command with its key, in 表示 and on the browser toolbar.
   QAction* reading = AddCommand(nullptr, "リーダーモードで表示(&R)", QKeySequence(Qt::Key_F9), C::kReadingMode);
-  reader_ = new ReaderControls(window_, w_.browser, controller_.Session().Settings(), controller_.Styles(), *reading);
+  reader_ = new ReaderControls(window_, w_.browser, session_.Settings(), styles_, *reading);
   target_->SetReadingMode(&reader_->Reading());
 }
 

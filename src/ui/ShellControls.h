@@ -47,7 +47,9 @@ class ShellControls : public QObject {
     QComboBox& dateFilterBox;
   };
 
-  ShellControls(QMainWindow& window, app::MainController& controller, Widgets widgets);
+  // The commands are made by `controller` over the parts it handed the window.
+  ShellControls(QMainWindow& window, app::DataSession& session, app::MainController& controller,
+                const app::MainParts& parts, Widgets widgets);
   ~ShellControls() override;
 
   shell::Favourites& Favourites() { return *favourites_; }
@@ -65,7 +67,8 @@ class ShellControls : public QObject {
   QAction* AddCommand(QMenu* menu, const char* caption, const QKeySequence& keys, shell::ShellCommand command);
 
   QMainWindow& window_;
-  app::MainController& controller_;
+  app::DataSession& session_;
+  present::Styles& styles_;
   Widgets w_;
   QWidget* focusHolder_ = nullptr;
   FindBar* findBar_ = nullptr;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/StartupReport.h"
 
+#include <QAbstractItemModel>
 #include <QEvent>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -56,8 +57,8 @@ bool StartupReport::eventFilter(QObject* watched, QEvent* event) {
     windowDrawn_ = true;
     Write("window");
   } else if (watched == window_.ListView().viewport() && !listDrawn_) {
-    app::MainController& controller = window_.Controller();
-    if (controller.Lifecycle().StartupRunning() || controller.Headlines().List().RowCount() == 0) return false;
+    const QAbstractItemModel* rows = window_.ListView().model();
+    if (window_.Controller().StartupRunning() || rows == nullptr || rows->rowCount() == 0) return false;
     listDrawn_ = true;
     Write("list");
   }

@@ -111,11 +111,11 @@ class SyncList : public QTreeWidget {
     const QTreeWidgetItem* item = currentItem();
     const QString address = item->text(2).isEmpty() ? item->text(3) : item->text(2);
     if (address.isEmpty()) return;
-    auto* data = new QMimeData;
-    data->setUrls({QUrl(address)});
-    data->setText(address);
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl(address)});
+    mime->setText(address);
     auto* drag = new QDrag(this);
-    drag->setMimeData(data);
+    drag->setMimeData(mime);
     drag->setPixmap(item->icon(0).pixmap(20, 17));
     sync_.BeginRowDrag();
     drag->exec(Qt::CopyAction | Qt::LinkAction);

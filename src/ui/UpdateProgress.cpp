@@ -117,8 +117,4 @@ void UpdateProgress::ScrollIntoView(store::TTreeNodeExt* node) {
   tree_.ScrollIntoView(node);
 }
 
-void UpdateProgress::ReloadItemList() {
-  list_.ReloadList();
-}
-
 }  // namespace ui

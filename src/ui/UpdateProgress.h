@@ -54,7 +54,6 @@ class UpdateProgress : public QObject, public fetch::UpdateRunView {
   void UnlockUserInterface() override;
   void SetCursor(fetch::RunCursor cursor) override;
   void ScrollIntoView(store::TTreeNodeExt* node) override;
-  void ReloadItemList() override;
 
  signals:
   // An update run took the user interface (`background`: the update button stays usable

@@ -149,7 +149,7 @@ void WindowCommandTarget::SavePage() {
   QWebEngineView* view = ActiveView();
   if (view == nullptr || view->url().isEmpty()) return;
   const std::string title = ActiveTitle().empty() ? std::string("page") : ActiveTitle();
-  const std::optional<std::string> path = w_.controller.Session().Dialogs().ChooseSaveFile(
+  const std::optional<std::string> path = w_.session.Dialogs().ChooseSaveFile(
       text::J("名前を付けて保存"), text::J("Web ページ (*.html)|*.html|Web アーカイブ (*.mht)|*.mht"), std::string(),
       title + ".html");
   if (!path) return;
@@ -180,7 +180,7 @@ void WindowCommandTarget::FocusPane(shell::FocusTarget target) {
   switch (target) {
     case shell::FocusTarget::kSidePane:
       if (!w_.side.isVisible()) return;
-      if (w_.side.Current() == SidePane::Shown::kChannelTree && w_.controller.Session().Settings().NoTreeFocus) {
+      if (w_.side.Current() == SidePane::Shown::kChannelTree && w_.session.Settings().NoTreeFocus) {
         w_.focusHolder.setFocus(Qt::ShortcutFocusReason);
       } else if (w_.side.Current() == SidePane::Shown::kFavourites) {
         w_.side.Favourites().setFocus(Qt::ShortcutFocusReason);
@@ -255,7 +255,7 @@ void WindowCommandTarget::CopyBoxText() {
 }
 
 void WindowCommandTarget::SelectFirstRowIfNone() {
-  present::HeadlineList& list = w_.controller.Headlines().List();
+  present::HeadlineList& list = w_.headlines;
   if (list.RowCount() > 0 && list.Selection().Count() == 0) list.SelectRow(0);
 }
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "app/DataSession.h"
 #include "app/ShellCommands.h"
 #include "shell/keys/KeyTables.h"
 #include "shell/reading/ReadingMode.h"
@@ -40,7 +41,8 @@ class WindowCommandTarget : public QObject, public app::ShellCommandView {
 
   struct Widgets {
     QMainWindow& window;
-    app::MainController& controller;
+    app::DataSession& session;
+    present::HeadlineList& headlines;
     BrowserPane& browser;
     ChannelTreeView& tree;
     HeadlineListView& list;

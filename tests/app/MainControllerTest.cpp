@@ -128,7 +128,7 @@ TEST_F(MainControllerTest, AStartUpdatesShowsTheHeadlinesAndTheEndSavesThem) {
   store::TTreeNodeExt* root = session.Tree().RootNode();
   EXPECT_EQ(root->UnreadTotal(), 2);
   controller.TreeSelectionChanged(root);
-  EXPECT_EQ(controller.Headlines().List().RowCount(), 2u);
+  EXPECT_EQ(controller.Parts().Headlines.List().RowCount(), 2u);
   EXPECT_EQ(headlines.rows, 2u);
   // The selected headline may have been read already (the read delay of the settings).
   const int32_t unread = root->UnreadTotal();
@@ -221,8 +221,8 @@ class StartedControllerTest : public MainControllerTest {
 
   std::vector<std::string> Titles() {
     std::vector<std::string> titles;
-    for (size_t row = 0; row < controller.Headlines().List().RowCount(); ++row)
-      titles.push_back(controller.Headlines().List().Item(row)->title);
+    for (size_t row = 0; row < controller.Parts().Headlines.List().RowCount(); ++row)
+      titles.push_back(controller.Parts().Headlines.List().Item(row)->title);
     return titles;
   }
 
@@ -256,22 +256,22 @@ TEST_F(StartedControllerTest, AModeButtonSwitchesBetweenItsModeAndStandardAndReS
 
 TEST_F(StartedControllerTest, ASelectedHeadlineIsServedAsTheSummaryOfTheActiveTab) {
   const size_t before = tabView.navigations.size();  // the first tab, the root's message
-  controller.Headlines().List().SelectRow(0, true);
+  controller.Parts().Headlines.List().SelectRow(0, true);
   EXPECT_NE(pageServer.page.find("about newer"), std::string::npos);
   ASSERT_EQ(tabView.navigations.size(), before + 1);
   EXPECT_EQ(tabView.navigations.back().address, shell::kSummaryAddress);
-  EXPECT_EQ(tabView.navigations.back().view, controller.Tabs().ActiveView());
+  EXPECT_EQ(tabView.navigations.back().view, controller.Parts().Tabs.ActiveView());
 }
 
 TEST_F(StartedControllerTest, ARenamedSearchItemIsShownUnderItsNewCaption) {
-  store::TTreeNodeExt* search = controller.Editor().CreateGroupNode(session.Tree().RootNode(), true);
+  store::TTreeNodeExt* search = controller.Parts().Editor.CreateGroupNode(session.Tree().RootNode(), true);
   ASSERT_NE(search, nullptr);
   controller.TreeSelectionChanged(search);
   const std::string fresh = text::J("新しい検索項目");
   EXPECT_NE(pageServer.page.find(fresh), std::string::npos);
 
   const std::string caption = text::J("ポ表ソ newer");
-  ASSERT_TRUE(controller.Editor().RenameNode(search, caption));
+  ASSERT_TRUE(controller.Parts().Editor.RenameNode(search, caption));
   loop.Advance(search::SearchCount::kCaptionRefreshMs);
   EXPECT_EQ(Titles(), std::vector<std::string>{"newer"});
   EXPECT_NE(pageServer.page.find(caption), std::string::npos) << pageServer.page;
@@ -362,21 +362,23 @@ class RecordingRegistrationHost : public AddChannelHost {
 
 TEST_F(StartedControllerTest, DropsOnTheTreeAndTheAddCommandOpenTheRegistrationDialog) {
   RecordingRegistrationHost host;
-  controller.SetAddChannelHost(&host);
+  controller.Parts().Registration.SetHost(&host);
   store::TTreeNodeExt* root = session.Tree().RootNode();
   store::TTreeNodeExt* channel = root->FirstChild();
   host.selected = channel;
   testsupport::WriteFile(dir / "feed.url", "[InternetShortcut]\r\nURL=http://example.jp/rss.xml\r\n");
 
-  EXPECT_FALSE(controller.DropOnTree(dir / "feed.url", true, channel));
-  EXPECT_FALSE(controller.DropOnTree(std::string("http://example.jp/a.rdf\0junk", 28), false, channel));
-  EXPECT_FALSE(controller.DropOnTree("http://example.jp/b.rdf", false, nullptr));  // not on the tree
-  EXPECT_FALSE(controller.AddChannelCommand());  // no page offers a feed: an empty box
+  EXPECT_FALSE(controller.Parts().Registration.DropOnTree(dir / "feed.url", true, channel));
+  EXPECT_FALSE(
+      controller.Parts().Registration.DropOnTree(std::string("http://example.jp/a.rdf\0junk", 28), false, channel));
+  EXPECT_FALSE(
+      controller.Parts().Registration.DropOnTree("http://example.jp/b.rdf", false, nullptr));  // not on the tree
+  EXPECT_FALSE(controller.Parts().Registration.AddChannelCommand());  // no page offers a feed: an empty box
   EXPECT_EQ(host.opened, (std::vector<std::string>{"http://example.jp/rss.xml", "http://example.jp/a.rdf", ""}));
 
   // OK registers next to the selection, and the new channel is selected.
   host.answer = server.Url("/feed.xml");
-  EXPECT_TRUE(controller.DropOnTree(server.Url("/feed.xml"), false, channel));
+  EXPECT_TRUE(controller.Parts().Registration.DropOnTree(server.Url("/feed.xml"), false, channel));
   store::TTreeNodeExt* added = root->FirstChild();
   ASSERT_NE(added, channel);
   ASSERT_NE(added->Data(), nullptr);
@@ -424,9 +426,9 @@ TEST_F(StartedControllerTest, ARowOfTheSharedListRegistersWithItsPresetAndIsMark
   settings.FTPSecure = settings::FtpTls::kOff;
   settings.FTPUserName = settings::StoreCredential({testsupport::FtpServer::kUser, testsupport::FtpServer::kPassword});
   RecordingRegistrationHost host;
-  controller.SetAddChannelHost(&host);
+  controller.Parts().Registration.SetHost(&host);
   SelectingPanelView view;
-  syncing::SyncPanel& panel = controller.Sync().Panel();
+  syncing::SyncPanel& panel = controller.Parts().Sync.Panel();
   panel.SetView(&view);
 
   panel.SB_SyncClick(true);
@@ -446,21 +448,21 @@ TEST_F(StartedControllerTest, ARowOfTheSharedListRegistersWithItsPresetAndIsMark
   panel.AddSelectedRow();
   EXPECT_EQ(host.values.back().address, server.Url("/feed.xml"));
   EXPECT_EQ(panel.Rows()[1].picture, syncing::kPictureNew);
-  EXPECT_TRUE(controller.Sync().Ftp().SyncLoaded());
-  EXPECT_TRUE(controller.Sync().Ftp().SyncChanged());
-  EXPECT_EQ(controller.Sync().Ftp().List().Record(0).items[0].title, text::J("一"));
+  EXPECT_TRUE(controller.Parts().Sync.Ftp().SyncLoaded());
+  EXPECT_TRUE(controller.Parts().Sync.Ftp().SyncChanged());
+  EXPECT_EQ(controller.Parts().Sync.Ftp().List().Record(0).items[0].title, text::J("一"));
   panel.SetView(nullptr);
 }
 
 TEST_F(StartedControllerTest, ADoubleClickOnAChannelOpensItsPageAtTheAccountServiceOrItsSite) {
   store::TTreeNodeExt* channel = session.Tree().RootNode()->FirstChild();
   channel->Data()->Site.link = "http://example.jp/site/";
-  controller.Sync().TreeDoubleClick(channel);
+  controller.Parts().Sync.TreeDoubleClick(channel);
   settings::Settings& settings = session.Settings();
   settings.BloglinesSync = true;
   channel->Data()->Site.rdfurl = settings.BloglinesServiceBase + "getitems?s=12";
-  controller.Sync().TreeDoubleClick(channel);
-  controller.Sync().TreeDoubleClick(session.Tree().RootNode());  // not a channel: nothing
+  controller.Parts().Sync.TreeDoubleClick(channel);
+  controller.Parts().Sync.TreeDoubleClick(session.Tree().RootNode());  // not a channel: nothing
   // The pages the tabs were sent to, leaving out the program's own.
   std::vector<std::string> opened;
   for (const auto& navigation : tabView.navigations) {
@@ -489,9 +491,9 @@ std::vector<std::string> CaptionsAfterCrash(const testsupport::TempDir& dir, tes
 TEST_F(StartedControllerTest, ChangesOfTheTreeReachTheDiskShortlyAfterwardsWithoutAnySavePoint) {
   ASSERT_EQ(session.Save(false), store::SaveResult::kSaved);
   RecordingRegistrationHost host;
-  controller.SetAddChannelHost(&host);
+  controller.Parts().Registration.SetHost(&host);
   host.answer = server.Url("/feed.xml");
-  ASSERT_TRUE(controller.DropOnTree(server.Url("/feed.xml"), false, session.Tree().RootNode()));
+  ASSERT_TRUE(controller.Parts().Registration.DropOnTree(server.Url("/feed.xml"), false, session.Tree().RootNode()));
   // Not yet: a burst of changes is saved once, when it is over.
   loop.Advance(DataAutoSave::kDelayMs - 1);
   EXPECT_EQ(CaptionsAfterCrash(dir, loop, dialogs), (std::vector<std::string>{"B channel", "A channel"}));
@@ -503,19 +505,19 @@ TEST_F(StartedControllerTest, ChangesOfTheTreeReachTheDiskShortlyAfterwardsWitho
   store::TTreeNodeExt* root = session.Tree().RootNode();
   store::TTreeNodeExt* news = root->FirstChild();
   dialogs.Answer(true);
-  ASSERT_TRUE(controller.Editor().DeleteNode(root->Child(2)));
-  store::TTreeNodeExt* group = controller.Editor().CreateGroupNode(root, false);
+  ASSERT_TRUE(controller.Parts().Editor.DeleteNode(root->Child(2)));
+  store::TTreeNodeExt* group = controller.Parts().Editor.CreateGroupNode(root, false);
   ASSERT_NE(group, nullptr);
-  ASSERT_TRUE(controller.Editor().RenameNode(group, std::string("group")));
-  ASSERT_TRUE(controller.Editor().MoveNode(news, group, store::DropPosition::kInto));
+  ASSERT_TRUE(controller.Parts().Editor.RenameNode(group, std::string("group")));
+  ASSERT_TRUE(controller.Parts().Editor.MoveNode(news, group, store::DropPosition::kInto));
   session.Tree().SetExpanded(group, true);
   loop.Advance(DataAutoSave::kDelayMs);
   EXPECT_EQ(CaptionsAfterCrash(dir, loop, dialogs), (std::vector<std::string>{"group +", "B channel"}));
 
-  ChannelFormValues values = *controller.Properties().Fill(nullptr, news);
+  ChannelFormValues values = *controller.Parts().Properties.Fill(nullptr, news);
   values.filter = "keep";
   dialogs.Answer(true);  // the notice that the values were applied
-  ASSERT_TRUE(controller.Properties().ApplyChannelProperties(nullptr, news, values));
+  ASSERT_TRUE(controller.Parts().Properties.ApplyChannelProperties(nullptr, news, values));
   loop.Advance(DataAutoSave::kDelayMs);
   DataSession next(dir.Path(), loop, dialogs);
   ASSERT_TRUE(next.Open(DataAccess::kReadOnly));
@@ -535,20 +537,20 @@ TEST_F(StartedControllerTest, CopiesAreShownPurgedAtTheSaveAndTheQueuesEmptiedAt
   session.Settings().MhtSaveRun = 0;
 
   // The browser goes to the copy instead of the site.
-  shell::BrowserTabs& tabs = controller.Tabs();
+  shell::BrowserTabs& tabs = controller.Parts().Tabs;
   EXPECT_FALSE(tabs.BeforeNavigate(tabs.ActiveView(), address, shell::NavigationKind::kLinkClicked, true));
   EXPECT_EQ(tabView.navigations.back().address, "file://" + copy);
 
   // A page in the works when the program ends is given up; the save before purged.
   shell::testing::FakeComposer composer;
-  controller.SetArchiveComposer(&composer);
+  controller.Parts().Offline.SetArchiveComposer(&composer);
   store::TSiteRecord* older = session.Tree().RootNode()->FirstChild()->Data()->ItemAt(0);
-  ASSERT_TRUE(controller.Saver().QueueOfflineCopy(older));
+  ASSERT_TRUE(controller.Parts().Offline.Saver().QueueOfflineCopy(older));
   loop.RunPending();
   ASSERT_EQ(composer.requests.size(), 1u);
   EXPECT_TRUE(controller.CloseRequested());
   EXPECT_EQ(composer.abandoned, 1);
-  EXPECT_FALSE(controller.Saver().Working());
+  EXPECT_FALSE(controller.Parts().Offline.Saver().Working());
   EXPECT_FALSE(testsupport::FileExists(old));
   EXPECT_TRUE(testsupport::FileExists(copy));
   EXPECT_NE(session.Settings().MhtSaveRun, 0);
@@ -642,38 +644,38 @@ TEST_F(MainControllerTest, TheSearchHistoryAndTheChosenEngineSurviveARestart) {
     DataSession session(dir.Path(), loop, dialogs);
     MainController controller(loop, session, startup, Views());
     RecordingWebTools bars;
-    controller.Tools().Attach(&bars);
+    controller.Parts().Tools.Attach(&bars);
     controller.Start();
     ASSERT_EQ(bars.engines, (std::vector<std::string>{"-", "test"}));
     EXPECT_EQ(bars.buttons.size(), 2u);  // the built-in link buttons
     // A search with the separator only beeps and keeps no history.
     bars.selected = 0;
     bars.search = "plover";
-    controller.Tools().Search();
+    controller.Parts().Tools.Search();
     EXPECT_EQ(dialogs.beeps, 1);
     EXPECT_TRUE(bars.history.empty());
     bars.selected = 1;
-    controller.Tools().Search();
+    controller.Parts().Tools.Search();
     bars.search = text::J("千鳥 の 歌");
-    controller.Tools().Search();
+    controller.Parts().Tools.Search();
     EXPECT_EQ(bars.history, (std::vector<std::string>{text::J("千鳥 の 歌"), "plover"}));
     ASSERT_FALSE(tabView.navigations.empty());
     EXPECT_EQ(tabView.navigations.back().address,
               server.Url("/s?q=") + text::UrlEncode(text::SjisToUtf8(text::J("千鳥 の 歌"))));
-    EXPECT_TRUE(controller.Tools().SaveLists());
+    EXPECT_TRUE(controller.Parts().Tools.SaveLists());
   }
   DataSession session(dir.Path(), loop, dialogs);
   shell::testing::FakeTabsView otherTabs;
   MainController controller(loop, session, startup, Views(otherTabs));
   RecordingWebTools bars;
-  controller.Tools().Attach(&bars);
+  controller.Parts().Tools.Attach(&bars);
   controller.Start();
   EXPECT_EQ(bars.history, (std::vector<std::string>{text::J("千鳥 の 歌"), "plover"}));
   EXPECT_EQ(bars.selected, 1);
 
   // The reset brings back the built-in lists, and the first engine.
   dialogs.Answer(true);
-  controller.Tools().ResetLists();
+  controller.Parts().Tools.ResetLists();
   EXPECT_EQ(bars.engines.size(), 44u);
   EXPECT_EQ(bars.selected, 0);
   EXPECT_EQ(bars.history.size(), 2u);
@@ -687,7 +689,7 @@ TEST_F(MainControllerTest, TheSearchHistoryAndTheChosenEngineSurviveARestart) {
   EXPECT_TRUE(controller.ResetHistories([&] { ++addressCleared; }));
   EXPECT_EQ(addressCleared, 1);
   EXPECT_TRUE(bars.history.empty());
-  EXPECT_TRUE(controller.Tools().History().empty());
+  EXPECT_TRUE(controller.Parts().Tools.History().empty());
   EXPECT_EQ(session.Settings().KeywordMax, 0);
   const std::string lists = testsupport::ReadFile(dir / "plover.cst");
   EXPECT_EQ(lists.find("ITEM="), std::string::npos) << lists;
@@ -698,13 +700,13 @@ TEST_F(MainControllerTest, TheMarkerFollowsItsToggleAndThePagesShown) {
   DataSession session(dir.Path(), loop, dialogs);
   MainController controller(loop, session, startup, Views());
   RecordingWebTools bars;
-  controller.Tools().Attach(&bars);
+  controller.Parts().Tools.Attach(&bars);
   controller.Start();
   bars.search = "a b";
-  controller.Tools().PageShown();  // off: nothing
-  controller.Tools().ToggleMarking();
-  controller.Tools().PageShown();
-  controller.Tools().ToggleMarking();
+  controller.Parts().Tools.PageShown();  // off: nothing
+  controller.Parts().Tools.ToggleMarking();
+  controller.Parts().Tools.PageShown();
+  controller.Parts().Tools.ToggleMarking();
   EXPECT_EQ(bars.marks, (std::vector<size_t>{2, 2, 0}));
 }
 

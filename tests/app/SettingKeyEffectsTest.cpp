@@ -628,7 +628,7 @@ class PageWorld : private ControllerViews {
   std::string Shown(TTreeNodeExt* node) {
     controller_->TreeSelectionChanged(node);
     loop_.Advance(300);
-    present::HeadlineList& list = controller_->Headlines().List();
+    present::HeadlineList& list = controller_->Parts().Headlines.List();
     std::string text;
     for (size_t row = 0; row < list.RowCount(); ++row) {
       const bool bold = present::RowBold(list.Item(row), session_.Settings().ListBold);
@@ -645,7 +645,7 @@ class PageWorld : private ControllerViews {
   // Space at the end of the first row's page, in the order of the titles.
   std::string Space() {
     Shown(channelA_);
-    present::HeadlineAssembly& headlines = controller_->Headlines();
+    present::HeadlineAssembly& headlines = controller_->Parts().Headlines;
     present::HeadlineList& list = headlines.List();
     list.SelectRow(0, true);
     headlines.Navigator().ListViewKeyDown(present::ListKey::kSpace, present::KeyModifiers{});
@@ -656,7 +656,7 @@ class PageWorld : private ControllerViews {
   // The next unread headline (Ctrl+J) with the group shown.
   std::string NextUnread() {
     Shown(group_);
-    present::HeadlineAssembly& headlines = controller_->Headlines();
+    present::HeadlineAssembly& headlines = controller_->Parts().Headlines;
     present::HeadlineList& list = headlines.List();
     headlines.Navigator().SeekNextUnread(true);
     loop_.Advance(300);
@@ -673,7 +673,7 @@ class PageWorld : private ControllerViews {
 
   std::string Questions() {
     Shown(channelA_);
-    controller_->Headlines().Commands().MarkAllRows(store::BulkAction::kToRead);
+    controller_->Parts().Headlines.Commands().MarkAllRows(store::BulkAction::kToRead);
     return dialogs_.said;
   }
 
@@ -687,15 +687,15 @@ class PageWorld : private ControllerViews {
 
   std::string AddDialog() {
     FormHost host;
-    controller_->SetAddChannelHost(&host);
-    controller_->AddChannel("");
-    controller_->SetAddChannelHost(nullptr);
+    controller_->Parts().Registration.SetHost(&host);
+    controller_->Parts().Registration.AddChannel("");
+    controller_->Parts().Registration.SetHost(nullptr);
     return host.detail + B(session_.Settings().AddDetail);
   }
 
   // A click on a link of the page that a page of the tab announced as a feed.
   std::string FeedLinkClicked() {
-    shell::BrowserTabs& tabs = controller_->Tabs();
+    shell::BrowserTabs& tabs = controller_->Parts().Tabs;
     tabs.BeforeNavigate(tabs.ActiveView(), "http://example.jp/announced.xml", shell::NavigationKind::kLinkClicked,
                         true);
     return std::to_string(commandsHost.addChannel.size());

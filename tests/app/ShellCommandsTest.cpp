@@ -127,7 +127,7 @@ class ShellCommandsTest : public testing::Test, protected ControllerViews {
     controller->Start();
     loop.Advance(1);
     favourites = std::make_unique<shell::Favourites>(
-        shell::FavouritesServices{dir.Path(), dialogs, controller->Tabs(), favouritesView, {}, {}});
+        shell::FavouritesServices{dir.Path(), dialogs, controller->Parts().Tabs, favouritesView, {}, {}});
     commands = controller->MakeShellCommands(*favourites, view);
   }
 
@@ -198,15 +198,15 @@ TEST_F(ShellCommandsTest, ThirtyFiveSelectedHeadlinesOpenThirtyTabsAndTheMessage
     item.link = "http://example.jp/" + std::to_string(i);
     session.Store().AddItemToChannel(*channel->Data(), item);
   }
-  present::HeadlineList& list = controller->Headlines().List();
+  present::HeadlineList& list = controller->Parts().Headlines.List();
   list.SelectNode(channel);
   ASSERT_EQ(list.RowCount(), 35u);
   std::vector<size_t> rows(35);
   for (size_t i = 0; i < rows.size(); ++i) rows[i] = i;
   list.SelectRows(rows, 0);
-  const size_t before = controller->Tabs().TabCount();
+  const size_t before = controller->Parts().Tabs.TabCount();
   commands->Run(C::kOpenRowsInNewTabs, CommandSource::kKey);
-  EXPECT_EQ(controller->Tabs().TabCount(), before + 30);
+  EXPECT_EQ(controller->Parts().Tabs.TabCount(), before + 30);
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].text, "これ以上のタブを一度に開くことは推奨できません。");
   EXPECT_EQ(dialogs.shown[0].type, platform::MessageType::kInformation);
@@ -225,7 +225,7 @@ TEST_F(ShellCommandsTest, PageCommandsGoToTheViewAndCopyWhatItShows) {
   commands->Run(C::kOrganiseFavourites, CommandSource::kKey);
   EXPECT_EQ(view.calls, (std::vector<std::string>{"back", "find", "keyword", "desktop " + dir / "favorites"}));
   // Locked tabs are not reloaded.
-  controller->Tabs().ToggleTabLock(controller->Tabs().ActiveIndex());
+  controller->Parts().Tabs.ToggleTabLock(controller->Parts().Tabs.ActiveIndex());
   commands->Run(C::kReload, CommandSource::kKey);
   EXPECT_EQ(view.calls.size(), 4u);
 }
@@ -234,7 +234,7 @@ TEST_F(ShellCommandsTest, PageCommandsGoToTheViewAndCopyWhatItShows) {
 // setting, or the default search page while it is empty (as it is unless set).
 TEST_F(ShellCommandsTest, TheSearchPageCommandOpensTheSearchPageWithOrWithoutASetting) {
   for (const std::string& setting : {std::string(), std::string("http://search.example.jp/")}) {
-    controller->Session().Settings().SearchEngine = setting;
+    session.Settings().SearchEngine = setting;
     const size_t before = tabView.navigations.size();
     commands->Run(C::kSearchPage, CommandSource::kKey);
     ASSERT_EQ(tabView.navigations.size(), before + 1) << setting;
@@ -246,7 +246,7 @@ TEST_F(ShellCommandsTest, TheManualKeyShowsTheKeyboardReferenceOrSaysItIsMissing
   ASSERT_TRUE(WriteKeyboardReference(dir.Path()));
   commands->Run(C::kManual, CommandSource::kKey);
   ASSERT_FALSE(tabView.navigations.empty());
-  EXPECT_EQ(tabView.navigations.back().address, controller->Styles().Paths().SystemPath + "keyboard.html");
+  EXPECT_EQ(tabView.navigations.back().address, controller->Parts().Styles.Paths().SystemPath + "keyboard.html");
   EXPECT_TRUE(dialogs.shown.empty());
 
   std::filesystem::remove(dir / "system/keyboard.html");

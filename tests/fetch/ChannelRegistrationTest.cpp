@@ -22,10 +22,9 @@ class SelectingView : public RegistrationView {
  public:
   TTreeNodeExt* SelectedNode() const override { return selected; }
   void SelectNode(TTreeNodeExt* node) override { selected = node; }
-  void ReloadItemList() override { ++reloads; }
   void ShowBalloon(const std::string&, const std::string& text) override { balloons.push_back(text); }
   TTreeNodeExt* selected = nullptr;
-  int reloads = 0;
+  int reloads = 0;  // the list built again through the registration's hook
   std::vector<std::string> balloons;
 };
 
@@ -86,6 +85,7 @@ class ChannelRegistrationTest : public ::testing::Test {
   RegistrationServices Services() {
     RegistrationServices services{world.store, world.settings, world.dialogs, world.xml, processor, totals, web, view};
     services.Now = [this] { return world.today; };
+    services.ItemsChanged = [this] { ++view.reloads; };
     return services;
   }
 
@@ -129,6 +129,7 @@ TEST_F(ChannelRegistrationTest, APageDeclaringARelativeFeedRegistersThatFeed) {
   EXPECT_EQ(channel->Data()->itemmax, 50);
   EXPECT_EQ(channel->Data()->Count(), 3u);
   EXPECT_EQ(view.selected, channel);
+  EXPECT_EQ(view.reloads, 0);  // selecting the new channel shows its list; nothing is built twice
   EXPECT_EQ(registration.Outcomes().at(0).address, server.Url("/blog/feeds/news.xml"));
   EXPECT_EQ(FeedRequests("/old.xml"), 0u) << "a link inside a comment is no link";
   EXPECT_TRUE(world.dialogs.shown.empty());

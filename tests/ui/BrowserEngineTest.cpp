@@ -40,7 +40,7 @@ class DrawnBeforeEngine : public QObject {
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint && window_.Controller().Headlines().List().RowCount() > 0 &&
+    if (event->type() == QEvent::Paint && window_.Controller().Parts().Headlines.List().RowCount() > 0 &&
         !window_.Controller().Lifecycle().StartupRunning()) {
       listDrawn = true;
     }
@@ -77,7 +77,7 @@ TEST_F(BrowserEngineTest, StartsAfterTheWindowIsDrawnWithItsDataAndTheWaitingPag
   ASSERT_TRUE(ProcessUntil([&] {
     QWebEngineView* view = tabs.StartedActiveView();
     return view != nullptr && view->isVisible() && !window.Browser().Busy() &&
-           shell::IsSummaryAddress(tabs.Location(window.Controller().Tabs().ActiveView())) &&
+           shell::IsSummaryAddress(tabs.Location(window.Controller().Parts().Tabs.ActiveView())) &&
            RunScript(*view, QStringLiteral("document.body ? document.body.innerText : ''"))
                .toString()
                .contains(QLatin1String("unread"));

@@ -35,7 +35,7 @@ class BrowserWindowTest : public testing::Test {
     window.TreeView().SelectNode(channel);
     return ProcessUntil([&] {
       QWebEngineView* view = window.Browser().ActiveView();
-      return window.Controller().Headlines().List().SelectedNode() == channel && view != nullptr &&
+      return window.Controller().Parts().Headlines.List().SelectedNode() == channel && view != nullptr &&
              window.Browser().ShowsSummary() && !window.Browser().Busy() &&
              RunScript(*view, QStringLiteral("document.body ? document.body.innerHTML : ''"))
                  .toString()
@@ -68,8 +68,8 @@ TEST_F(BrowserWindowTest, TheProtectionMarkWorksOnTheShownPageWithoutAReload) {
   EXPECT_TRUE(
       RunScript(view, QStringLiteral("document.body.innerHTML")).toString().contains(QLatin1String("about unread")));
 
-  ASSERT_FALSE(window.Controller().Headlines().List().Page().PageList.empty());
-  store::TSiteRecord* unread = window.Controller().Headlines().List().Page().PageList.front();
+  ASSERT_FALSE(window.Controller().Parts().Headlines.List().Page().PageList.empty());
+  store::TSiteRecord* unread = window.Controller().Parts().Headlines.List().Page().PageList.front();
   ASSERT_EQ(unread->title, "unread");
   RunScript(view, QStringLiteral("window.notReloaded = true;"));
   EXPECT_TRUE(ProtectFirstEntry(view, *unread));
@@ -107,7 +107,7 @@ TEST_F(BrowserWindowTest, OnlyTheStylesOwnScriptRunsAndThePageCommandsStillWork)
                                  "a.href = \"javascript:document.body.setAttribute('data-feed', 'ran')\";"
                                  "document.body.appendChild(a); a.click();"));
   // The page commands still work: the protection mark, and its picture changed in place.
-  store::TSiteRecord* unread = window.Controller().Headlines().List().Page().PageList.front();
+  store::TSiteRecord* unread = window.Controller().Parts().Headlines.List().Page().PageList.front();
   ASSERT_EQ(unread->title, "unread");
   EXPECT_TRUE(ProtectFirstEntry(view, *unread));
   // The policy refused both, and neither set its mark.
@@ -126,7 +126,7 @@ TEST_F(BrowserWindowTest, SitesOpenBehindUnderTabLockTwoAndComeBackAfterARestart
     WindowOnFolder opened(dir, dialogs);
     MainWindow& window = opened.window;
     ASSERT_TRUE(SelectChannel(opened));
-    shell::BrowserTabs& tabs = window.Controller().Tabs();
+    shell::BrowserTabs& tabs = window.Controller().Parts().Tabs;
     RunScript(*window.Browser().ActiveView(), QStringLiteral("document.querySelector('a.anchor_item_title').click();"));
     ASSERT_TRUE(ProcessUntil([&] { return tabs.TabCount() == 2 && tabs.TabAt(1).caption == "unread"; }));
     EXPECT_EQ(tabs.ActiveIndex(), 0);  // the headline page keeps its tab and the focus
@@ -135,7 +135,7 @@ TEST_F(BrowserWindowTest, SitesOpenBehindUnderTabLockTwoAndComeBackAfterARestart
   }
   ASSERT_TRUE(testsupport::FileExists(dir / "plover.tab"));
   WindowOnFolder again(dir, dialogs);
-  shell::BrowserTabs& tabs = again.window.Controller().Tabs();
+  shell::BrowserTabs& tabs = again.window.Controller().Parts().Tabs;
   ASSERT_TRUE(ProcessUntil([&] { return tabs.TabCount() == 2 && tabs.TabAt(1).caption == "unread"; }));
   EXPECT_EQ(again.window.Browser().Tabs().Location(tabs.TabAt(1).view), server.Url("/unread"));
   EXPECT_TRUE(again.Close());

@@ -89,7 +89,7 @@ TEST_F(ChannelWindowTest, AFeedThePageAnnouncesIsRegisteredThroughTheDialogAndSh
   window.show();
   // The engine starts once the window is drawn; the test types only after that.
   ASSERT_TRUE(ProcessUntil([&] { return window.Engine().Started(); }));
-  shell::BrowserTabs& tabs = window.Controller().Tabs();
+  shell::BrowserTabs& tabs = window.Controller().Parts().Tabs;
   QComboBox& box = window.AddressBox();
   box.lineEdit()->setText(QString::fromStdString(server.Url("/news/index.html")));
   QTest::keyClick(box.lineEdit(), Qt::Key_Return);
@@ -130,7 +130,7 @@ TEST_F(ChannelWindowTest, AFeedThePageAnnouncesIsRegisteredThroughTheDialogAndSh
   }
   ASSERT_NE(channel, nullptr);
   EXPECT_EQ(channel->Caption(), "Local News");
-  present::HeadlineList& list = window.Controller().Headlines().List();
+  present::HeadlineList& list = window.Controller().Parts().Headlines.List();
   EXPECT_TRUE(ProcessUntil([&] { return list.SelectedNode() == channel && list.RowCount() == 2; }));
   EXPECT_EQ(window.TreeView().CurrentNode(), channel);
   EXPECT_TRUE(opened.Close());
@@ -145,7 +145,7 @@ TEST_F(ChannelWindowTest, ThePropertyPanelShowsTheChannelAndAppliesItsChanges) {
   PropertyPanel& panel = window.Properties();
   window.PropertyAction().trigger();
   window.TreeView().SelectNode(channel);
-  ASSERT_TRUE(ProcessUntil([&] { return window.Controller().Headlines().List().SelectedNode() == channel; }));
+  ASSERT_TRUE(ProcessUntil([&] { return window.Controller().Parts().Headlines.List().SelectedNode() == channel; }));
   EXPECT_TRUE(ProcessUntil([&] { return panel.isEnabled(); }));
 
   panel.findChild<QLineEdit*>(QStringLiteral("ED_Filter"))->setText(QStringLiteral("apple"));

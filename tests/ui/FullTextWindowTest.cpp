@@ -97,13 +97,13 @@ TEST_F(FullTextWindowTest, TheHeadlinePageShowsTheArticleAfterAnUpdateRun) {
   MainWindow& window = opened.window;
   window.Controller().UpdateAll(fetch::RunSender::kUpdateButton);
   ASSERT_TRUE(ProcessUntil([&] { return !window.Controller().Run().Running(); }));
-  ASSERT_TRUE(ProcessUntil([&] { return !window.Controller().FullText().Working(); }, 110'000));
-  EXPECT_EQ(window.Controller().FullText().Fetched(), 1);
-  EXPECT_EQ(window.Controller().FullText().Failed(), 1);  // the page of links has no article
+  ASSERT_TRUE(ProcessUntil([&] { return !window.Controller().Parts().Offline.FullText().Working(); }, 110'000));
+  EXPECT_EQ(window.Controller().Parts().Offline.FullText().Fetched(), 1);
+  EXPECT_EQ(window.Controller().Parts().Offline.FullText().Failed(), 1);  // the page of links has no article
 
   store::TTreeNodeExt* channel = opened.session.Tree().RootNode()->FirstChild();
   window.TreeView().SelectNode(channel);
-  present::HeadlineList& list = window.Controller().Headlines().List();
+  present::HeadlineList& list = window.Controller().Parts().Headlines.List();
   ASSERT_TRUE(ProcessUntil([&] { return list.SelectedNode() == channel && list.RowCount() == 2; }));
   size_t row = 0;
   while (row < list.RowCount() && list.Item(row)->title != text::J("冷え込み")) ++row;

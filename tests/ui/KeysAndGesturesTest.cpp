@@ -88,14 +88,14 @@ class KeysAndGesturesTest : public testing::Test {
 
   // Loads an address into the active tab and waits until it is shown.
   static bool Load(MainWindow& window, const std::string& address) {
-    shell::BrowserTabs& tabs = window.Controller().Tabs();
+    shell::BrowserTabs& tabs = window.Controller().Parts().Tabs;
     tabs.Navigate(tabs.ActiveView(), address, 0);
     return ProcessUntil([&] { return Shows(window, address); });
   }
 
   // Opens an address in a new tab and waits until it is shown there.
   static bool OpenInNewTab(MainWindow& window, const std::string& address) {
-    shell::BrowserTabs& tabs = window.Controller().Tabs();
+    shell::BrowserTabs& tabs = window.Controller().Parts().Tabs;
     const size_t before = tabs.TabCount();
     tabs.OpenPage(shell::kNoView, address, 0, true);
     return ProcessUntil([&] { return tabs.TabCount() == before + 1 && Shows(window, address); });
@@ -141,7 +141,7 @@ TEST_F(KeysAndGesturesTest, AKeyThePagesTextFieldUsesStaysThereAndRunsTheCommand
   Activate(window);
   // A tab of its own, beside the headline page's.
   ASSERT_TRUE(OpenInNewTab(window, server.Url("/form")));
-  shell::BrowserTabs& tabs = window.Controller().Tabs();
+  shell::BrowserTabs& tabs = window.Controller().Parts().Tabs;
   ASSERT_EQ(tabs.TabCount(), 2u);
   QWebEngineView& view = *window.Browser().ActiveView();
   view.setFocus();
@@ -235,7 +235,7 @@ TEST_F(KeysAndGesturesTest, ViewModePagesWithLeftAndRightOnTheSummary) {
   Activate(window);
   store::TTreeNodeExt* channel = opened.session.Tree().RootNode()->FirstChild();
   window.TreeView().SelectNode(channel);
-  present::PageState& page = window.Controller().Headlines().List().Page();
+  present::PageState& page = window.Controller().Parts().Headlines.List().Page();
   auto shownAt = [&](size_t first) {
     return ProcessUntil([&] {
       return page.PageStart == first && window.Browser().ShowsSummary() && !window.Browser().Busy() &&
@@ -421,14 +421,14 @@ TEST_F(KeysAndGesturesTest, CtrlHShowsTheHistoryListWhoseEntryOpensInTheTab) {
   EXPECT_TRUE(list.item(1)->toolTip().startsWith(QString::fromStdString(first)));
 
   // Enter on the older entry opens it in the active tab, which makes it the newest.
-  const size_t tabCount = window.Controller().Tabs().TabCount();
+  const size_t tabCount = window.Controller().Parts().Tabs.TabCount();
   list.setCurrentRow(1);
   list.setFocus();
   ASSERT_TRUE(ProcessUntil([&] { return list.hasFocus(); }));
   QTest::keyClick(&list, Qt::Key_Return);
   EXPECT_TRUE(
       ProcessUntil([&] { return Shows(window, first) && list.count() == 2 && list.item(0)->text() == "first"; }));
-  EXPECT_EQ(window.Controller().Tabs().TabCount(), tabCount);
+  EXPECT_EQ(window.Controller().Parts().Tabs.TabCount(), tabCount);
 
   // Delete takes the selected entry away.
   list.setCurrentRow(1);
@@ -459,7 +459,7 @@ TEST_F(KeysAndGesturesTest, CtrlFFindsInThePageAndItsSourceOpensInATab) {
   QTest::keyClicks(&bar.Box(), QStringLiteral("findme"));
   EXPECT_TRUE(ProcessUntil([&] { return bar.ResultText() == QStringLiteral("1/1"); }));
   // The source of the page opens in a tab of its own.
-  shell::BrowserTabs& tabs = window.Controller().Tabs();
+  shell::BrowserTabs& tabs = window.Controller().Parts().Tabs;
   const size_t before = tabs.TabCount();
   window.Shell().Commands().Run(shell::ShellCommand::kViewSource, app::CommandSource::kMouse);
   // (the engine names the source page's history entry by the page's own address, and

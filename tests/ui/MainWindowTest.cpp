@@ -72,7 +72,7 @@ TEST(MainWindowTest, ComesUpUpdatesShowsTheHeadlinesAndSavesOnClose) {
   ASSERT_TRUE(ProcessUntil([&] { return window.Controller().Lifecycle().DataLoaded(); }));
   ASSERT_TRUE(ProcessUntil([&] { return !window.Controller().Run().Running(); }));
   EXPECT_EQ(session.Tree().RootNode()->ItemTotal(), 1);
-  ASSERT_TRUE(ProcessUntil([&] { return window.Controller().Headlines().List().RowCount() == 1; }));
+  ASSERT_TRUE(ProcessUntil([&] { return window.Controller().Parts().Headlines.List().RowCount() == 1; }));
 
   QCloseEvent close;
   QCoreApplication::sendEvent(&window, &close);
@@ -91,7 +91,7 @@ TEST(MainWindowTest, ViewModeFiltersToolbarsAndPaneSizesAreKeptAcrossARestart) {
   {
     WindowOnFolder first(dir, dialogs);
     MainWindow& window = first.window;
-    ASSERT_TRUE(ProcessUntil([&] { return window.Controller().Headlines().List().RowCount() == 2; }));
+    ASSERT_TRUE(ProcessUntil([&] { return window.Controller().Parts().Headlines.List().RowCount() == 2; }));
 
     standardListHeight = window.ListView().height();
     ASSERT_GT(standardListHeight, 0);
@@ -106,12 +106,12 @@ TEST(MainWindowTest, ViewModeFiltersToolbarsAndPaneSizesAreKeptAcrossARestart) {
 
     // The box and the menu choose the same filter and show each other's choice.
     emit window.ReadFilterBox().activated(2);  // unread only
-    EXPECT_EQ(window.Controller().Headlines().List().RowCount(), 1u);
+    EXPECT_EQ(window.Controller().Parts().Headlines.List().RowCount(), 1u);
     QAction* protectedOnly = window.FindCommand(QString::fromUtf8("保護"));
     ASSERT_NE(protectedOnly, nullptr);
     protectedOnly->trigger();
     EXPECT_EQ(window.ReadFilterBox().currentIndex(), 3);
-    EXPECT_EQ(window.Controller().Headlines().List().RowCount(), 0u);
+    EXPECT_EQ(window.Controller().Parts().Headlines.List().RowCount(), 0u);
 
     auto* modes = window.findChild<QToolBar*>(QStringLiteral("Toolbar_Mode"));
     ASSERT_NE(modes, nullptr);

@@ -63,7 +63,7 @@ class OfflineWindowTest : public testing::Test {
     store::TTreeNodeExt* channel = opened.session.Tree().RootNode()->FirstChild();
     opened.window.TreeView().SelectNode(channel);
     return ProcessUntil([&] {
-      const present::HeadlineList& list = opened.window.Controller().Headlines().List();
+      const present::HeadlineList& list = opened.window.Controller().Parts().Headlines.List();
       return list.SelectedNode() == channel && list.RowCount() == 2;
     });
   }
@@ -84,7 +84,7 @@ class OfflineWindowTest : public testing::Test {
 
   // Waits until the saving has taken every entry and ended its batch.
   static bool SavingEnded(MainWindow& window) {
-    return ProcessUntil([&] { return !window.Controller().Saver().Working(); });
+    return ProcessUntil([&] { return !window.Controller().Parts().Offline.Saver().Working(); });
   }
 
   std::unique_ptr<testsupport::LoopbackServer> server = std::make_unique<testsupport::LoopbackServer>();
@@ -97,21 +97,21 @@ TEST_F(OfflineWindowTest, ASavedHeadlineShowsFromItsCopyWhenTheServerIsGone) {
   WindowOnFolder opened(dir, dialogs);
   MainWindow& window = opened.window;
   ASSERT_TRUE(SelectChannel(opened));
-  present::HeadlineList& list = window.Controller().Headlines().List();
+  present::HeadlineList& list = window.Controller().Parts().Headlines.List();
   const size_t row = RowTitled(list, "unread");
   store::TSiteRecord* item = list.Item(row);
   list.SelectRow(row, true);
   ASSERT_TRUE(Trigger(window, "選択範囲をオフライン用に保存/解除"));
-  ASSERT_TRUE(ProcessUntil([&] { return window.Controller().Saver().Working(); }));
+  ASSERT_TRUE(ProcessUntil([&] { return window.Controller().Parts().Offline.Saver().Working(); }));
   ASSERT_TRUE(SavingEnded(window));
-  ASSERT_EQ(window.Controller().Saver().Failed(), 0);
+  ASSERT_EQ(window.Controller().Parts().Offline.Saver().Failed(), 0);
   const std::string address = server->Url("/site/unread");
   EXPECT_EQ(item->mht, shell::OfflineCopyName(address) + ".mht");
   EXPECT_TRUE(testsupport::FileExists(dir / ("system/mhtml/" + item->mht)));
   EXPECT_EQ(window.statusBar()->currentMessage(), QString::fromUtf8("記事の保存が完了しました。"));
 
   server.reset();
-  window.Controller().Tabs().Open(address);
+  window.Controller().Parts().Tabs.Open(address);
   QWebEngineView* view = nullptr;
   ASSERT_TRUE(ProcessUntil([&] {
     view = window.Browser().ActiveView();
@@ -131,7 +131,7 @@ TEST_F(OfflineWindowTest, AScrapOfThePageInFrontLandsInTodaysFolder) {
   MakeFolderWithTwoItems(dir, dialogs, "ScraptFolderOpt=1\r\n");
   WindowOnFolder opened(dir, dialogs);
   MainWindow& window = opened.window;
-  shell::BrowserTabs& tabs = window.Controller().Tabs();
+  shell::BrowserTabs& tabs = window.Controller().Parts().Tabs;
   tabs.Open(server->Url("/site/today"));
   ASSERT_TRUE(ProcessUntil([&] {
     return tabs.ActiveIndex() >= 0 && tabs.TabAt(static_cast<size_t>(tabs.ActiveIndex())).title == "today" &&
@@ -139,7 +139,7 @@ TEST_F(OfflineWindowTest, AScrapOfThePageInFrontLandsInTodaysFolder) {
   }));
   const std::string before = shell::ScrapSubFolderName(1, shell::LocalDate(std::time(nullptr)));
   ASSERT_TRUE(Trigger(window, "ブラウザのページをスクラップ"));
-  ASSERT_TRUE(ProcessUntil([&] { return window.Controller().Saver().Working(); }));
+  ASSERT_TRUE(ProcessUntil([&] { return window.Controller().Parts().Offline.Saver().Working(); }));
   ASSERT_TRUE(SavingEnded(window));
   const std::string after = shell::ScrapSubFolderName(1, shell::LocalDate(std::time(nullptr)));
   const std::string path = testsupport::FileExists(dir / ("scrap/" + before + "/today.mht"))
@@ -165,13 +165,13 @@ TEST_F(OfflineWindowTest, PagesThatFailAreCountedAndLeaveNoFile) {
   WindowOnFolder opened(dir, dialogs);
   MainWindow& window = opened.window;
   ASSERT_TRUE(SelectChannel(opened));
-  present::HeadlineList& list = window.Controller().Headlines().List();
+  present::HeadlineList& list = window.Controller().Parts().Headlines.List();
   list.SelectRows({0, 1}, 0);
   ASSERT_TRUE(Trigger(window, "選択範囲をオフライン用に保存/解除"));
-  ASSERT_TRUE(ProcessUntil([&] { return window.Controller().Saver().Working(); }));
+  ASSERT_TRUE(ProcessUntil([&] { return window.Controller().Parts().Offline.Saver().Working(); }));
   ASSERT_TRUE(SavingEnded(window));
-  EXPECT_EQ(window.Controller().Saver().Failed(), 2);
-  EXPECT_EQ(window.Controller().Saver().Saved(), 0);
+  EXPECT_EQ(window.Controller().Parts().Offline.Saver().Failed(), 2);
+  EXPECT_EQ(window.Controller().Parts().Offline.Saver().Saved(), 0);
   EXPECT_TRUE(list.Item(0)->mht.empty());
   EXPECT_TRUE(list.Item(1)->mht.empty());
   EXPECT_TRUE(window.statusBar()->currentMessage().contains(QString::fromUtf8("失敗数 2件")));

@@ -54,7 +54,7 @@ class SettingsWindowTest : public testing::Test {
     box.lineEdit()->setText(word);
     QTest::keyClick(box.lineEdit(), Qt::Key_Return);
     QCoreApplication::processEvents();
-    return window.Controller().Headlines().List().RowCount();
+    return window.Controller().Parts().Headlines.List().RowCount();
   }
 
   testsupport::TempDir dir;
@@ -68,7 +68,7 @@ TEST_F(SettingsWindowTest, SearchDescLetsTheKeywordBoxFindWordsOfTheDescription)
   MainWindow& window = opened.window;
   window.show();
   window.TreeView().SelectNode(opened.session.Tree().RootNode()->FirstChild());
-  ASSERT_TRUE(ProcessUntil([&] { return window.Controller().Headlines().List().RowCount() == 2; }));
+  ASSERT_TRUE(ProcessUntil([&] { return window.Controller().Parts().Headlines.List().RowCount() == 2; }));
 
   EXPECT_EQ(RowsFor(window, QStringLiteral("about")), 0u);
   // What the settings dialog's OK does: the value in memory, then the settings applied.
@@ -87,7 +87,7 @@ TEST_F(SettingsWindowTest, TheDarkThemeTurnsTheWindowAndTheHeadlinePageDark) {
     MainWindow& window = opened.window;
     window.show();
     window.TreeView().SelectNode(opened.session.Tree().RootNode()->FirstChild());
-    ASSERT_TRUE(ProcessUntil([&] { return window.Controller().Headlines().List().RowCount() == 2; }));
+    ASSERT_TRUE(ProcessUntil([&] { return window.Controller().Parts().Headlines.List().RowCount() == 2; }));
     const QColor lightWindow = QApplication::palette().color(QPalette::Window);
 
     QMenu& themes = window.ViewSettings().ThemeMenu();
@@ -170,7 +170,7 @@ TEST_F(SettingsWindowTest, ClicksInTheTreeFollowOneClickEditAndNoTreeFocus) {
   const QRect row = tree.visualRect(tree.Model().IndexOf(channel));
   ASSERT_TRUE(row.isValid());
   QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
-  ASSERT_TRUE(ProcessUntil([&] { return window.Controller().Headlines().List().SelectedNode() == channel; }));
+  ASSERT_TRUE(ProcessUntil([&] { return window.Controller().Parts().Headlines.List().SelectedNode() == channel; }));
   EXPECT_TRUE(ProcessUntil([&] { return window.ListView().hasFocus(); }));
   EXPECT_FALSE(tree.IsEditing());
 
@@ -200,7 +200,7 @@ TEST_F(SettingsWindowTest, TheCurrentViewStateIsPinnedInTheFile) {
   {
     WindowOnFolder opened(dir, dialogs);
     MainWindow& window = opened.window;
-    present::HeadlineAssembly& headlines = window.Controller().Headlines();
+    present::HeadlineAssembly& headlines = window.Controller().Parts().Headlines;
     headlines.SortByColumn(present::kColumnTitle);
     Command(window, "現在の状態を保存").trigger();
     EXPECT_TRUE(opened.session.Settings().ViewSetSave);

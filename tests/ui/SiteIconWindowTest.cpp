@@ -95,7 +95,7 @@ class SiteIconWindowTest : public testing::Test {
 TEST_F(SiteIconWindowTest, AddedChannelsShowTheirSitesIconsAndHostileIconsAreRefused) {
   WindowOnFolder opened(dir, dialogs);
   MainWindow& window = opened.window;
-  app::SiteIconUpkeep& icons = window.Controller().SiteIcons();
+  app::SiteIconUpkeep& icons = window.Controller().Parts().SiteIcons;
   store::TTreeNodeExt* good = AddChannel(opened, "http://127.0.0.1:" + std::to_string(server.Port()) + "/good/");
   store::TTreeNodeExt* hostile = AddChannel(opened, "http://localhost:" + std::to_string(server.Port()) + "/hostile/");
   // A stopped channel of the good site keeps the pause picture.
@@ -113,7 +113,7 @@ TEST_F(SiteIconWindowTest, AddedChannelsShowTheirSitesIconsAndHostileIconsAreRef
   EXPECT_EQ(testsupport::ReadFile(dir / "system/icons/127.0.0.1.icon"), kRedPng);
 
   // A tab on the good site shows its icon.
-  window.Controller().Tabs().Open(server.Url("/good/"));
+  window.Controller().Parts().Tabs.Open(server.Url("/good/"));
   ASSERT_TRUE(ProcessUntil([&] {
     QTabBar& bar = window.Browser().Tabs().TabBar();
     for (int i = 0; i < bar.count(); ++i) {

@@ -112,13 +112,13 @@ TEST(SyncDockTest, TheWindowAnswersWhileTheListComesFromASilentServer) {
   app::MainController& controller = started.window.Controller();
   controller.UpdateAll(fetch::RunSender::kMenu);
   ASSERT_TRUE(controller.Run().WaitingForList());
-  ASSERT_TRUE(controller.Sync().Ftp().TransferRunning());
+  ASSERT_TRUE(controller.Parts().Sync.Ftp().TransferRunning());
 
   bool fired = false;
   bool transferWhenFired = false;
   QTimer::singleShot(20, &started.window, [&] {
     fired = true;
-    transferWhenFired = controller.Sync().Ftp().TransferRunning();
+    transferWhenFired = controller.Parts().Sync.Ftp().TransferRunning();
   });
   ASSERT_TRUE(ProcessUntil([&] { return fired; }));
   EXPECT_TRUE(transferWhenFired);
@@ -130,13 +130,13 @@ TEST(SyncDockTest, TheWindowAnswersWhileTheListComesFromASilentServer) {
   tree.expand(root);
   tree.scrollTo(channel);
   QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(channel).center());
-  EXPECT_TRUE(ProcessUntil([&] { return controller.Headlines().List().RowCount() == 2; }));
-  EXPECT_TRUE(controller.Sync().Ftp().TransferRunning());
+  EXPECT_TRUE(ProcessUntil([&] { return controller.Parts().Headlines.List().RowCount() == 2; }));
+  EXPECT_TRUE(controller.Parts().Sync.Ftp().TransferRunning());
   EXPECT_TRUE(controller.Run().WaitingForList());
   EXPECT_FALSE(controller.Run().Running());
 
   EXPECT_TRUE(started.Close());
-  EXPECT_FALSE(controller.Sync().Ftp().TransferRunning());
+  EXPECT_FALSE(controller.Parts().Sync.Ftp().TransferRunning());
   EXPECT_TRUE(dialogs.shown.empty());
 }
 

@@ -32,7 +32,7 @@ TEST_F(ToolbarBoxesTest, TheKeywordBoxNarrowsTheListTogglesWithCtrlYAndKeepsItsH
     WindowOnFolder opened(dir, dialogs);
     MainWindow& window = opened.window;
     window.show();
-    present::HeadlineList& list = window.Controller().Headlines().List();
+    present::HeadlineList& list = window.Controller().Parts().Headlines.List();
     store::TTreeNodeExt* channel = opened.session.Tree().RootNode()->FirstChild();
     window.TreeView().SelectNode(channel);
     ASSERT_TRUE(ProcessUntil([&] { return list.SelectedNode() == channel && list.RowCount() == 2; }));
@@ -77,7 +77,7 @@ TEST_F(ToolbarBoxesTest, AnAddressTypedIntoTheBoxOpensAndAPageAnnouncingAFeedTur
   window.show();
   // The engine starts once the window is drawn; the test types only after that.
   ASSERT_TRUE(ProcessUntil([&] { return window.Engine().Started(); }));
-  shell::BrowserTabs& tabs = window.Controller().Tabs();
+  shell::BrowserTabs& tabs = window.Controller().Parts().Tabs;
   QComboBox& box = window.AddressBox();
   const auto baseColour = [&box] { return box.lineEdit()->palette().color(QPalette::Base); };
   const int storedEntries = box.count();  // the default history

@@ -104,14 +104,14 @@ TEST_F(WebToolBarsTest, ALinkButtonOpensItsAddressWithTheSelectedHeadlineInANewT
   window.TreeView().SelectNode(channel);
   ASSERT_TRUE(ProcessUntil([&] {
     QWebEngineView* view = window.Browser().ActiveView();
-    return window.Controller().Headlines().List().SelectedNode() == channel && view != nullptr &&
+    return window.Controller().Parts().Headlines.List().SelectedNode() == channel && view != nullptr &&
            !window.Browser().Busy() &&
            RunScript(*view, QStringLiteral("document.body ? document.body.innerHTML : ''"))
                .toString()
                .contains(QLatin1String("about unread"));
   }));
   EXPECT_TRUE(button->isEnabled());
-  shell::BrowserTabs& tabs = window.Controller().Tabs();
+  shell::BrowserTabs& tabs = window.Controller().Parts().Tabs;
   const size_t before = tabs.TabCount();
   button->trigger();
   ASSERT_TRUE(ProcessUntil([&] { return tabs.TabCount() == before + 1; }));
@@ -137,7 +137,7 @@ TEST_F(WebToolBarsTest, ASearchGoesToTheChosenEngineAndIsKeptInTheHistory) {
   // A typed key goes to the box, which holds the focus for its line edit.
   ASSERT_EQ(search.lineEdit()->focusProxy(), &search);
   QTest::keyClick(&search, Qt::Key_Return);
-  shell::BrowserTabs& tabs = window.Controller().Tabs();
+  shell::BrowserTabs& tabs = window.Controller().Parts().Tabs;
   ASSERT_NE(tabs.ActiveView(), shell::kNoView);
   // The Shift_JIS bytes of the words, %-encoded.
   EXPECT_EQ(LoadedAddress(window, tabs.ActiveView(), server.Url("/two")),
@@ -164,7 +164,7 @@ TEST_F(WebToolBarsTest, TheMarkerColoursTheSearchWordsInTheShownPageAndTakesThem
                          "<html><body><p id=p>A plover sings. <b>Plovers</b> fly; the sea is grey.</p></body></html>");
   WindowOnFolder opened(dir, dialogs);
   MainWindow& window = opened.window;
-  shell::BrowserTabs& tabs = window.Controller().Tabs();
+  shell::BrowserTabs& tabs = window.Controller().Parts().Tabs;
   ASSERT_TRUE(tabs.OpenPage(shell::kNoView, "file://" + page, 0, true));
   ASSERT_TRUE(ProcessUntil([&] {
     QWebEngineView* view = window.Browser().ActiveView();
