@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "BenchData.h"
-#include "ui/DesktopStart.h"
-#include "ui/WebArchiveComposer.h"
+#include "ui/browser/WebArchiveComposer.h"
+#include "ui/window/DesktopStart.h"
 
 namespace {
 

@@ -27,14 +27,14 @@
 #include <vector>
 
 #include "BenchData.h"
-#include "app/DataSession.h"
-#include "app/Startup.h"
+#include "app/session/DataSession.h"
+#include "app/startup/Startup.h"
 #include "present/HeadlineAssembly.h"
 #include "present/HeadlineColumns.h"
-#include "ui/DesktopStart.h"
-#include "ui/MainWindow.h"
-#include "ui/QtDialogs.h"
-#include "ui/QtEventLoop.h"
+#include "ui/qt/QtDialogs.h"
+#include "ui/qt/QtEventLoop.h"
+#include "ui/window/DesktopStart.h"
+#include "ui/window/MainWindow.h"
 
 namespace {
 

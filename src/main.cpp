@@ -13,17 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
-#include "app/DataFolder.h"
-#include "app/Startup.h"
+#include "app/session/DataFolder.h"
+#include "app/startup/CommandLine.h"
+#include "app/startup/Startup.h"
 #include "platform/InterruptWatch.h"
 #include "text/Convert.h"
-#include "ui/DesktopStart.h"
-#include "ui/MainWindow.h"
-#include "ui/QtDialogs.h"
-#include "ui/QtEventLoop.h"
-#include "ui/SleepWatch.h"
-#include "ui/ToolbarIcons.h"
+#include "ui/bars/ToolbarIcons.h"
+#include "ui/qt/QtDialogs.h"
+#include "ui/qt/QtEventLoop.h"
+#include "ui/window/DesktopStart.h"
+#include "ui/window/MainWindow.h"
+#include "ui/window/SleepWatch.h"
 
 namespace {
 

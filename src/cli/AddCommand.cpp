@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "app/ChannelFormRules.h"
-#include "app/ChannelRegistrar.h"
-#include "app/DataSession.h"
-#include "app/FtpSyncSetup.h"
-#include "app/NodePath.h"
+#include "app/registration/ChannelFormRules.h"
+#include "app/registration/ChannelRegistrar.h"
+#include "app/registration/NodePath.h"
+#include "app/session/DataSession.h"
+#include "app/sync/FtpSyncSetup.h"
 #include "cli/CommandError.h"
 #include "cli/Commands.h"
 #include "cli/ForwardingDialogs.h"

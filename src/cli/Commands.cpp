@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/DataFolder.h"
+#include "app/session/DataFolder.h"
 #include "cli/Output.h"
 #include "cli/UpdateCommand.h"
 #include "text/Literal.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/DataSession.h"
+#include "app/session/DataSession.h"
 #include "cli/CommandError.h"
 #include "cli/Commands.h"
 #include "cli/OpenedFolder.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/DataSession.h"
+#include "app/session/DataSession.h"
 #include "cli/Commands.h"
 #include "platform/InterruptWatch.h"
 #include "platform/PlainEventLoop.h"

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "app/DataSession.h"
-#include "app/NodePath.h"
-#include "app/OpmlFileImport.h"
+#include "app/registration/NodePath.h"
+#include "app/session/DataSession.h"
+#include "app/session/OpmlFileImport.h"
 #include "cli/CommandError.h"
 #include "cli/Commands.h"
 #include "cli/OpenedFolder.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Resources.h"
+#include "app/session/Resources.h"
 #include "cli/CommandError.h"
 #include "cli/Commands.h"
 #include "cli/ConsoleDialogs.h"

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/DataSession.h"
-#include "app/NodePath.h"
+#include "app/registration/NodePath.h"
+#include "app/session/DataSession.h"
 #include "cli/CommandError.h"
 #include "cli/Commands.h"
 #include "cli/HeadlessList.h"

@@ -5,8 +5,8 @@
 #include <ctime>
 #include <string>
 
-#include "app/DataSession.h"
-#include "app/NodePath.h"
+#include "app/registration/NodePath.h"
+#include "app/session/DataSession.h"
 #include "cli/CommandError.h"
 #include "cli/Commands.h"
 #include "cli/ConsoleFullText.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/DataSession.h"
+#include "app/session/DataSession.h"
 #include "cli/Commands.h"
 #include "cli/ConsoleDialogs.h"
 #include "platform/InstanceLock.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "app/DataSession.h"
-#include "app/NodePath.h"
+#include "app/registration/NodePath.h"
+#include "app/session/DataSession.h"
 #include "cli/CommandError.h"
 #include "cli/Commands.h"
 #include "cli/NeverLocked.h"

@@ -4,7 +4,7 @@
 // subscription.
 #include <string>
 
-#include "app/FtpSyncSetup.h"
+#include "app/sync/FtpSyncSetup.h"
 #include "cli/CommandError.h"
 #include "cli/Commands.h"
 #include "cli/OpenedFolder.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "app/FtpSyncSetup.h"
-#include "app/UpdateAssembly.h"
+#include "app/main/UpdateAssembly.h"
+#include "app/sync/FtpSyncSetup.h"
 #include "cli/CommandError.h"
 #include "cli/ConsoleFullText.h"
 #include "cli/ConsoleUpdateView.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
-#include "app/DataFolder.h"
+#include "app/session/DataFolder.h"
+#include "app/startup/CommandLine.h"
 #include "cli/Arguments.h"
 #include "cli/CommandError.h"
 #include "cli/Commands.h"

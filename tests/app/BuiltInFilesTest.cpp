@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/private/EmbeddedFiles.h"
+#include "app/session/private/EmbeddedFiles.h"
 #include "platform/CodePage.h"
 #include "settings/IniFile.h"
 

@@ -4,8 +4,8 @@
 
 #include <deque>
 
-#include "app/AddChannelDialog.h"
-#include "app/ChannelProperties.h"
+#include "app/registration/AddChannelDialog.h"
+#include "app/registration/ChannelProperties.h"
 #include "settings/Credentials.h"
 #include "store/TSiteList.h"
 #include "support/ManualUiLock.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
-#include "app/HandOff.h"
+#include "app/startup/CommandLine.h"
+#include "app/startup/HandOff.h"
 #include "text/Literal.h"
 
 namespace app {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/MainController.h"
+#include "app/main/MainController.h"
 #include "fetch/ModifierKeys.h"
 #include "fetch/UpdateRunView.h"
 #include "present/HeadlineFakes.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/DataFolder.h"
-#include "app/DataSession.h"
-#include "app/Resources.h"
-#include "app/private/EmbeddedFiles.h"
+#include "app/session/DataFolder.h"
+#include "app/session/DataSession.h"
+#include "app/session/Resources.h"
+#include "app/session/private/EmbeddedFiles.h"
 #include "settings/SettingsFile.h"
 #include "support/ManualEventLoop.h"
 #include "support/ScriptedDialogs.h"

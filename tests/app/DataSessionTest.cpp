@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/DataSession.h"
+#include "app/session/DataSession.h"
 #include "store/journal/JournalFormat.h"
 #include "support/ManualEventLoop.h"
 #include "support/ScriptedDialogs.h"

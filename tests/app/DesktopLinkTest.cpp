@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "app/DesktopLink.h"
+#include "app/startup/DesktopLink.h"
 #include "support/TempDir.h"
 #include "text/Convert.h"
 

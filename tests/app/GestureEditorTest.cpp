@@ -3,7 +3,7 @@
 // gesture, which buttons work, and the bindings the rows stand for.
 #include <gtest/gtest.h>
 
-#include "app/GestureEditor.h"
+#include "app/settings/GestureEditor.h"
 #include "settings/MouseCommands.h"
 #include "support/ScriptedDialogs.h"
 #include "text/Literal.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/HandOff.h"
+#include "app/startup/HandOff.h"
 #include "support/ManualEventLoop.h"
 
 namespace app {

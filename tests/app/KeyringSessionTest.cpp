@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/DataSession.h"
+#include "app/session/DataSession.h"
 #include "settings/Credentials.h"
 #include "settings/SettingsStore.h"
 #include "support/FakeKeyring.h"

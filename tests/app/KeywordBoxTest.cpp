@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include "app/KeywordBox.h"
+#include "app/main/KeywordBox.h"
 #include "present/HeadlineColumns.h"
 #include "present/HeadlineFixture.h"
 #include "text/Literal.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "ControllerFakes.h"
-#include "app/MainController.h"
+#include "app/main/MainController.h"
 #include "platform/Files.h"
 #include "present/HeadlineColumns.h"
 #include "present/HeadlineFakes.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/MainLifecycle.h"
+#include "app/startup/MainLifecycle.h"
 #include "support/ManualEventLoop.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "app/private/Migration.h"
+#include "app/session/private/Migration.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 

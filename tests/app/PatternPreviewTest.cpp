@@ -9,7 +9,7 @@
 #include <future>
 #include <mutex>
 
-#include "app/PatternPreview.h"
+#include "app/registration/PatternPreview.h"
 #include "settings/Settings.h"
 #include "support/LoopbackServer.h"
 #include "support/ManualEventLoop.h"

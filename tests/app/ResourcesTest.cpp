@@ -5,8 +5,8 @@
 #include <map>
 #include <set>
 
-#include "app/Resources.h"
-#include "app/private/EmbeddedFiles.h"
+#include "app/session/Resources.h"
+#include "app/session/private/EmbeddedFiles.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 

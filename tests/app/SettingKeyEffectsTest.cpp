@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "ControllerFakes.h"
-#include "app/ChannelFormRules.h"
-#include "app/InternetOptions.h"
-#include "app/MainController.h"
-#include "app/SiteIconUpkeep.h"
-#include "app/Startup.h"
-#include "app/WindowAppearance.h"
+#include "app/main/MainController.h"
+#include "app/main/SiteIconUpkeep.h"
+#include "app/registration/ChannelFormRules.h"
+#include "app/settings/InternetOptions.h"
+#include "app/settings/WindowAppearance.h"
+#include "app/startup/Startup.h"
 #include "fetch/ChannelVisits.h"
 #include "fetch/HostSlots.h"
 #include "fetch/HttpSettings.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "app/SettingsControls.h"
+#include "app/settings/SettingsControls.h"
 #include "settings/Credentials.h"
 #include "settings/MouseCommands.h"
 #include "settings/SettingRules.h"

@@ -8,7 +8,7 @@
 #include <map>
 #include <memory>
 
-#include "app/SettingsDialog.h"
+#include "app/settings/SettingsDialog.h"
 #include "formats/html/HtmlExceptionList.h"
 #include "settings/Credentials.h"
 #include "store/TSiteList.h"

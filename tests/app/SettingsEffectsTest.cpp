@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/SettingsEffects.h"
+#include "app/settings/SettingsEffects.h"
 #include "settings/Settings.h"
 #include "shell/TabsFakes.h"
 #include "store/ChannelStore.h"

@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "ControllerFakes.h"
-#include "app/HelpCommands.h"
-#include "app/MainController.h"
-#include "app/ShellCommands.h"
+#include "app/main/HelpCommands.h"
+#include "app/main/MainController.h"
+#include "app/main/ShellCommands.h"
 #include "formats/feeds/DocumentSource.h"
 #include "present/HeadlineAssembly.h"
 #include "present/HeadlineFakes.h"

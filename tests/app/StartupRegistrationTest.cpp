@@ -6,8 +6,8 @@
 
 #include <map>
 
-#include "app/SettingsDialog.h"
-#include "app/StartupRegistration.h"
+#include "app/settings/SettingsDialog.h"
+#include "app/startup/StartupRegistration.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "text/Literal.h"

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "app/CommandLine.h"
-#include "app/SystemFacts.h"
+#include "app/startup/CommandLine.h"
+#include "app/startup/SystemFacts.h"
 #include "store/ChannelStore.h"
 #include "support/TempDir.h"
 #include "text/Literal.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UpdateReport.h"
+#include "app/main/UpdateReport.h"
 
 namespace app {
 namespace {

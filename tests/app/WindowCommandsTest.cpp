@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/DataSession.h"
-#include "app/HelpCommands.h"
-#include "app/OpmlCommands.h"
-#include "app/SearchEngineReset.h"
-#include "app/ViewStateCommands.h"
+#include "app/main/HelpCommands.h"
+#include "app/session/DataSession.h"
+#include "app/session/OpmlCommands.h"
+#include "app/settings/SearchEngineReset.h"
+#include "app/settings/ViewStateCommands.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
 #include "store/ChannelStore.h"

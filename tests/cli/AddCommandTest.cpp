@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DataSession.h"
+#include "app/session/DataSession.h"
 #include "settings/Credentials.h"
 #include "support/LoopbackServer.h"
 #include "support/ManualEventLoop.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
-#include "app/DataSession.h"
+#include "app/session/DataSession.h"
+#include "app/startup/CommandLine.h"
 #include "platform/InstanceLock.h"
 #include "settings/Settings.h"
 #include "store/ChannelStore.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DataSession.h"
+#include "app/session/DataSession.h"
 #include "shell/offline/OfflineCopyName.h"
 #include "support/ManualEventLoop.h"
 #include "support/ProgramRun.h"

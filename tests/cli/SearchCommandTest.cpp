@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DataSession.h"
+#include "app/session/DataSession.h"
 #include "store/ChannelStore.h"
 #include "support/ManualEventLoop.h"
 #include "support/ProgramRun.h"

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/DataSession.h"
+#include "app/session/DataSession.h"
 #include "platform/InstanceLock.h"
 #include "settings/SettingsStore.h"
 #include "support/LoopbackServer.h"

@@ -20,7 +20,7 @@
 #include "support/TempDir.h"
 #include "text/Convert.h"
 #include "text/Literal.h"
-#include "ui/WebArticleExtractor.h"
+#include "ui/browser/WebArticleExtractor.h"
 
 namespace ui {
 namespace {

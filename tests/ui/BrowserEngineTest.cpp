@@ -15,10 +15,10 @@
 #include "WindowFixture.h"
 #include "shell/navigation/PageAddress.h"
 #include "shell/tabs/BrowserTabs.h"
-#include "ui/BrowserEngine.h"
-#include "ui/BrowserPane.h"
-#include "ui/HeadlineListView.h"
-#include "ui/WebTabs.h"
+#include "ui/browser/BrowserEngine.h"
+#include "ui/browser/BrowserPane.h"
+#include "ui/browser/WebTabs.h"
+#include "ui/list/HeadlineListView.h"
 
 namespace ui {
 namespace {

@@ -10,9 +10,9 @@
 #include "shell/navigation/PageAddress.h"
 #include "shell/tabs/BrowserTabs.h"
 #include "support/LoopbackServer.h"
-#include "ui/BrowserPane.h"
-#include "ui/ChannelTreeView.h"
-#include "ui/WebTabs.h"
+#include "ui/browser/BrowserPane.h"
+#include "ui/browser/WebTabs.h"
+#include "ui/tree/ChannelTreeView.h"
 
 namespace ui {
 namespace {

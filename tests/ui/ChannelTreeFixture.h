@@ -15,7 +15,7 @@
 #include "support/ManualUiLock.h"
 #include "support/ScriptedDialogs.h"
 #include "text/Literal.h"
-#include "ui/ChannelTreeModel.h"
+#include "ui/tree/ChannelTreeModel.h"
 
 namespace ui {
 

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "ChannelTreeFixture.h"
-#include "ui/QtText.h"
+#include "ui/qt/QtText.h"
 
 namespace ui {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "ChannelTreeFixture.h"
 #include "support/ManualEventLoop.h"
-#include "ui/ChannelTreeDelegate.h"
-#include "ui/ChannelTreeView.h"
+#include "ui/tree/ChannelTreeDelegate.h"
+#include "ui/tree/ChannelTreeView.h"
 
 namespace ui {
 namespace {

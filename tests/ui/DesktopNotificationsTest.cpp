@@ -18,9 +18,9 @@
 
 #include "PrivateBus.h"
 #include "settings/Settings.h"
-#include "ui/DesktopNotifications.h"
-#include "ui/TrayIcon.h"
-#include "ui/WindowState.h"
+#include "ui/bars/DesktopNotifications.h"
+#include "ui/bars/TrayIcon.h"
+#include "ui/window/WindowState.h"
 
 namespace ui {
 namespace {

@@ -18,9 +18,9 @@
 #include "support/ProgramRun.h"
 #include "text/Convert.h"
 #include "text/Literal.h"
-#include "ui/BrowserPane.h"
-#include "ui/ChannelTreeView.h"
-#include "ui/WebTabs.h"
+#include "ui/browser/BrowserPane.h"
+#include "ui/browser/WebTabs.h"
+#include "ui/tree/ChannelTreeView.h"
 
 namespace ui {
 namespace {

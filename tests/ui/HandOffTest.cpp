@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "WindowFixture.h"
-#include "app/Startup.h"
-#include "ui/DesktopStart.h"
-#include "ui/InputForm.h"
-#include "ui/QtDialogs.h"
+#include "app/startup/Startup.h"
+#include "ui/channel/InputForm.h"
+#include "ui/qt/QtDialogs.h"
+#include "ui/window/DesktopStart.h"
 
 namespace ui {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Resources.h"
+#include "app/session/Resources.h"
 #include "platform/Files.h"
 #include "present/HeadlineAssembly.h"
 #include "present/HeadlineFakes.h"
@@ -19,9 +19,9 @@
 #include "support/ManualUiLock.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
-#include "ui/HeadlineBrowserPane.h"
-#include "ui/HeadlineListView.h"
-#include "ui/HeadlineTableModel.h"
+#include "ui/list/HeadlineBrowserPane.h"
+#include "ui/list/HeadlineListView.h"
+#include "ui/list/HeadlineTableModel.h"
 
 namespace ui::testing {
 

@@ -20,19 +20,19 @@
 #include <QWebEngineView>
 
 #include "WindowFixture.h"
-#include "app/ShellCommands.h"
+#include "app/main/ShellCommands.h"
 #include "shell/tabs/BrowserTabs.h"
 #include "support/LoopbackServer.h"
-#include "ui/BrowserEngine.h"
-#include "ui/BrowserPane.h"
-#include "ui/ChannelTreeView.h"
-#include "ui/FavouritesPane.h"
-#include "ui/FindBar.h"
-#include "ui/HeadlineListView.h"
-#include "ui/HistoryList.h"
-#include "ui/ShellControls.h"
-#include "ui/SidePane.h"
-#include "ui/WebTabs.h"
+#include "ui/browser/BrowserEngine.h"
+#include "ui/browser/BrowserPane.h"
+#include "ui/browser/FindBar.h"
+#include "ui/browser/HistoryList.h"
+#include "ui/browser/ShellControls.h"
+#include "ui/browser/WebTabs.h"
+#include "ui/list/HeadlineListView.h"
+#include "ui/tree/ChannelTreeView.h"
+#include "ui/tree/FavouritesPane.h"
+#include "ui/tree/SidePane.h"
 
 namespace ui {
 namespace {

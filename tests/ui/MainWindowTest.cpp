@@ -23,18 +23,18 @@
 #include <memory>
 
 #include "WindowFixture.h"
-#include "app/Resources.h"
+#include "app/session/Resources.h"
 #include "settings/IniFile.h"
 #include "support/LoopbackServer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
-#include "ui/BrowserPane.h"
-#include "ui/ChannelTreeModel.h"
-#include "ui/ChannelTreeView.h"
-#include "ui/HeadlineListView.h"
-#include "ui/MainWindow.h"
-#include "ui/QtEventLoop.h"
-#include "ui/UpdateProgress.h"
+#include "ui/bars/UpdateProgress.h"
+#include "ui/browser/BrowserPane.h"
+#include "ui/list/HeadlineListView.h"
+#include "ui/qt/QtEventLoop.h"
+#include "ui/tree/ChannelTreeModel.h"
+#include "ui/tree/ChannelTreeView.h"
+#include "ui/window/MainWindow.h"
 
 namespace ui {
 namespace {

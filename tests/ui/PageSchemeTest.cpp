@@ -13,8 +13,8 @@
 
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
-#include "ui/PageScheme.h"
-#include "ui/QtText.h"
+#include "ui/browser/PageScheme.h"
+#include "ui/qt/QtText.h"
 
 namespace ui {
 namespace {

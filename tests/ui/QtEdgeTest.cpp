@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "text/Literal.h"
-#include "ui/QtDialogs.h"
-#include "ui/QtEventLoop.h"
-#include "ui/QtText.h"
+#include "ui/qt/QtDialogs.h"
+#include "ui/qt/QtEventLoop.h"
+#include "ui/qt/QtText.h"
 
 namespace ui {
 namespace {

@@ -29,13 +29,13 @@
 #include "settings/IniFile.h"
 #include "settings/MouseCommands.h"
 #include "text/Literal.h"
-#include "ui/BrowserPane.h"
-#include "ui/ChannelTreeView.h"
-#include "ui/GesturePage.h"
-#include "ui/QtText.h"
-#include "ui/SetForm.h"
-#include "ui/SettingsCommands.h"
-#include "ui/UpdateProgress.h"
+#include "ui/bars/UpdateProgress.h"
+#include "ui/browser/BrowserPane.h"
+#include "ui/browser/GesturePage.h"
+#include "ui/qt/QtText.h"
+#include "ui/settings/SetForm.h"
+#include "ui/settings/SettingsCommands.h"
+#include "ui/tree/ChannelTreeView.h"
 
 namespace ui {
 namespace {

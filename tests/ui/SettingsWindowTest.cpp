@@ -17,19 +17,19 @@
 #include <QToolBar>
 
 #include "WindowFixture.h"
-#include "app/SettingsEffects.h"
+#include "app/settings/SettingsEffects.h"
 #include "present/HeadlineAssembly.h"
 #include "present/HeadlineColumns.h"
 #include "settings/IniFile.h"
-#include "ui/BrowserPane.h"
-#include "ui/ChannelTreeModel.h"
-#include "ui/ChannelTreeView.h"
-#include "ui/HeadlineListView.h"
-#include "ui/HelpMenu.h"
-#include "ui/OpmlMenu.h"
-#include "ui/QtText.h"
-#include "ui/ViewSettingsMenu.h"
-#include "ui/WebTabs.h"
+#include "ui/bars/HelpMenu.h"
+#include "ui/bars/OpmlMenu.h"
+#include "ui/browser/BrowserPane.h"
+#include "ui/browser/WebTabs.h"
+#include "ui/list/HeadlineListView.h"
+#include "ui/qt/QtText.h"
+#include "ui/settings/ViewSettingsMenu.h"
+#include "ui/tree/ChannelTreeModel.h"
+#include "ui/tree/ChannelTreeView.h"
 
 namespace ui {
 namespace {

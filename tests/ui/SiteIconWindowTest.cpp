@@ -17,10 +17,10 @@
 #include "fetch/SiteIcons.h"
 #include "store/TSiteList.h"
 #include "support/LoopbackServer.h"
-#include "ui/BrowserPane.h"
-#include "ui/ChannelTreeModel.h"
-#include "ui/ChannelTreeView.h"
-#include "ui/WebTabs.h"
+#include "ui/browser/BrowserPane.h"
+#include "ui/browser/WebTabs.h"
+#include "ui/tree/ChannelTreeModel.h"
+#include "ui/tree/ChannelTreeView.h"
 
 namespace ui {
 namespace {

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "PrivateBus.h"
-#include "ui/SleepWatch.h"
+#include "ui/window/SleepWatch.h"
 
 namespace ui {
 namespace {

@@ -20,11 +20,11 @@
 #include "support/ServerProcess.h"
 #include "support/SilentPort.h"
 #include "sync/SyncFile.h"
-#include "ui/ChannelTreeView.h"
-#include "ui/HeadlineListView.h"
-#include "ui/QtText.h"
-#include "ui/SetForm.h"
-#include "ui/SettingsCommands.h"
+#include "ui/list/HeadlineListView.h"
+#include "ui/qt/QtText.h"
+#include "ui/settings/SetForm.h"
+#include "ui/settings/SettingsCommands.h"
+#include "ui/tree/ChannelTreeView.h"
 
 namespace ui {
 namespace {

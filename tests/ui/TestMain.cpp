@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "ui/DesktopStart.h"
+#include "ui/window/DesktopStart.h"
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -12,10 +12,10 @@
 #include "present/HeadlineList.h"
 #include "shell/tabs/BrowserTabs.h"
 #include "support/LoopbackServer.h"
-#include "ui/BrowserEngine.h"
-#include "ui/BrowserPane.h"
-#include "ui/ChannelTreeView.h"
-#include "ui/WebTabs.h"
+#include "ui/browser/BrowserEngine.h"
+#include "ui/browser/BrowserPane.h"
+#include "ui/browser/WebTabs.h"
+#include "ui/tree/ChannelTreeView.h"
 
 namespace ui {
 namespace {

@@ -11,7 +11,7 @@
 #include <QToolBar>
 
 #include "WindowFixture.h"
-#include "ui/ToolbarIcons.h"
+#include "ui/bars/ToolbarIcons.h"
 
 namespace ui {
 namespace {

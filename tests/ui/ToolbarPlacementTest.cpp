@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/ToolbarPlacement.h"
+#include "ui/bars/ToolbarPlacement.h"
 
 namespace ui {
 namespace {

@@ -18,10 +18,10 @@
 #include "support/LoopbackServer.h"
 #include "text/Convert.h"
 #include "text/Literal.h"
-#include "ui/BrowserPane.h"
-#include "ui/ChannelTreeView.h"
-#include "ui/QtText.h"
-#include "ui/WebTabs.h"
+#include "ui/browser/BrowserPane.h"
+#include "ui/browser/WebTabs.h"
+#include "ui/qt/QtText.h"
+#include "ui/tree/ChannelTreeView.h"
 
 namespace ui {
 namespace {

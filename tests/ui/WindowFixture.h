@@ -14,11 +14,11 @@
 #include <memory>
 #include <string>
 
-#include "app/DataSession.h"
+#include "app/session/DataSession.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
-#include "ui/MainWindow.h"
-#include "ui/QtEventLoop.h"
+#include "ui/qt/QtEventLoop.h"
+#include "ui/window/MainWindow.h"
 
 namespace ui {
 

@@ -19,10 +19,10 @@
 #include "platform/StandardStreams.h"
 #include "shell/offline/ComposerProtocol.h"
 #include "text/Convert.h"
-#include "ui/DesktopStart.h"
-#include "ui/QtText.h"
-#include "ui/WebArchiveComposer.h"
-#include "ui/WebArticleExtractor.h"
+#include "ui/browser/WebArchiveComposer.h"
+#include "ui/browser/WebArticleExtractor.h"
+#include "ui/qt/QtText.h"
+#include "ui/window/DesktopStart.h"
 
 namespace {
 
