@@ -51,8 +51,7 @@ std::vector<std::string> FindFeedLinks(const std::vector<PageLinkElement>& links
     const std::string href = text::TrimJ(link.href);
     if (href.empty() || !platform::EqualsAsciiNoCase(text::TrimJ(link.rel), "alternate")) continue;
     const std::string type = text::TrimJ(link.type);
-    if (platform::EqualsAsciiNoCase(type, "application/rss+xml") ||
-        platform::EqualsAsciiNoCase(type, "application/atom+xml")) {
+    if (platform::EqualsAsciiNoCase(type, kRssFeedType) || platform::EqualsAsciiNoCase(type, kAtomFeedType)) {
       feeds.push_back(href);
     } else if (platform::EqualsAsciiNoCase(type, kJsonFeedType)) {
       jsonFeeds.push_back(href);

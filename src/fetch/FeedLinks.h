@@ -35,7 +35,10 @@ std::string LastSegmentLower(std::string_view address);
 // those of its "://" (an address without a path) is taken whole.
 std::string ResolveFeedHref(std::string_view base, std::string_view href);
 
-// The media type a page declares a JSON Feed by.
+// The media types a page declares its feeds by. Discovery in the browser and in a fetched
+// page both go by these, so that the two find the same feeds.
+inline constexpr std::string_view kRssFeedType = "application/rss+xml";
+inline constexpr std::string_view kAtomFeedType = "application/atom+xml";
 inline constexpr std::string_view kJsonFeedType = "application/feed+json";
 
 // The declared alternate feeds of a page: the hrefs of the link elements with rel

@@ -53,9 +53,9 @@ int DiscoverDeclared(const LoadedPage& page, bool autoAtom, std::vector<std::str
     const std::string markup = fetch::LowerAddress(link.markup);
     if (!Contains(markup, "rel") || !Contains(markup, "alternate") || !Contains(markup, "type")) continue;
     bool atFront = false;
-    if (Contains(markup, "application/rss+xml")) {
+    if (Contains(markup, fetch::kRssFeedType)) {
       atFront = false;
-    } else if (Contains(markup, "application/atom+xml")) {
+    } else if (Contains(markup, fetch::kAtomFeedType)) {
       if (!baseRead) base = BaseOfPage(page, base);
       baseRead = true;
       atFront = autoAtom;
