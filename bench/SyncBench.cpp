@@ -4,7 +4,6 @@
 // folder, and the file's writing and reading alone.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <memory>
 #include <string>
 
@@ -22,7 +21,7 @@ namespace {
 constexpr int kRecords = 1000;
 
 double Now() {
-  return store::LocalDayNumber(std::time(nullptr));
+  return store::LocalNow();
 }
 
 // A feed as a reader's list holds it: a Japanese title, its site and feed, two items.

@@ -3,7 +3,6 @@
 // the full text of a channel after an update run, by the helper that has the browser
 // engine plover-cli itself does without.
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,8 +38,7 @@ std::string ComposeHelperPath(const CommandContext& context) {
 ConsoleFullText::ConsoleFullText(const CommandContext& context, app::DataSession& session,
                                  platform::PlainEventLoop& loop)
     : loop_(loop),
-      fetch_(shell::FullTextServices{session.Settings(), session.Store(), loop, *this,
-                                     [] { return store::LocalDayNumber(std::time(nullptr)); }}),
+      fetch_(shell::FullTextServices{session.Settings(), session.Store(), loop, *this, store::LocalNow}),
       helper_(std::make_unique<shell::ComposerProcess>(loop, ComposeHelperPath(context),
                                                        std::vector<std::string>{"--data", session.DataFolder()},
                                                        session.DataFolder() + "system/compose.part")) {

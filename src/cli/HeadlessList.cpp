@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/HeadlessList.h"
 
-#include <ctime>
-
 #include "store/LocalClock.h"
 
 namespace cli {
@@ -12,8 +10,7 @@ HeadlessList::HeadlessList(OpenedFolder& folder, settings::Settings& settings, s
       editor_(states_, folder.Dialogs(), searchCount_, editHost_, unlocked_),
       query_(settings),
       headlines_(present::HeadlineServices{states_, editor_, settings, folder.Loop(), folder.Dialogs(), searchCount_,
-                                           window_, window_, window_, query_, unlocked_,
-                                           [] { return store::LocalDayNumber(std::time(nullptr)); }}) {}
+                                           window_, window_, window_, query_, unlocked_, store::LocalNow}) {}
 
 present::HeadlineAssembly& HeadlessList::Show(store::TTreeNodeExt* node) {
   headlines_.SetWindowReady(true);

@@ -5,7 +5,6 @@
 // read) is saved.
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <utility>
@@ -110,9 +109,9 @@ int RunRender(const CommandContext& context, const CommandArguments& arguments) 
   present::SummaryPages pages(present::PageServices{
       settings, styles, window, window, states, searchCount, folder.Dialogs(), std::move(locations), {}});
   present::KeywordListQuery query(settings);
-  present::HeadlineAssembly headlines(
-      present::HeadlineServices{states, editor, settings, folder.Loop(), folder.Dialogs(), searchCount, window, pages,
-                                window, query, unlocked, [] { return store::LocalDayNumber(std::time(nullptr)); }});
+  present::HeadlineAssembly headlines(present::HeadlineServices{states, editor, settings, folder.Loop(),
+                                                                folder.Dialogs(), searchCount, window, pages, window,
+                                                                query, unlocked, store::LocalNow});
   pages.SetHeadlines(&headlines);
   headlines.SetWindowReady(true);
   headlines.SetStartupFinished(true);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "fetch/ChannelRegistration.h"
 
-#include <ctime>
 #include <optional>
 
 #include "fetch/FeedLinks.h"
@@ -64,7 +63,7 @@ std::string ChannelRegistration::FileAddressToPath(const std::string& address) {
 }
 
 double ChannelRegistration::Now() const {
-  return services_.Now ? services_.Now() : store::LocalDayNumber(std::time(nullptr));
+  return services_.Now ? services_.Now() : store::LocalNow();
 }
 
 uint8_t ChannelRegistration::AddChannels(const std::vector<std::string>& addresses, store::TTreeNodeExt* target,

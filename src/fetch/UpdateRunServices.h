@@ -2,7 +2,6 @@
 #pragma once
 
 #include <algorithm>
-#include <ctime>
 #include <functional>
 #include <string>
 
@@ -53,7 +52,7 @@ struct UpdateRunServices {
   std::function<void(store::TSiteList& channel, size_t firstNew)> ItemsArrived;
 
   // The local date-time now, from `Now` or the system clock.
-  double CurrentTime() const { return Now ? Now() : store::LocalDayNumber(std::time(nullptr)); }
+  double CurrentTime() const { return Now ? Now() : store::LocalNow(); }
 };
 
 }  // namespace fetch

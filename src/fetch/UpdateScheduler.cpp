@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "fetch/UpdateScheduler.h"
 
-#include <ctime>
-
 #include "store/DateTime.h"
 #include "store/LocalClock.h"
 
@@ -16,7 +14,7 @@ UpdateScheduler::UpdateScheduler(platform::EventLoop& loop, const settings::Sett
       lastActivityTick_(loop.TickMs()) {}
 
 double UpdateScheduler::Now() const {
-  return hooks_.Now ? hooks_.Now() : store::LocalDayNumber(std::time(nullptr));
+  return hooks_.Now ? hooks_.Now() : store::LocalNow();
 }
 
 void UpdateScheduler::Timer_KoushinTimer() {

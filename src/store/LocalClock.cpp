@@ -15,6 +15,10 @@ std::tm LocalParts(std::time_t moment) {
 
 }  // namespace
 
+double LocalNow() {
+  return LocalDayNumber(std::time(nullptr));
+}
+
 double LocalDayNumber(std::time_t moment) {
   const std::tm local = LocalParts(moment);
   using namespace std::chrono;

@@ -12,6 +12,9 @@ namespace store {
 // The moment as days since 1899-12-30 00:00 local time, the fraction being the time of day.
 double LocalDayNumber(std::time_t moment);
 
+// Now as a day number: the clock every rule uses where its caller supplies none.
+double LocalNow();
+
 // The moment in the 32-bit packed file date-time form: seconds / 2 in bits 0-4, minutes in
 // 5-10, hours in 11-15, day in 16-20, month in 21-24 and years since 1980 in 25-31. Years
 // outside 1980..2107 are clamped to that range.

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "sync/FtpSync.h"
 
-#include <ctime>
-
 #include "platform/FileTransfer.h"
 #include "store/LocalClock.h"
 #include "sync/SubscriptionRecords.h"
@@ -57,7 +55,7 @@ FtpSync::~FtpSync() {
 }
 
 double FtpSync::Now() const {
-  return services_.Now ? services_.Now() : store::LocalDayNumber(std::time(nullptr));
+  return services_.Now ? services_.Now() : store::LocalNow();
 }
 
 void FtpSync::GoOnline() {

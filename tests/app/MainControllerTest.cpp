@@ -148,7 +148,7 @@ TEST_F(MainControllerTest, TheStartDownloadsTheSharedListFirstAndTheEndUploadsWh
   testsupport::TempDir ftpRoot;
   syncing::TSyncList list;
   syncing::TSyncRecord seen;
-  seen.modified = store::LocalDayNumber(std::time(nullptr));
+  seen.modified = store::LocalNow();
   seen.feedrss = server.Url("/feed.xml");
   seen.items[0] = {text::J("一"), "http://example.jp/1"};
   list.Add(seen);
@@ -402,7 +402,7 @@ class SelectingPanelView : public syncing::SyncPanelView {
 
 TEST_F(StartedControllerTest, ARowOfTheSharedListRegistersWithItsPresetAndIsMarked) {
   testsupport::TempDir ftpRoot;
-  const double now = store::LocalDayNumber(std::time(nullptr));
+  const double now = store::LocalNow();
   syncing::TSyncList list;
   syncing::TSyncRecord page;
   page.modified = now;

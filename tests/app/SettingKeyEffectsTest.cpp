@@ -713,7 +713,7 @@ class PageWorld : private ControllerViews {
     list->Site.title = caption;
     list->Site.link = "http://example.jp/" + caption;
     TTreeNodeExt* node = session_.Tree().AddChild(parent, caption, store::kKindChannel, std::move(list));
-    const double now = store::LocalDayNumber(std::time(nullptr));
+    const double now = store::LocalNow();
     for (const Item& each : items) {
       store::TSiteRecord item;
       item.title = each.title;

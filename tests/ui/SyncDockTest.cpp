@@ -31,7 +31,7 @@ namespace {
 
 TEST(SyncDockTest, TheSharedListBesideTheTree) {
   testsupport::TempDir ftpRoot;
-  const double now = store::LocalDayNumber(std::time(nullptr));
+  const double now = store::LocalNow();
   syncing::TSyncList list;
   for (const char* name : {"office", "library"}) {
     syncing::TSyncRecord record;

@@ -15,7 +15,7 @@ OfflineAssembly::OfflineAssembly(const Parts& parts)
       fullTextWindow_(parts.Run, parts.Lock, parts.Headlines.List(), parts.Headlines.Status(), parts.Session.Settings(),
                       parts.RenderAgain),
       fullText_(shell::FullTextServices{parts.Session.Settings(), parts.Session.Store(), parts.Loop, fullTextWindow_,
-                                        [] { return store::LocalDayNumber(std::time(nullptr)); }}),
+                                        store::LocalNow}),
       commands_(shell::OfflineCommandServices{parts.Session.Settings(), parts.Session.Dialogs(), parts.Session.Store(),
                                               parts.Headlines.List(), parts.Tabs, saver_, parts.Desktop,
                                               parts.Session.DataFolder(), shell::ProcessEnvironment()}),

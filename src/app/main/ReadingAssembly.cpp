@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/main/ReadingAssembly.h"
 
-#include <ctime>
-
 #include "app/settings/ViewModes.h"
 #include "store/LocalClock.h"
 
@@ -11,10 +9,6 @@ namespace {
 
 // Where the desktop serves the program's own pages and the files of system/.
 const std::string kPageAddress = "plover://page/";
-
-double LocalNow() {
-  return store::LocalDayNumber(std::time(nullptr));
-}
 
 }  // namespace
 
@@ -29,7 +23,7 @@ ReadingAssembly::ReadingAssembly(const Parts& parts)
       pages_(MakePageServices(parts)),
       headlines_(present::HeadlineServices{states_, editor_, settings_, parts.Loop, parts.Session.Dialogs(),
                                            searchCount_, parts.ListView, pages_, parts.Opener, query_, parts.Lock,
-                                           LocalNow}),
+                                           store::LocalNow}),
       keywordBox_(settings_, headlines_) {}
 
 present::PageServices ReadingAssembly::MakePageServices(const Parts& parts) {

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "formats/feeds/FeedProcessor.h"
 
-#include <ctime>
-
 #include "formats/Opml.h"
 #include "formats/feeds/FeedFields.h"
 #include "formats/feeds/ItemMerge.h"
@@ -320,7 +318,7 @@ uint8_t FeedProcessor::Fail(Call& call, uint8_t result) {
 }
 
 double FeedProcessor::Now() const {
-  return services_.Now ? services_.Now() : store::LocalDayNumber(std::time(nullptr));
+  return services_.Now ? services_.Now() : store::LocalNow();
 }
 
 }  // namespace formats
