@@ -48,7 +48,7 @@ std::string Description(int i) {
 
 struct PageData {
   PageData() {
-    settings.FormViewMode = settings::kModeView;
+    settings.FormViewMode = settings::ViewMode::kView;
     settings.EvwSeekMax = 20;
     settings.EvwMidokuOnly = 0;
     store::TChannelTree& tree = store.Tree();
@@ -112,7 +112,7 @@ PageData& Data() {
 
 void BM_ViewModePageOf20(benchmark::State& state) {
   PageData& data = Data();
-  data.settings.FormViewMode = settings::kModeView;
+  data.settings.FormViewMode = settings::ViewMode::kView;
   for (auto _ : state) {
     data.list.Page().PageStart = 20;
     data.pages.RenderViewPage(data.list.Page());
@@ -124,7 +124,7 @@ BENCHMARK(BM_ViewModePageOf20)->Unit(benchmark::kMillisecond);
 
 void BM_SelectedItemPage(benchmark::State& state) {
   PageData& data = Data();
-  data.settings.FormViewMode = settings::kModeStandard;
+  data.settings.FormViewMode = settings::ViewMode::kStandard;
   store::TSiteRecord& item = *data.channel->Data()->ItemAt(7);
   for (auto _ : state) {
     data.pages.RenderSummaryPage(item);

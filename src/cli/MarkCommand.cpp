@@ -60,7 +60,7 @@ TTreeNodeExt* MarkedNode(app::DataSession& session, const std::string& path) {
 // line is the user's confirmation, so the list asks nothing before changing all items.
 settings::Settings ListSettings(const settings::Settings& saved) {
   settings::Settings settings = saved;
-  settings.FormViewMode = settings::kModeStandard;
+  settings.FormViewMode = settings::ViewMode::kStandard;
   settings.MidokuOnly = present::kReadFilterAll;
   settings.DateMode = 0;
   settings.NoListSelect = 1;

@@ -54,7 +54,7 @@ class PageCatcher : public QuietHeadlineView, public present::PageDisplay, publi
 void ShowItem(present::HeadlineList& list, present::SummaryPages& pages, const settings::Settings& settings,
               size_t number) {
   present::PageState& page = list.Page();
-  const bool viewMode = settings.FormViewMode == settings::kModeView;
+  const bool viewMode = settings.FormViewMode == settings::ViewMode::kView;
   const size_t count = viewMode ? page.PageList.size() - page.PageFirst : list.RowCount();
   if (number > count) throw CommandError(text::J("記事がありません: ") + std::to_string(number));
   if (!viewMode) {
@@ -92,7 +92,7 @@ int RunRender(const CommandContext& context, const CommandArguments& arguments) 
 
   // The command's own copy of the settings: the view mode and style it was asked for.
   settings::Settings settings = session.Settings();
-  settings.FormViewMode = arguments.Has("--view-mode") ? settings::kModeView : settings::kModeStandard;
+  settings.FormViewMode = arguments.Has("--view-mode") ? settings::ViewMode::kView : settings::ViewMode::kStandard;
   if (const std::optional<std::string> style = arguments.Value("--style"))
     settings.StyleName = text::Utf8ToSjis(*style);
   if (item) settings.NoListSelect = 1;

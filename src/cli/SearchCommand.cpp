@@ -33,7 +33,7 @@ int RunSearch(const CommandContext& context, const CommandArguments& arguments) 
   // The command's own settings: the standard list, no date filter, every item or only the
   // unread ones, and no automatic selection (which could mark an item read).
   settings::Settings settings = session.Settings();
-  settings.FormViewMode = settings::kModeStandard;
+  settings.FormViewMode = settings::ViewMode::kStandard;
   settings.MidokuOnly = arguments.Has("--unread") ? present::kReadFilterUnread : present::kReadFilterAll;
   settings.DateMode = 0;
   settings.NoListSelect = 1;

@@ -28,7 +28,7 @@ std::string QuestionSuffix(store::BulkAction action) {
 }
 
 bool ViewMode(const settings::Settings& settings) {
-  return settings::ViewModeOf(settings.FormViewMode) == settings::ViewMode::kView;
+  return settings.FormViewMode == settings::ViewMode::kView;
 }
 
 }  // namespace

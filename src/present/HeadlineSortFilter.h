@@ -20,7 +20,7 @@ class HeadlineSortFilter {
   HeadlineSortFilter(settings::Settings& settings, std::function<double()> now)
       : settings_(settings), now_(std::move(now)) {}
 
-  settings::ViewMode Mode() const { return settings::ViewModeOf(settings_.FormViewMode); }
+  settings::ViewMode Mode() const { return settings_.FormViewMode; }
 
   // The keyword box: its toggle and its text.
   void SetKeywordFilter(bool on, std::string text);

@@ -40,7 +40,7 @@ void HeadlineStatus::ShowIfIdle() {
 }
 
 void HeadlineStatus::Show() {
-  if (settings::ViewModeOf(settings_.FormViewMode) == settings::ViewMode::kBrowser) {
+  if (settings_.FormViewMode == settings::ViewMode::kBrowser) {
     view_.ShowStatus(std::string(), "Browser-mode", std::string());
     return;
   }

@@ -134,9 +134,9 @@ FillContext SummaryPages::Context(const PageState* page) const {
 }
 
 bool SummaryPages::OpensOwnPage(const store::TSiteRecord& item) const {
-  const int mode = settings_.FormViewMode;
-  if (mode == settings::kModeList || mode == settings::kModeView) return false;
-  if (mode == settings::kModeStandard && settings_.NormalNoAddin) return false;
+  const settings::ViewMode mode = settings_.FormViewMode;
+  if (mode == settings::ViewMode::kList || mode == settings::ViewMode::kView) return false;
+  if (mode == settings::ViewMode::kStandard && settings_.NormalNoAddin) return false;
   if (item.Owner != nullptr && item.Owner->linkop != 0) return true;
   if (settings_.LinkOpen == 2) return true;
   return settings_.LinkOpen == 1 && item.desc.empty() && item.de_cd.empty() && item.encoded.empty() &&

@@ -72,7 +72,7 @@ class SummaryPages : public PageRenderer {
   std::string Translate(const std::string& address, const store::TSiteList* channel) override;
 
  private:
-  bool ViewMode() const { return settings_.FormViewMode == settings::kModeView; }
+  bool ViewMode() const { return settings_.FormViewMode == settings::ViewMode::kView; }
   size_t PageSize() const;
   bool OpensOwnPage(const store::TSiteRecord& item) const;
   FillContext Context(const PageState* page) const;

@@ -12,7 +12,8 @@
 
 namespace settings {
 
-// The view modes of the main window, stored in FormViewMode under these numbers.
+// The view modes of the main window, stored in FormViewMode under these numbers. The
+// loader keeps a stored number within 1..4, so the member never holds another value.
 enum class ViewMode : int {
   kStandard = 1,
   kList = 2,
@@ -20,16 +21,8 @@ enum class ViewMode : int {
   kView = 4,
 };
 
-// The view mode of a stored FormViewMode (which the settings keep within 1..4).
-inline ViewMode ViewModeOf(int formViewMode) {
-  return static_cast<ViewMode>(formViewMode);
-}
-
-// The stored numbers, for the code that still keeps FormViewMode as a number.
-inline constexpr int kModeStandard = static_cast<int>(ViewMode::kStandard);
-inline constexpr int kModeList = static_cast<int>(ViewMode::kList);
-inline constexpr int kModeBrowser = static_cast<int>(ViewMode::kBrowser);
-inline constexpr int kModeView = static_cast<int>(ViewMode::kView);
+// Every view mode, in the order of their numbers.
+inline constexpr ViewMode kViewModes[] = {ViewMode::kStandard, ViewMode::kList, ViewMode::kBrowser, ViewMode::kView};
 
 // The values of TrayRefreshMode: when the program updates by itself and whether it stays
 // in the notification area when its window closes. A stored number that names no mode is
@@ -263,7 +256,7 @@ struct Settings {
   bool AllowDrag = true;
   bool BrowserIconB = false;
   bool ToolCaption = true;
-  int FormViewMode = 1;  // 1 standard, 2 list, 3 browser, 4 view
+  ViewMode FormViewMode = ViewMode::kStandard;
   int RestoreTab = 0;
   int BrowserPanel = 1;
   std::string ThemeName = "Default";

@@ -13,7 +13,7 @@ namespace settings {
 
 namespace {
 
-// Indexed by FormViewMode; index 0 stands for any value out of range.
+// Indexed by the view mode's stored number; index 0 stands for any value out of range.
 constexpr std::array<std::string_view, 5> kPrefixes = {"Sz_", "Sz_", "Sz_List_", "Sz_Brow_", "Sz_Evw_"};
 
 constexpr std::array<std::string_view, 5> kHiddenInBrowserMode = {"ToolBar_Button", "ToolBar_Setup", "ToolBar_Koudoku",
@@ -115,9 +115,10 @@ int ClampStart(int start, int length, int areaStart, int areaLength) {
 
 }  // namespace
 
-std::string_view ToolbarLayoutPrefix(int viewMode) {
-  bool known = viewMode >= 1 && viewMode < static_cast<int>(kPrefixes.size());
-  return kPrefixes[known ? static_cast<size_t>(viewMode) : 0];
+std::string_view ToolbarLayoutPrefix(ViewMode viewMode) {
+  const int number = static_cast<int>(viewMode);
+  const bool known = number >= 1 && number < static_cast<int>(kPrefixes.size());
+  return kPrefixes[known ? static_cast<size_t>(number) : 0];
 }
 
 std::string_view DockName(ToolbarDock dock) {
@@ -128,7 +129,7 @@ std::string_view DockName(ToolbarDock dock) {
   return "";
 }
 
-std::vector<ToolbarPlace> ReadToolbarLayout(const IniFile& ini, int viewMode) {
+std::vector<ToolbarPlace> ReadToolbarLayout(const IniFile& ini, ViewMode viewMode) {
   const std::string prefix(ToolbarLayoutPrefix(viewMode));
   std::vector<ToolbarPlace> places;
   std::vector<bool> hasRow;
@@ -143,7 +144,7 @@ std::vector<ToolbarPlace> ReadToolbarLayout(const IniFile& ini, int viewMode) {
   return places;
 }
 
-void WriteToolbarLayout(IniFile& ini, int viewMode, const std::vector<ToolbarPlace>& places) {
+void WriteToolbarLayout(IniFile& ini, ViewMode viewMode, const std::vector<ToolbarPlace>& places) {
   const std::string prefix(ToolbarLayoutPrefix(viewMode));
   for (const ToolbarPlace& place : places) {
     const std::string section = prefix + place.Name;
@@ -169,14 +170,14 @@ void WriteToolbarLayout(IniFile& ini, int viewMode, const std::vector<ToolbarPla
   }
 }
 
-bool HiddenInViewMode(int viewMode, std::string_view name) {
+bool HiddenInViewMode(ViewMode viewMode, std::string_view name) {
   auto contains = [name](const auto& names) { return std::find(names.begin(), names.end(), name) != names.end(); };
-  if (viewMode == kModeBrowser) return contains(kHiddenInBrowserMode);
-  if (viewMode == kModeList) return contains(kHiddenInListMode);
+  if (viewMode == ViewMode::kBrowser) return contains(kHiddenInBrowserMode);
+  if (viewMode == ViewMode::kList) return contains(kHiddenInListMode);
   return false;
 }
 
-bool ShownInViewMode(const ToolbarPlace& place, int viewMode) {
+bool ShownInViewMode(const ToolbarPlace& place, ViewMode viewMode) {
   return place.Visible && !HiddenInViewMode(viewMode, place.Name);
 }
 

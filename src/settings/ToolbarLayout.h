@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "settings/IniFile.h"
+#include "settings/Settings.h"
 #include "settings/TControlSize.h"
 
 namespace settings {
@@ -64,8 +65,8 @@ inline constexpr int kMaxToolbarSize = 32767;
 
 // The section name prefix of a view mode (FormViewMode): "Sz_" for standard mode (1),
 // "Sz_List_" for list mode (2), "Sz_Brow_" for browser mode (3), "Sz_Evw_" for view mode
-// (4). A mode out of range is taken as standard mode.
-std::string_view ToolbarLayoutPrefix(int viewMode);
+// (4). A number out of range is taken as standard mode.
+std::string_view ToolbarLayoutPrefix(ViewMode viewMode);
 
 // The stored text of a dock ("Dock_Top" …, empty for Dock_None).
 std::string_view DockName(ToolbarDock dock);
@@ -75,20 +76,20 @@ std::string_view DockName(ToolbarDock dock);
 // the top, and, without a usable DockRow, on a row of its own after the rows the others
 // use in that dock. A section of another revision is ignored as a whole. Numbers are
 // clamped to the ranges above.
-std::vector<ToolbarPlace> ReadToolbarLayout(const IniFile& ini, int viewMode);
+std::vector<ToolbarPlace> ReadToolbarLayout(const IniFile& ini, ViewMode viewMode);
 
 // Rewrites the section of each place under the view mode's prefix: the keys of the
 // section are replaced (its place in the file is kept), Rev is written as 2000, and a
 // tool window gets ClientWidth and ClientHeight where a toolbar gets FloatRightX.
-void WriteToolbarLayout(IniFile& ini, int viewMode, const std::vector<ToolbarPlace>& places);
+void WriteToolbarLayout(IniFile& ini, ViewMode viewMode, const std::vector<ToolbarPlace>& places);
 
 // Whether a view mode hides a toolbar whatever its layout says: browser mode has no use
 // for the headline buttons, list mode none for the browser's bars.
-bool HiddenInViewMode(int viewMode, std::string_view name);
+bool HiddenInViewMode(ViewMode viewMode, std::string_view name);
 
 // Whether the toolbar is shown when its mode's layout is put up: the stored visibility,
 // unless the mode hides the toolbar.
-bool ShownInViewMode(const ToolbarPlace& place, int viewMode);
+bool ShownInViewMode(const ToolbarPlace& place, ViewMode viewMode);
 
 // The toolbars of one dock as rows from the window's edge outwards, each row in its order
 // along the dock; the numbers are indexes into the places given to ArrangeRows.

@@ -17,7 +17,7 @@ struct SwitchCase {
   const char* name;
   std::vector<std::string> arguments;
   bool startup, update, noInstall, noInstallAdmin;
-  int viewMode;
+  std::optional<settings::ViewMode> viewMode;
 };
 
 class CommandLineSwitches : public testing::TestWithParam<SwitchCase> {};
@@ -33,17 +33,17 @@ TEST_P(CommandLineSwitches, AreRead) {
 }
 
 const SwitchCase kSwitchCases[] = {
-    {"Nothing", {}, false, false, false, false, 0},
-    {"StartupInCapitals", {"/STARTUP"}, true, false, false, false, 0},
-    {"UpdateInsideAnArgument", {"x/UpDatey"}, false, true, false, false, 0},
-    {"NoInstallAlone", {"/noinstall"}, false, false, true, false, 0},
-    {"NoInstallAdminCountsAsNoInstall", {"/NoInstallAdmin"}, false, false, true, true, 0},
-    {"FirstModeWinsListBeforeBrowser", {"-l", "-b"}, false, false, false, false, 2},
-    {"ModeIgnoresCase", {"-B"}, false, false, false, false, 3},
-    {"ModeAfterOtherArguments", {"/startup", "-x", "-S", "-r"}, true, false, false, false, 4},
-    {"StandardMode", {"-r", "/update"}, false, true, false, false, 1},
-    {"ModeMustBeAWholeArgument", {"-lb", "x-l", "-l "}, false, false, false, false, 0},
-    {"SwitchSplitOverArgumentsDoesNotCount", {"/up", "date"}, false, false, false, false, 0},
+    {"Nothing", {}, false, false, false, false, std::nullopt},
+    {"StartupInCapitals", {"/STARTUP"}, true, false, false, false, std::nullopt},
+    {"UpdateInsideAnArgument", {"x/UpDatey"}, false, true, false, false, std::nullopt},
+    {"NoInstallAlone", {"/noinstall"}, false, false, true, false, std::nullopt},
+    {"NoInstallAdminCountsAsNoInstall", {"/NoInstallAdmin"}, false, false, true, true, std::nullopt},
+    {"FirstModeWinsListBeforeBrowser", {"-l", "-b"}, false, false, false, false, settings::ViewMode::kList},
+    {"ModeIgnoresCase", {"-B"}, false, false, false, false, settings::ViewMode::kBrowser},
+    {"ModeAfterOtherArguments", {"/startup", "-x", "-S", "-r"}, true, false, false, false, settings::ViewMode::kView},
+    {"StandardMode", {"-r", "/update"}, false, true, false, false, settings::ViewMode::kStandard},
+    {"ModeMustBeAWholeArgument", {"-lb", "x-l", "-l "}, false, false, false, false, std::nullopt},
+    {"SwitchSplitOverArgumentsDoesNotCount", {"/up", "date"}, false, false, false, false, std::nullopt},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineSwitches, testing::ValuesIn(kSwitchCases),
@@ -110,7 +110,7 @@ TEST(CommandLineHandOff, TheFirstAddressIsTakenAndAddressesCarryNoSwitches) {
       ParseCommandLine({"-b", "feed://example.jp/startup/update", "/home/u/feed.rss", "/noinstall"}, "/", InFiles);
   ASSERT_TRUE(line.Handed);
   EXPECT_EQ(*line.Handed, (HandOff{"http://example.jp/startup/update", false}));
-  EXPECT_EQ(line.ViewMode, 3);
+  EXPECT_EQ(line.ViewMode, settings::ViewMode::kBrowser);
   EXPECT_TRUE(line.NoInstall);
   EXPECT_FALSE(line.Startup);
   EXPECT_FALSE(line.Update);

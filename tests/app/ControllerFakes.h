@@ -63,8 +63,10 @@ class QuietCommandsHost : public shell::PageCommandsHost {
 
 class RecordingModes : public ViewModeView {
  public:
-  void ApplyViewMode(int oldMode, int newMode) override { calls.emplace_back(oldMode, newMode); }
-  std::vector<std::pair<int, int>> calls;
+  void ApplyViewMode(settings::ViewMode oldMode, settings::ViewMode newMode) override {
+    calls.emplace_back(static_cast<int>(oldMode), static_cast<int>(newMode));
+  }
+  std::vector<std::pair<int, int>> calls;  // the modes' stored numbers
 };
 
 // The window as the save-all sees it: the layout it writes is one marker key.
@@ -92,7 +94,7 @@ struct ControllerViews {
   fetch::UpdateRunView runView;
   present::testing::FakeView headlines;
   shell::testing::FakeTabsView tabView;
-  int tabsViewMode = 1;
+  settings::ViewMode tabsViewMode = settings::ViewMode::kStandard;
   shell::testing::FakeHost tabsHost{tabsViewMode};
   KeptPage pageServer;
   QuietCommandsHost commandsHost;

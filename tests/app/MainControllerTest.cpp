@@ -241,15 +241,15 @@ class StartedControllerTest : public MainControllerTest {
 TEST_F(StartedControllerTest, AModeButtonSwitchesBetweenItsModeAndStandardAndReSortsTheList) {
   // Standard mode sorts by state, newest first; view mode groups by channel, oldest first.
   EXPECT_EQ(Titles(), (std::vector<std::string>{"newer", "older"}));
-  controller.SwitchViewMode(kViewMode);
-  EXPECT_EQ(session.Settings().FormViewMode, kViewMode);
+  controller.SwitchViewMode(settings::ViewMode::kView);
+  EXPECT_EQ(session.Settings().FormViewMode, settings::ViewMode::kView);
   EXPECT_EQ(Titles(), (std::vector<std::string>{"newer", "older"}));  // "A channel" first
   session.Settings().EvwSortUpDown = false;
-  controller.SwitchViewMode(kListMode);
-  controller.SwitchViewMode(kListMode);
-  EXPECT_EQ(session.Settings().FormViewMode, kStandardMode);
-  controller.SwitchViewMode(kBrowserMode);
-  controller.SwitchViewMode(kViewMode);
+  controller.SwitchViewMode(settings::ViewMode::kList);
+  controller.SwitchViewMode(settings::ViewMode::kList);
+  EXPECT_EQ(session.Settings().FormViewMode, settings::ViewMode::kStandard);
+  controller.SwitchViewMode(settings::ViewMode::kBrowser);
+  controller.SwitchViewMode(settings::ViewMode::kView);
   EXPECT_EQ(modes.calls, (std::vector<std::pair<int, int>>{{1, 4}, {4, 2}, {2, 1}, {1, 3}, {3, 4}}));
   EXPECT_EQ(Titles(), (std::vector<std::string>{"older", "newer"}));  // view mode now descending
 }

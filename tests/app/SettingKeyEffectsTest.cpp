@@ -769,7 +769,7 @@ KeyEffect None(const char* key, const char* reason) {
 }
 
 void ViewModeGiven(Settings& s) {
-  s.FormViewMode = settings::kModeView;
+  s.FormViewMode = settings::ViewMode::kView;
 }
 
 // The list in the order of the titles, nothing read by a delay.
@@ -845,7 +845,7 @@ std::vector<KeyEffect> Effects() {
       {.key = "ViewName", .observe = Browser, .value = "/opt/browser", .given = [](Settings& s) { s.ViewStyle = 2; }},
       {.key = "MultiLineTab", .observe = Tabs},
       {.key = "MaxDescription", .observe = OnPages(&PageWorld::ShowChannel), .value = "10"},
-      {.key = "ListNoAddin", .observe = Tabs, .given = [](Settings& s) { s.FormViewMode = settings::kModeList; }},
+      {.key = "ListNoAddin", .observe = Tabs, .given = [](Settings& s) { s.FormViewMode = settings::ViewMode::kList; }},
       {.key = "NormalNoAddin", .observe = Tabs},
       {.key = "EvwNoAddin", .observe = Tabs, .given = ViewModeGiven},
       {.key = "SeekGroup", .observe = OnPages(&PageWorld::NextUnread), .given = [](Settings& s) { s.KidokuTime = -1; }},
@@ -998,7 +998,7 @@ std::vector<KeyEffect> Effects() {
       {.key = "BrwTabLock",
        .observe = Tabs,
        .value = "2",
-       .given = [](Settings& s) { s.FormViewMode = settings::kModeBrowser; }},
+       .given = [](Settings& s) { s.FormViewMode = settings::ViewMode::kBrowser; }},
       {.key = "TabAdd", .observe = Tabs},
       {.key = "TabDelLeft", .observe = Tabs},
       {.key = "SortNum", .observe = OnPages(&PageWorld::ShowChannel), .value = "2"},

@@ -152,7 +152,7 @@ TEST_F(ShellCommandsTest, TheFavouritesKeySwitchesPanelsAndInBrowserModeShowsAnd
   EXPECT_EQ(view.panel, SidePanel::kChannelTree);
   EXPECT_TRUE(view.calls.empty());  // outside browser mode the focus stays
 
-  session.Settings().FormViewMode = kBrowserMode;
+  session.Settings().FormViewMode = settings::ViewMode::kBrowser;
   view.sideShown = false;
   commands->Run(C::kFavouritesPanel, CommandSource::kMenu);
   EXPECT_TRUE(view.sideShown);
@@ -259,6 +259,11 @@ TEST_F(ShellCommandsTest, TheManualKeyShowsTheKeyboardReferenceOrSaysItIsMissing
 
 // The commands over their parts alone: real tabs, headline list, pages and tree editor
 // over the fake views, and the controller's rules recorded.
+// The rule a switch to `mode` leaves in the record of the parts' calls.
+std::string ModeRule(settings::ViewMode mode) {
+  return "mode " + std::to_string(static_cast<int>(mode));
+}
+
 class ShellCommandPartsTest : public testing::Test {
  protected:
   ShellCommandPartsTest() {
@@ -270,7 +275,7 @@ class ShellCommandPartsTest : public testing::Test {
     headlines.SetStartupFinished(true);
     ShellCommandParts parts{settings, dialogs, dir.Path(), dir.Path() + "system/", tabs, headlines,
                             pages,    editor,  other};
-    parts.SwitchViewMode = [this](int mode) { rules.push_back("mode " + std::to_string(mode)); };
+    parts.SwitchViewMode = [this](settings::ViewMode mode) { rules.push_back(ModeRule(mode)); };
     parts.AddChannel = [this] { rules.push_back("add channel"); };
     parts.UpdateAll = [this](fetch::RunSender sender) {
       rules.push_back(sender == fetch::RunSender::kMenu ? "update from menu" : "update from button");
@@ -305,7 +310,7 @@ class ShellCommandPartsTest : public testing::Test {
   testsupport::ManualUiLock lock;
   store::TreeEditor editor{states, dialogs, searchCount, editHost, lock};
   shell::testing::FakeTabsView tabView;
-  int tabsViewMode = 1;
+  settings::ViewMode tabsViewMode = settings::ViewMode::kStandard;
   shell::testing::FakeHost tabsHost{tabsViewMode};
   shell::testing::FakePageCommands pageCommands;
   shell::testing::FakeOfflineCopies copies;
@@ -362,9 +367,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RuleCase{C::kUpdateAll, CommandSource::kKey, "update from button"},
                     RuleCase{C::kUpdateAll, CommandSource::kMouse, "update from button"},
                     RuleCase{C::kSelectedUpdate, CommandSource::kKey, "selected update"},
-                    RuleCase{C::kToggleBrowserMode, CommandSource::kKey, "mode " + std::to_string(kBrowserMode)},
-                    RuleCase{C::kToggleListMode, CommandSource::kMouse, "mode " + std::to_string(kListMode)},
-                    RuleCase{C::kToggleViewMode, CommandSource::kMenu, "mode " + std::to_string(kViewMode)},
+                    RuleCase{C::kToggleBrowserMode, CommandSource::kKey, ModeRule(settings::ViewMode::kBrowser)},
+                    RuleCase{C::kToggleListMode, CommandSource::kMouse, ModeRule(settings::ViewMode::kList)},
+                    RuleCase{C::kToggleViewMode, CommandSource::kMenu, ModeRule(settings::ViewMode::kView)},
                     RuleCase{C::kAddChannelDialog, CommandSource::kKey, "add channel"}));
 
 TEST_F(ShellCommandPartsTest, TheFilterShortcutsCycleThroughTheChoicesOfTheCurrentMode) {
@@ -383,7 +388,7 @@ TEST_F(ShellCommandPartsTest, TheFilterShortcutsCycleThroughTheChoicesOfTheCurre
   EXPECT_EQ(dates, (std::vector<int>{7, 0, 1, 3}));
   EXPECT_EQ(list.RowCount(), 0u);  // built again: the items have no date, so none is within three days
 
-  settings.FormViewMode = kViewMode;
+  settings.FormViewMode = settings::ViewMode::kView;
   const int viewModeFilter = settings.EvwMidokuOnly;
   commands->Run(C::kNextReadFilter, CommandSource::kKey);
   EXPECT_EQ(settings.EvwMidokuOnly, (viewModeFilter + 1) % 4);

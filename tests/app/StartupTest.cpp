@@ -98,7 +98,7 @@ TEST_F(StartupTest, WithoutLocationFileTheDataLivesInTheProgramFolder) {
   EXPECT_EQ(state.ProgramFolder, program);
   EXPECT_EQ(state.DataFolder, program);
   EXPECT_EQ(state.IniFileName, program + "plover.ini");
-  EXPECT_EQ(state.ViewMode, 2);
+  EXPECT_EQ(state.ViewMode, settings::ViewMode::kList);
   EXPECT_FALSE(state.StartedAtLogon);
   EXPECT_FALSE(state.InstallAdminMode);
   EXPECT_TRUE(state.IsVistaOrLater);

@@ -239,9 +239,9 @@ TEST(ViewStateCommandsTest, PinnedStateStaysInTheFileUntilItIsAutomaticAgain) {
   ASSERT_TRUE(settings::SaveSettings(session.IniFileName(), values, session.SettingsState()));
   EXPECT_EQ(storedSortNum(), 2);
 
-  values.FormViewMode = settings::kModeView;
+  values.FormViewMode = settings::ViewMode::kView;
   EXPECT_FALSE(ViewStatePinned(values));
-  values.FormViewMode = settings::kModeStandard;
+  values.FormViewMode = settings::ViewMode::kStandard;
   MakeViewStateAutomatic(session);
   EXPECT_FALSE(values.ViewSetSave);
   ASSERT_TRUE(settings::SaveSettings(session.IniFileName(), values, session.SettingsState()));
@@ -256,7 +256,7 @@ TEST(ViewStateCommandsTest, AStateThatCannotBeStoredIsReported) {
   // A folder in the settings file's place: it can be neither read nor written.
   std::filesystem::create_directory(dir / "plover.ini");
   DataSession session(dir.Path(), loop, dialogs);
-  session.Settings().FormViewMode = settings::kModeView;
+  session.Settings().FormViewMode = settings::ViewMode::kView;
   EXPECT_FALSE(PinCurrentViewState(session));
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].text,

@@ -255,7 +255,7 @@ TEST_F(HeadlineListTest, CellsAndStatusTexts) {
   headlines.SetStoreLoaded(false);
   status.Show();
   EXPECT_EQ(view.panel, text::J(" グループ : Group"));
-  settings.FormViewMode = 3;
+  settings.FormViewMode = settings::ViewMode::kBrowser;
   status.Show();
   EXPECT_EQ(view.panel, "");
   EXPECT_EQ(view.progressText, "Browser-mode");
@@ -285,7 +285,7 @@ TEST_F(HeadlineListTest, TheStatusFollowsTheSelectionAndEveryChangeOfTheTree) {
 }
 
 TEST_F(HeadlineListTest, ViewModeLeavesThePageListOfTheRootEmptyAndCarriesTheLastPageOver) {
-  settings.FormViewMode = 4;
+  settings.FormViewMode = settings::ViewMode::kView;
   settings.EvwMidokuOnly = 0;
   settings.EvwSeekMax = 3;
   Add(chanA, "a1");

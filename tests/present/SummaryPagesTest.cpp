@@ -174,7 +174,7 @@ TEST_F(SummaryPagesTest, SelectedItemInEachBuiltInStyle) {
 
 TEST_F(SummaryPagesTest, ViewModePageOfThirtyItemsInSimple) {
   useBuiltIn = true;
-  settings.FormViewMode = settings::kModeView;
+  settings.FormViewMode = settings::ViewMode::kView;
   loop.Advance(5000);
   AddMany(chanA, 30);
   list.SelectNode(chanA);
@@ -194,7 +194,7 @@ TEST_F(SummaryPagesTest, ViewModePageOfThirtyItemsInSimple) {
 }
 
 TEST_F(SummaryPagesTest, ViewModeMarksShownItemsReadAndRefreshes) {
-  settings.FormViewMode = settings::kModeView;
+  settings.FormViewMode = settings::ViewMode::kView;
   AddMany(chanA, 30);
   list.SelectNode(chanA);
   size_t read = 0;
@@ -216,7 +216,7 @@ TEST_F(SummaryPagesTest, ViewModeMarksShownItemsReadAndRefreshes) {
 }
 
 TEST_F(SummaryPagesTest, ErrorLogEntriesStayUnreadWithoutCheckOrOption) {
-  settings.FormViewMode = settings::kModeView;
+  settings.FormViewMode = settings::ViewMode::kView;
   settings.EvwMidokuOnly = 0;
   store::TTreeNodeExt* log = store.Tree().EnsureErrorLogNode();
   store::TSiteRecord entry;
@@ -233,7 +233,7 @@ TEST_F(SummaryPagesTest, ErrorLogEntriesStayUnreadWithoutCheckOrOption) {
 }
 
 TEST_F(SummaryPagesTest, ChannelHeadersBetweenChannelsWhenSortedByChannel) {
-  settings.FormViewMode = settings::kModeView;
+  settings.FormViewMode = settings::ViewMode::kView;
   settings.EvwMidokuOnly = 0;
   Add(chanA, "a1");
   Add(chanA, "a2");
@@ -251,7 +251,7 @@ TEST_F(SummaryPagesTest, ChannelHeadersBetweenChannelsWhenSortedByChannel) {
 }
 
 TEST_F(SummaryPagesTest, PreviousPageOfTheNodeBeforeIsCarriedOver) {
-  settings.FormViewMode = settings::kModeView;
+  settings.FormViewMode = settings::ViewMode::kView;
   loop.Advance(1000);
   for (int i = 0; i < 5; ++i) Add(chanA, "a" + std::to_string(i));
   for (int i = 0; i < 3; ++i) Add(chanB, "b" + std::to_string(i));
@@ -272,7 +272,7 @@ TEST_F(SummaryPagesTest, PreviousPageOfTheNodeBeforeIsCarriedOver) {
 }
 
 TEST_F(SummaryPagesTest, PagingRefusedWhenThePaneShowsAnotherPage) {
-  settings.FormViewMode = settings::kModeView;
+  settings.FormViewMode = settings::ViewMode::kView;
   loop.Advance(1000);
   AddMany(chanA, 30);
   list.SelectNode(chanA);
@@ -286,7 +286,7 @@ TEST_F(SummaryPagesTest, PagingRefusedWhenThePaneShowsAnotherPage) {
 }
 
 TEST_F(SummaryPagesTest, ShowAllIgnoresTheReadFilterOnce) {
-  settings.FormViewMode = settings::kModeView;
+  settings.FormViewMode = settings::ViewMode::kView;
   Add(chanA, "unread1");
   Add(chanA, "read1", store::kStateRead);
   Add(chanA, "read2", store::kStateRead);
@@ -304,7 +304,7 @@ TEST_F(SummaryPagesTest, ShowAllIgnoresTheReadFilterOnce) {
 
 struct MessageCase {
   const char* name;
-  int mode;
+  settings::ViewMode mode;
   int readFilter;
   bool stopped;
   bool root;
@@ -328,22 +328,22 @@ TEST_P(MessagePages, Show) {
   const std::string expected =
       std::string(c.block) + "<a class=\"anchor_item_title\" href=\"varnholt:blank\">" + J(c.message) + "</a>";
   EXPECT_NE(Page().find(expected), std::string::npos) << text::SjisToUtf8(Page());
-  const bool viewMode = c.mode == settings::kModeView;
+  const bool viewMode = c.mode == settings::ViewMode::kView;
   EXPECT_EQ(CountOf(Page(), "class=\"anchor_page_control\">"), viewMode ? 2u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Nodes, MessagePages,
-    ::testing::Values(MessageCase{"StandardNoRows", settings::kModeStandard, 2, false, false, "<p class=\"d\">",
+    ::testing::Values(MessageCase{"StandardNoRows", settings::ViewMode::kStandard, 2, false, false, "<p class=\"d\">",
                                   "表示できる記事はありません"},
-                      MessageCase{"StoppedChannel", settings::kModeStandard, 2, true, false, "<p class=\"d\">",
+                      MessageCase{"StoppedChannel", settings::ViewMode::kStandard, 2, true, false, "<p class=\"d\">",
                                   "表示できる記事はありません （購読は中止されています）"},
-                      MessageCase{"ViewModeRoot", settings::kModeView, 2, false, true, "<p class=\"s\">",
+                      MessageCase{"ViewModeRoot", settings::ViewMode::kView, 2, false, true, "<p class=\"s\">",
                                   "チャンネルを選択してください"},
-                      MessageCase{"ViewModeUnreadOnly", settings::kModeView, 2, false, false, "<p class=\"s\">",
+                      MessageCase{"ViewModeUnreadOnly", settings::ViewMode::kView, 2, false, false, "<p class=\"s\">",
                                   "未読の記事はありません"},
-                      MessageCase{"ViewModeProtectedOnly", settings::kModeView, 3, false, false, "<p class=\"s\">",
-                                  "表示できる記事はありません"}),
+                      MessageCase{"ViewModeProtectedOnly", settings::ViewMode::kView, 3, false, false,
+                                  "<p class=\"s\">", "表示できる記事はありません"}),
     [](const ::testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SummaryPagesTest, MessageWithRowsAsksForASelection) {
@@ -364,7 +364,7 @@ TEST_F(SummaryPagesTest, MessageWithRowsAsksForASelection) {
 
 struct OwnPageCase {
   const char* name;
-  int mode;
+  settings::ViewMode mode;
   bool normalNoAddin;
   int linkOpen;
   bool linkop;
@@ -396,13 +396,13 @@ TEST_P(OwnPage, OpensTheItemsPageInstead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, OwnPage,
-    ::testing::Values(OwnPageCase{"LinkOpen2", settings::kModeStandard, false, 2, false, true, true},
-                      OwnPageCase{"LinkOpen1WithoutText", settings::kModeBrowser, false, 1, false, false, true},
-                      OwnPageCase{"LinkOpen1WithText", settings::kModeStandard, false, 1, false, true, false},
-                      OwnPageCase{"ChannelLinkop", settings::kModeStandard, false, 0, true, true, true},
-                      OwnPageCase{"NormalNoAddin", settings::kModeStandard, true, 2, true, true, false},
-                      OwnPageCase{"ListMode", settings::kModeList, false, 2, true, true, false},
-                      OwnPageCase{"NothingAsks", settings::kModeStandard, false, 0, false, false, false}),
+    ::testing::Values(OwnPageCase{"LinkOpen2", settings::ViewMode::kStandard, false, 2, false, true, true},
+                      OwnPageCase{"LinkOpen1WithoutText", settings::ViewMode::kBrowser, false, 1, false, false, true},
+                      OwnPageCase{"LinkOpen1WithText", settings::ViewMode::kStandard, false, 1, false, true, false},
+                      OwnPageCase{"ChannelLinkop", settings::ViewMode::kStandard, false, 0, true, true, true},
+                      OwnPageCase{"NormalNoAddin", settings::ViewMode::kStandard, true, 2, true, true, false},
+                      OwnPageCase{"ListMode", settings::ViewMode::kList, false, 2, true, true, false},
+                      OwnPageCase{"NothingAsks", settings::ViewMode::kStandard, false, 0, false, false, false}),
     [](const ::testing::TestParamInfo<OwnPageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SummaryPagesTest, BodyCleanedByTheListViewSettings) {
@@ -481,7 +481,7 @@ TEST_F(SummaryPagesTest, LocalLinksStayOnlyOnPagesOfLocalChannels) {
       << Page();
   EXPECT_NE(Page().find("<a href=\"file:///etc/passwd\">p</a>"), std::string::npos);
   // A view-mode page that shows items of both keeps none.
-  settings.FormViewMode = settings::kModeView;
+  settings.FormViewMode = settings::ViewMode::kView;
   settings.EvwMidokuOnly = 0;
   list.ShowNode(group, true);
   ASSERT_GE(State().PageList.size(), 2u);

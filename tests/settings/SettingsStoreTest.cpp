@@ -62,6 +62,11 @@ TEST_F(SettingsStoreTest, ReadsWhatPeoplesFilesHold) {
   EXPECT_TRUE(settings.SecureMode);
 }
 
+// The number the view mode stands for, to compare it with the number stored in the file.
+int ViewModeNumber(const Settings& settings) {
+  return static_cast<int>(settings.FormViewMode);
+}
+
 struct ClampCase {
   const char* name;
   const char* file;
@@ -94,8 +99,12 @@ const ClampCase kClampCases[] = {
     {"HttpPerHostMaxNegative", "[Ev_Main]\nHttpPerHostMax=-3\n", [](const Settings& s) { return s.HttpPerHostMax; }, 1},
     {"SortNumHigh", "[Sz_ViewMode]\nSortNum=9\n", [](const Settings& s) { return s.SortNum; }, 5},
     {"EvwSortNumNegative", "[Sz_ViewMode]\nEvwSortNum=-1\n", [](const Settings& s) { return s.EvwSortNum; }, 0},
-    {"FormViewModeZero", "[Sz_ViewMode]\nFormViewMode=0\n", [](const Settings& s) { return s.FormViewMode; }, 1},
-    {"FormViewModeHigh", "[Sz_ViewMode]\nFormViewMode=9\n", [](const Settings& s) { return s.FormViewMode; }, 4},
+    // The view mode is a named value in the record; the file keeps its number, and a number
+    // no mode has becomes the nearest mode.
+    {"FormViewModeZero", "[Sz_ViewMode]\nFormViewMode=0\n", ViewModeNumber, 1},
+    {"FormViewModeNegative", "[Sz_ViewMode]\nFormViewMode=-7\n", ViewModeNumber, 1},
+    {"FormViewModeBrowser", "[Sz_ViewMode]\nFormViewMode=3\n", ViewModeNumber, 3},
+    {"FormViewModeHigh", "[Sz_ViewMode]\nFormViewMode=9\n", ViewModeNumber, 4},
     {"MouseActMaxHuge", "[Ev_Action]\nMouseActMax=2000000000\n",
      [](const Settings& s) { return static_cast<int>(s.MouseAct.size()); }, 1000},
 };
@@ -265,11 +274,11 @@ TEST_F(SettingsStoreTest, ViewStateCommands) {
 TEST_F(SettingsStoreTest, CommandLineViewModeIsNeitherReadNorWritten) {
   WriteIni("[Sz_ViewMode]\r\nFormViewMode=2\r\n");
   Settings settings = DefaultSettings(kTestNow);
-  settings.FormViewMode = 4;  // "-s" on the command line
+  settings.FormViewMode = ViewMode::kView;  // "-s" on the command line
   SettingsState state;
   state.ViewModeFromCommandLine = true;
   ASSERT_TRUE(LoadSettings(Path(), settings, state));
-  EXPECT_EQ(settings.FormViewMode, 4);
+  EXPECT_EQ(settings.FormViewMode, ViewMode::kView);
   ASSERT_TRUE(SaveSettings(Path(), settings, state));
   EXPECT_EQ(ParsedIni().ReadInteger("Sz_ViewMode", "FormViewMode", 0), 2);
 }

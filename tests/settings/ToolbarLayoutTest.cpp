@@ -16,6 +16,11 @@ namespace {
 
 using D = ToolbarDock;
 
+// The view mode stored as `number`, which may also be a number no mode has.
+ViewMode Mode(int number) {
+  return static_cast<ViewMode>(number);
+}
+
 const IniFile::Section* FindSection(const IniFile& ini, const std::string& name) {
   for (const IniFile::Section& section : ini.Sections()) {
     if (section.Name == name) return &section;
@@ -77,16 +82,16 @@ TEST(ToolbarLayoutTest, EachModeReadsBackWhatItWroteInItsOwnSections) {
   const std::vector<ToolbarPlace> layout = VariedLayout();
   for (int mode = 1; mode <= 4; ++mode) {
     SCOPED_TRACE(mode);
-    const std::string prefix(ToolbarLayoutPrefix(mode));
+    const std::string prefix(ToolbarLayoutPrefix(Mode(mode)));
     IniFile ini;
     // A stale key of an earlier layout, and a section that must stay where it is.
     ini.WriteString(prefix + "ToolBar_Link", "Stale", "1");
     ini.WriteString("Ev_Main", "ItemMax", "42");
-    WriteToolbarLayout(ini, mode, layout);
+    WriteToolbarLayout(ini, Mode(mode), layout);
 
     IniFile reread;
     reread.Parse(ini.Render());
-    EXPECT_EQ(ReadToolbarLayout(reread, mode), layout);
+    EXPECT_EQ(ReadToolbarLayout(reread, Mode(mode)), layout);
     EXPECT_EQ(reread.SectionNames().size(), 13u);
     EXPECT_EQ(reread.SectionNames()[0], prefix + "ToolBar_Link");
     EXPECT_EQ(reread.SectionNames()[1], "Ev_Main");
@@ -100,21 +105,21 @@ TEST(ToolbarLayoutTest, EachModeReadsBackWhatItWroteInItsOwnSections) {
     // The other modes' layouts are not touched, and do not read this one.
     for (int other = 1; other <= 4; ++other) {
       if (other == mode) continue;
-      EXPECT_FALSE(reread.SectionExists(std::string(ToolbarLayoutPrefix(other)) + "ToolBar_Menu"));
-      EXPECT_NE(ReadToolbarLayout(reread, other), layout);
+      EXPECT_FALSE(reread.SectionExists(std::string(ToolbarLayoutPrefix(Mode(other))) + "ToolBar_Menu"));
+      EXPECT_NE(ReadToolbarLayout(reread, Mode(other)), layout);
     }
   }
 }
 
 TEST(ToolbarLayoutTest, PrefixesAndHiddenToolbarsFollowTheViewMode) {
-  EXPECT_EQ(ToolbarLayoutPrefix(1), "Sz_");
-  EXPECT_EQ(ToolbarLayoutPrefix(2), "Sz_List_");
-  EXPECT_EQ(ToolbarLayoutPrefix(3), "Sz_Brow_");
-  EXPECT_EQ(ToolbarLayoutPrefix(4), "Sz_Evw_");
-  // A damaged FormViewMode is standard mode, whose layout hides nothing.
-  EXPECT_EQ(ToolbarLayoutPrefix(0), "Sz_");
-  EXPECT_EQ(ToolbarLayoutPrefix(5), "Sz_");
-  EXPECT_EQ(ToolbarLayoutPrefix(-1), "Sz_");
+  EXPECT_EQ(ToolbarLayoutPrefix(ViewMode::kStandard), "Sz_");
+  EXPECT_EQ(ToolbarLayoutPrefix(ViewMode::kList), "Sz_List_");
+  EXPECT_EQ(ToolbarLayoutPrefix(ViewMode::kBrowser), "Sz_Brow_");
+  EXPECT_EQ(ToolbarLayoutPrefix(ViewMode::kView), "Sz_Evw_");
+  // A number no mode has is standard mode, whose layout hides nothing.
+  EXPECT_EQ(ToolbarLayoutPrefix(Mode(0)), "Sz_");
+  EXPECT_EQ(ToolbarLayoutPrefix(Mode(5)), "Sz_");
+  EXPECT_EQ(ToolbarLayoutPrefix(Mode(-1)), "Sz_");
 
   const std::set<std::string> browserHidden = {"ToolBar_Button", "ToolBar_Setup", "ToolBar_Koudoku", "ToolBar_Time",
                                                "ToolBar_Ken"};
@@ -124,12 +129,12 @@ TEST(ToolbarLayoutTest, PrefixesAndHiddenToolbarsFollowTheViewMode) {
       SCOPED_TRACE(std::to_string(mode) + " " + std::string(name));
       bool expected = (mode == 3 && browserHidden.contains(std::string(name))) ||
                       (mode == 2 && listHidden.contains(std::string(name)));
-      EXPECT_EQ(HiddenInViewMode(mode, name), expected);
+      EXPECT_EQ(HiddenInViewMode(Mode(mode), name), expected);
       ToolbarPlace place;
       place.Name = std::string(name);
-      EXPECT_EQ(ShownInViewMode(place, mode), !expected);
+      EXPECT_EQ(ShownInViewMode(place, Mode(mode)), !expected);
       place.Visible = false;
-      EXPECT_FALSE(ShownInViewMode(place, mode));
+      EXPECT_FALSE(ShownInViewMode(place, Mode(mode)));
     }
   }
 }
@@ -148,10 +153,10 @@ TEST(ToolbarLayoutTest, DefaultLayoutReadsAndRewritesUnchangedForEveryMode) {
   ASSERT_EQ(defaults.SectionNames().size(), 48u);
   for (int mode = 1; mode <= 4; ++mode) {
     SCOPED_TRACE(mode);
-    const std::vector<ToolbarPlace> places = ReadToolbarLayout(defaults, mode);
+    const std::vector<ToolbarPlace> places = ReadToolbarLayout(defaults, Mode(mode));
     // Writing the layout back reproduces every section key for key.
     IniFile rewritten = defaults;
-    WriteToolbarLayout(rewritten, mode, places);
+    WriteToolbarLayout(rewritten, Mode(mode), places);
     for (const IniFile::Section& section : defaults.Sections()) {
       EXPECT_EQ(LinesOf(rewritten, section.Name), LinesOf(defaults, section.Name)) << section.Name;
     }
@@ -161,7 +166,7 @@ TEST(ToolbarLayoutTest, DefaultLayoutReadsAndRewritesUnchangedForEveryMode) {
     for (const ToolbarPlace& place : places) {
       EXPECT_EQ(place.DockedTo, D::Dock_Top) << place.Name;
       EXPECT_TRUE(spots.insert({place.DockRow, place.DockPos}).second) << place.Name;
-      EXPECT_EQ(place.Visible, !HiddenInViewMode(mode, place.Name)) << place.Name;
+      EXPECT_EQ(place.Visible, !HiddenInViewMode(Mode(mode), place.Name)) << place.Name;
     }
     const std::vector<DockRows> docks = ArrangeRows(places);
     EXPECT_EQ(docks[0].Rows.size(), 5u);
@@ -180,7 +185,7 @@ IniFile LayoutWithSection(std::string_view name, const std::vector<std::string>&
     places.push_back(place);
   }
   IniFile ini;
-  WriteToolbarLayout(ini, 1, places);
+  WriteToolbarLayout(ini, ViewMode::kStandard, places);
   ini.EraseSection("Sz_" + std::string(name));
   std::string bytes = ini.Render() + "[Sz_" + std::string(name) + "]\r\n";
   for (const std::string& line : damaged) bytes += line + "\r\n";
@@ -271,7 +276,7 @@ TEST(ToolbarLayoutTest, DamagedValuesAreClampedOrFallBackToDefaults) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::vector<ToolbarPlace> places = ReadToolbarLayout(LayoutWithSection(c.name, c.lines), 1);
+    const std::vector<ToolbarPlace> places = ReadToolbarLayout(LayoutWithSection(c.name, c.lines), ViewMode::kStandard);
     ASSERT_EQ(places.size(), kToolbarNames.size());
     c.check(PlaceOf(places, c.name));
   }
@@ -284,7 +289,7 @@ TEST(ToolbarLayoutTest, MissingSectionsGetRowsOfTheirOwnAfterTheStoredOnes) {
       "[sz_toolbar_ken]\r\nVisible=0\r\nDockedTo=Dock_Left\r\nDockRow=6\r\n"
       "[Sz_ToolBar_Time]\r\nDockedTo=Dock_Left\r\nDockRow=oops\r\n"
       "[Sz_List_ToolBar_Link]\r\nDockRow=50\r\n");
-  const std::vector<ToolbarPlace> places = ReadToolbarLayout(ini, 1);
+  const std::vector<ToolbarPlace> places = ReadToolbarLayout(ini, ViewMode::kStandard);
   ASSERT_EQ(places.size(), 12u);
   for (size_t i = 0; i < places.size(); ++i) {
     EXPECT_EQ(places[i].Name, kToolbarNames[i]);
@@ -307,7 +312,7 @@ TEST(ToolbarLayoutTest, MissingSectionsGetRowsOfTheirOwnAfterTheStoredOnes) {
   EXPECT_EQ(docks[2].Rows, (std::vector<std::vector<size_t>>{{5}, {10}}));
 
   // An empty file gives the twelve toolbars, visible, one under the other at the top.
-  const std::vector<ToolbarPlace> fresh = ReadToolbarLayout(IniFile(), 2);
+  const std::vector<ToolbarPlace> fresh = ReadToolbarLayout(IniFile(), ViewMode::kList);
   for (size_t i = 0; i < fresh.size(); ++i) {
     EXPECT_TRUE(fresh[i].Visible);
     EXPECT_EQ(fresh[i].DockedTo, D::Dock_Top);

@@ -38,7 +38,7 @@ class OfflineCommandsTest : public present::testing::HeadlineFixture {
 
   // ChanA's view-mode page, with its headlines on it.
   void ShowPage() {
-    settings.FormViewMode = settings::kModeView;
+    settings.FormViewMode = settings::ViewMode::kView;
     settings.EvwMidokuOnly = 0;
     list.ShowNode(chanA, true);
   }

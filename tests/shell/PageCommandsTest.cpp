@@ -57,7 +57,7 @@ class PageCommandsTest : public present::testing::HeadlineFixture {
 
   // The view-mode page of ChanA, as the pane shows it.
   void ShowViewPage() {
-    settings.FormViewMode = settings::kModeView;
+    settings.FormViewMode = settings::ViewMode::kView;
     settings.EvwMidokuOnly = 0;  // read headlines on the page too
     list.ShowNode(chanA, true);
     display.id = list.Page().PageId;

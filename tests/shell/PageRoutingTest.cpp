@@ -11,6 +11,8 @@
 namespace shell::testing {
 namespace {
 
+using M = settings::ViewMode;
+
 const std::string kItem = "http://item.example/entry?id=1";
 
 enum class Shown { kSummary, kSite, kEmpty };
@@ -18,7 +20,7 @@ enum class Where { kSameTab, kNewTabInFront, kNewTabBehind, kOtherBrowser };
 
 struct RouteCase {
   const char* name;
-  int mode;
+  settings::ViewMode mode;
   int behaviour;  // stored into the setting of the mode
   bool noAddin;   // the mode's NoAddin setting
   Shown shown;
@@ -41,9 +43,9 @@ TEST_P(OpenPageRouteTest, OpensWhereTheModeAndBehaviourSay) {
   settings.FormViewMode = c.mode;
   settings.TabLock = settings.BrwTabLock = settings.EvwTabLock = settings::TabBehaviour::kNormal;
   tabs.SetTabBehaviour(static_cast<settings::TabBehaviour>(c.behaviour));
-  settings.ListNoAddin = c.mode == 2 && c.noAddin;
-  settings.NormalNoAddin = c.mode == 1 && c.noAddin;
-  settings.EvwNoAddin = c.mode == 4 && c.noAddin;
+  settings.ListNoAddin = c.mode == M::kList && c.noAddin;
+  settings.NormalNoAddin = c.mode == M::kStandard && c.noAddin;
+  settings.EvwNoAddin = c.mode == M::kView && c.noAddin;
   host.shift = c.shift;
   host.ctrl = c.ctrl;
   const ViewId before = tabs.ActiveView();
@@ -76,36 +78,42 @@ TEST_P(OpenPageRouteTest, OpensWhereTheModeAndBehaviourSay) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OpenPageRouteTest,
     ::testing::Values(
-        RouteCase{"StandardNormalSummary", 1, 0, false, Shown::kSummary},
-        RouteCase{"StandardOneSummary", 1, 1, false, Shown::kSummary, false, false, false, Where::kNewTabInFront},
-        RouteCase{"StandardTwoSummary", 1, 2, false, Shown::kSummary, false, false, false, Where::kNewTabBehind},
-        RouteCase{"StandardOneSite", 1, 1, false, Shown::kSite},
-        RouteCase{"StandardThreeSite", 1, 3, false, Shown::kSite, false, false, false, Where::kNewTabInFront},
-        RouteCase{"StandardThreeSummary", 1, 3, false, Shown::kSummary},
-        RouteCase{"StandardThreeEmpty", 1, 3, false, Shown::kEmpty},
-        RouteCase{"StandardNoAddin", 1, 0, true, Shown::kSummary, false, false, false, Where::kOtherBrowser},
-        RouteCase{"ListNoAddin", 2, 0, true, Shown::kSummary, false, false, false, Where::kOtherBrowser},
-        RouteCase{"ListWithAddin", 2, 0, false, Shown::kSummary},
-        RouteCase{"BrowserOneSummary", 3, 1, false, Shown::kSummary},
-        RouteCase{"BrowserTwoLocked", 3, 2, false, Shown::kSite, false, false, true, Where::kNewTabBehind},
-        RouteCase{"ViewZeroActsAsOne", 4, 0, false, Shown::kSummary, false, false, false, Where::kNewTabInFront},
-        RouteCase{"ViewTwoSummary", 4, 2, false, Shown::kSummary, false, false, false, Where::kNewTabBehind},
-        RouteCase{"ViewThreeActsAsOne", 4, 3, false, Shown::kSummary, false, false, false, Where::kNewTabInFront},
-        RouteCase{"ViewNoAddin", 4, 1, true, Shown::kSummary, false, false, false, Where::kOtherBrowser},
-        RouteCase{"ShiftWantsNewTab", 1, 0, false, Shown::kSite, true, false, false, Where::kNewTabInFront},
-        RouteCase{"CtrlShiftWantsOtherBrowser", 1, 0, false, Shown::kSite, true, true, false, Where::kOtherBrowser},
-        RouteCase{"LockedWantsNewTab", 1, 0, false, Shown::kSite, false, false, true, Where::kNewTabInFront}),
+        RouteCase{"StandardNormalSummary", M::kStandard, 0, false, Shown::kSummary},
+        RouteCase{"StandardOneSummary", M::kStandard, 1, false, Shown::kSummary, false, false, false,
+                  Where::kNewTabInFront},
+        RouteCase{"StandardTwoSummary", M::kStandard, 2, false, Shown::kSummary, false, false, false,
+                  Where::kNewTabBehind},
+        RouteCase{"StandardOneSite", M::kStandard, 1, false, Shown::kSite},
+        RouteCase{"StandardThreeSite", M::kStandard, 3, false, Shown::kSite, false, false, false,
+                  Where::kNewTabInFront},
+        RouteCase{"StandardThreeSummary", M::kStandard, 3, false, Shown::kSummary},
+        RouteCase{"StandardThreeEmpty", M::kStandard, 3, false, Shown::kEmpty},
+        RouteCase{"StandardNoAddin", M::kStandard, 0, true, Shown::kSummary, false, false, false, Where::kOtherBrowser},
+        RouteCase{"ListNoAddin", M::kList, 0, true, Shown::kSummary, false, false, false, Where::kOtherBrowser},
+        RouteCase{"ListWithAddin", M::kList, 0, false, Shown::kSummary},
+        RouteCase{"BrowserOneSummary", M::kBrowser, 1, false, Shown::kSummary},
+        RouteCase{"BrowserTwoLocked", M::kBrowser, 2, false, Shown::kSite, false, false, true, Where::kNewTabBehind},
+        RouteCase{"ViewZeroActsAsOne", M::kView, 0, false, Shown::kSummary, false, false, false, Where::kNewTabInFront},
+        RouteCase{"ViewTwoSummary", M::kView, 2, false, Shown::kSummary, false, false, false, Where::kNewTabBehind},
+        RouteCase{"ViewThreeActsAsOne", M::kView, 3, false, Shown::kSummary, false, false, false,
+                  Where::kNewTabInFront},
+        RouteCase{"ViewNoAddin", M::kView, 1, true, Shown::kSummary, false, false, false, Where::kOtherBrowser},
+        RouteCase{"ShiftWantsNewTab", M::kStandard, 0, false, Shown::kSite, true, false, false, Where::kNewTabInFront},
+        RouteCase{"CtrlShiftWantsOtherBrowser", M::kStandard, 0, false, Shown::kSite, true, true, false,
+                  Where::kOtherBrowser},
+        RouteCase{"LockedWantsNewTab", M::kStandard, 0, false, Shown::kSite, false, false, true,
+                  Where::kNewTabInFront}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using PageRoutingTest = TabsFixture;
 
 TEST_F(PageRoutingTest, ListModeSwitchesToStandardBeforeShowingAPage) {
   Start();
-  settings.FormViewMode = 2;
+  settings.FormViewMode = M::kList;
   settings.ListNoAddin = false;
   EXPECT_TRUE(tabs.Open(kItem));
   EXPECT_EQ(host.listModeLeft, 1);
-  EXPECT_EQ(settings.FormViewMode, 1);
+  EXPECT_EQ(settings.FormViewMode, M::kStandard);
 }
 
 TEST_F(PageRoutingTest, HeadlineLinkWithBehaviourTwoOpensBehindAndKeepsTheHeadlinePage) {
@@ -167,7 +175,7 @@ TEST_F(PageRoutingTest, LockedTabSendsTheUsersNavigationsElsewhereAndHoldsItsPag
   ASSERT_EQ(tabs.TabCount(), 3u);
   EXPECT_EQ(view.location[views[1]], "http://locked.example/next");
   EXPECT_EQ(view.location[tabs.TabAt(2).view], kItem);
-  settings.FormViewMode = 3;  // browser mode leaves a locked tab's navigations in place
+  settings.FormViewMode = M::kBrowser;  // browser mode leaves a locked tab's navigations in place
   tabs.ActivateTab(1);
   EXPECT_TRUE(Follow(views[1], "http://locked.example/other"));
   EXPECT_EQ(tabs.TabCount(), 3u);

@@ -288,21 +288,24 @@ TEST_F(TabListTest, TitleDrivesTabCaptionAndWindowState) {
 TEST_F(TabListTest, TabBehaviourFollowsTheViewMode) {
   Start();
   struct Case {
-    int mode;
+    settings::ViewMode mode;
     int stored;
     int effective;
   };
-  for (const Case& c : {Case{1, 3, 3}, Case{2, 2, 2}, Case{3, 1, 1}, Case{4, 0, 1}, Case{4, 2, 2}, Case{4, 3, 1}}) {
+  using M = settings::ViewMode;
+  for (const Case& c : {Case{M::kStandard, 3, 3}, Case{M::kList, 2, 2}, Case{M::kBrowser, 1, 1}, Case{M::kView, 0, 1},
+                        Case{M::kView, 2, 2}, Case{M::kView, 3, 1}}) {
     settings.FormViewMode = c.mode;
     tabs.SetTabBehaviour(static_cast<settings::TabBehaviour>(c.stored));
-    EXPECT_EQ(tabs.TabBehaviour(), static_cast<settings::TabBehaviour>(c.effective)) << c.mode << " " << c.stored;
+    EXPECT_EQ(tabs.TabBehaviour(), static_cast<settings::TabBehaviour>(c.effective))
+        << static_cast<int>(c.mode) << " " << c.stored;
     EXPECT_EQ(view.behaviourImage, c.effective);
   }
   // List mode stores into the standard setting.
   EXPECT_EQ(settings.TabLock, settings::TabBehaviour::kNewInBackground);
   EXPECT_EQ(settings.BrwTabLock, settings::TabBehaviour::kNewWithFocus);
   EXPECT_EQ(settings.EvwTabLock, settings::TabBehaviour::kKeepSites);
-  settings.FormViewMode = 1;
+  settings.FormViewMode = M::kStandard;
   settings.TabLock = static_cast<settings::TabBehaviour>(7);
   EXPECT_EQ(tabs.TabBehaviour(), settings::TabBehaviour::kNormal);
 }

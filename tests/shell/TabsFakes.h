@@ -154,13 +154,13 @@ class FakeTabsView : public BrowserTabsView {
 
 class FakeHost : public BrowserTabsHost {
  public:
-  explicit FakeHost(int& viewMode) : viewMode_(viewMode) {}
+  explicit FakeHost(settings::ViewMode& viewMode) : viewMode_(viewMode) {}
   bool ShiftHeld() const override { return shift; }
   bool CtrlHeld() const override { return ctrl; }
   bool TreeHasFocus() const override { return treeFocus; }
   void LeaveListMode() override {
     ++listModeLeft;
-    viewMode_ = 1;
+    viewMode_ = settings::ViewMode::kStandard;
   }
 
   bool shift = false;
@@ -169,7 +169,7 @@ class FakeHost : public BrowserTabsHost {
   int listModeLeft = 0;
 
  private:
-  int& viewMode_;
+  settings::ViewMode& viewMode_;
 };
 
 // Handles "varnholt:" addresses only, as the generated pages' commands; everything offered

@@ -513,9 +513,9 @@ TEST(WebServiceMenuTest, EnabledWithASelectedHeadlineOrAnAddress) {
   EXPECT_TRUE(WebServiceMenuStateFor(settings, true, "").enabled);
   EXPECT_TRUE(WebServiceMenuStateFor(settings, false, "http://x/").enabled);
   EXPECT_FALSE(WebServiceMenuStateFor(settings, false, "http://x/").deliciousVisible);
-  settings.FormViewMode = settings::kModeList;
+  settings.FormViewMode = settings::ViewMode::kList;
   EXPECT_FALSE(WebServiceMenuStateFor(settings, false, "http://x/").enabled);
-  settings.FormViewMode = settings::kModeBrowser;
+  settings.FormViewMode = settings::ViewMode::kBrowser;
   EXPECT_FALSE(WebServiceMenuStateFor(settings, true, "").enabled);
 }
 

@@ -86,7 +86,7 @@ TEST_F(HandOffTest, AFeedFileGivenToTheFirstStartOpensTheDialogOnceTheDataIsLoad
   StartFirst({"-b", "file://" + data.Path() + "saved%20feed.rss"});
   ASSERT_TRUE(ProcessUntil([&] { return !offered.empty(); }));
   EXPECT_EQ(offered, std::vector<std::string>{feed});
-  EXPECT_EQ(desktop.session->Settings().FormViewMode, 3) << "the other switches still count";
+  EXPECT_EQ(desktop.session->Settings().FormViewMode, settings::ViewMode::kBrowser) << "the other switches still count";
 }
 
 }  // namespace

@@ -218,7 +218,7 @@ TEST_F(KeysAndGesturesTest, F6CyclesTreeListAndViewAndListModeLeavesTheViewOut) 
   QTest::keyClick(&window.TreeView(), Qt::Key_F6, Qt::ShiftModifier);
   ASSERT_TRUE(ProcessUntil([&] { return ViewInner(window)->hasFocus(); }));
 
-  window.Controller().SwitchViewMode(app::kListMode);
+  window.Controller().SwitchViewMode(settings::ViewMode::kList);
   window.ListView().setFocus();
   ASSERT_TRUE(ProcessUntil([&] { return window.ListView().hasFocus(); }));
   QTest::keyClick(&window.ListView(), Qt::Key_F6);

@@ -53,7 +53,7 @@ class ToolbarWindow : public ::testing::Test {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   }
 
-  void Apply(const std::vector<ToolbarPlace>& places, int mode) {
+  void Apply(const std::vector<ToolbarPlace>& places, settings::ViewMode mode = settings::ViewMode::kStandard) {
     ApplyToolbarLayout(window_, places, mode);
     Settle();
   }
@@ -112,7 +112,7 @@ TEST_F(ToolbarWindow, CaptureGivesBackTheRowsAndOrderThatWereApplied) {
   };
   for (size_t i = 0; i < layouts.size(); ++i) {
     SCOPED_TRACE(i);
-    Apply(layouts[i], 1);
+    Apply(layouts[i]);
     const std::vector<ToolbarPlace> captured = CaptureToolbarLayout(window_, layouts[i]);
     ASSERT_EQ(captured.size(), settings::kToolbarNames.size());
     EXPECT_EQ(RowsByName(captured), RowsByName(layouts[i]));
@@ -124,12 +124,12 @@ TEST_F(ToolbarWindow, CaptureGivesBackTheRowsAndOrderThatWereApplied) {
     EXPECT_EQ(window_.toolBarArea(other_), Qt::TopToolBarArea);
     // What the window shows is a layout that puts it up again unchanged, read back at
     // once, before the window has had events to lay itself out.
-    ApplyToolbarLayout(window_, captured, 1);
+    ApplyToolbarLayout(window_, captured, settings::ViewMode::kStandard);
     EXPECT_EQ(CaptureToolbarLayout(window_, captured), captured);
     Settle();
   }
   // A toolbar that comes first in its row sits at the start of the dock, the next after it.
-  Apply(layouts[0], 1);
+  Apply(layouts[0]);
   const std::vector<ToolbarPlace> captured = CaptureToolbarLayout(window_, layouts[0]);
   EXPECT_EQ(Find(captured, "ToolBar_Button").DockPos, 0);
   EXPECT_GT(Find(captured, "ToolWindow_Address").DockPos, 0);
@@ -145,19 +145,19 @@ TEST_F(ToolbarWindow, ViewModesHideTheirToolbarsWhichKeepTheirPlaces) {
       Place("ToolBar_Ken", D::Dock_Top, 1, 300),         Place("ToolWindow_Address", D::Dock_Top, 2, 0),
       Place("Toolbar_Mode", D::Dock_Top, 2, 400, false), Place("ToolBar_Browser", D::Dock_Top, 1, 100)};
   struct Case {
-    int mode;
+    settings::ViewMode mode;
     std::vector<std::string> hidden;
   };
   const Case cases[] = {
-      {1, {"Toolbar_Mode"}},
-      {2, {"Toolbar_Mode", "ToolBar_Browser", "ToolWindow_Address"}},
-      {3, {"Toolbar_Mode", "ToolBar_Button", "ToolBar_Ken"}},
-      {4, {"Toolbar_Mode"}},
+      {settings::ViewMode::kStandard, {"Toolbar_Mode"}},
+      {settings::ViewMode::kList, {"Toolbar_Mode", "ToolBar_Browser", "ToolWindow_Address"}},
+      {settings::ViewMode::kBrowser, {"Toolbar_Mode", "ToolBar_Button", "ToolBar_Ken"}},
+      {settings::ViewMode::kView, {"Toolbar_Mode"}},
   };
   // The menu bar is shown in every mode: putting a layout up must not hide it on the way.
   QSignalSpy menuShownOrHidden(Bar("ToolBar_Menu"), &QToolBar::visibilityChanged);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.mode);
+    SCOPED_TRACE(static_cast<int>(c.mode));
     Apply(layout, c.mode);
     std::map<std::string, QRect> shownAt;
     for (const std::string& name : kPresent) {
@@ -195,7 +195,7 @@ TEST_F(ToolbarWindow, FloatingToolbarsFloatAtTheirCornerAndDockAgain) {
   const std::vector<ToolbarPlace> layout = {
       Place("ToolBar_Menu", D::Dock_Top, 0, 0),      mode, address, ken, Place("ToolBar_Button", D::Dock_Top, 1, 0),
       Place("ToolBar_Browser", D::Dock_Bottom, 0, 0)};
-  Apply(layout, 1);
+  Apply(layout);
 
   QToolBar* modeBar = Bar("Toolbar_Mode");
   EXPECT_TRUE(modeBar->isFloating());
@@ -226,7 +226,7 @@ TEST_F(ToolbarWindow, FloatingToolbarsFloatAtTheirCornerAndDockAgain) {
       Place("ToolBar_Menu", D::Dock_Top, 0, 0),        Place("Toolbar_Mode", D::Dock_Left, 0, 0),
       Place("ToolWindow_Address", D::Dock_Top, 0, 50), Place("ToolBar_Ken", D::Dock_Top, 1, 0),
       Place("ToolBar_Button", D::Dock_Bottom, 0, 0),   Place("ToolBar_Browser", D::Dock_Bottom, 0, 10)};
-  Apply(docked, 1);
+  Apply(docked);
   for (const char* name : {"Toolbar_Mode", "ToolWindow_Address", "ToolBar_Ken"}) {
     EXPECT_FALSE(Bar(name)->isFloating()) << name;
     EXPECT_TRUE(Bar(name)->isVisible()) << name;

@@ -15,7 +15,7 @@ void FullTextWindow::SetFullTextStatus(const std::string& text) {
 
 void FullTextWindow::ArticleArrived(const store::TSiteRecord& item) {
   list_.RepaintItem(&item);
-  if (settings_.FormViewMode == kViewMode) {
+  if (settings_.FormViewMode == settings::ViewMode::kView) {
     const std::vector<store::TSiteRecord*>& page = list_.Page().PageList;
     if (std::find(page.begin(), page.end(), &item) != page.end()) renderAgain_();
     return;

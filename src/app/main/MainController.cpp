@@ -117,7 +117,7 @@ std::unique_ptr<ShellCommands> MainController::MakeShellCommands(shell::Favourit
       session_.Settings(),    session_.Dialogs(),   session_.DataFolder(), reading_.Styles().Paths().SystemPath,
       browser_.Tabs(),        reading_.Headlines(), reading_.Pages(),      reading_.Editor(),
       browser_.OtherBrowser()};
-  parts.SwitchViewMode = [this](int mode) { SwitchViewMode(mode); };
+  parts.SwitchViewMode = [this](settings::ViewMode mode) { SwitchViewMode(mode); };
   parts.AddChannel = [this] { registration_.AddChannelCommand(); };
   parts.UpdateAll = [this](fetch::RunSender sender) { UpdateAll(sender); };
   parts.UpdateSelection = [this](fetch::SelectionMode mode) { UpdateSelection(mode); };
@@ -185,7 +185,7 @@ LifecycleHooks MainController::MakeLifecycleHooks(bool startedAtLogon) {
   hooks.RestoreTabs = [this] {
     const settings::Settings& values = session_.Settings();
     shell::BrowserTabs& tabs = browser_.Tabs();
-    if (const auto page = shell::StartPage(values, settings::ViewModeOf(values.FormViewMode))) {
+    if (const auto page = shell::StartPage(values, values.FormViewMode)) {
       tabs.Navigate(tabs.ActiveView(), *page, 0);
     }
     tabs.RestoreTabs();
@@ -245,10 +245,10 @@ void MainController::TreeSelectionChanged(store::TTreeNodeExt* node) {
   reading_.List().SelectNode(node);
 }
 
-void MainController::SwitchViewMode(int requested) {
-  int& mode = session_.Settings().FormViewMode;
-  const int oldMode = mode;
-  const int newMode = static_cast<int>(ToggledViewMode(settings::ViewModeOf(oldMode), settings::ViewModeOf(requested)));
+void MainController::SwitchViewMode(settings::ViewMode requested) {
+  settings::ViewMode& mode = session_.Settings().FormViewMode;
+  const settings::ViewMode oldMode = mode;
+  const settings::ViewMode newMode = ToggledViewMode(oldMode, requested);
   if (newMode == oldMode) return;
   mode = newMode;
   views_.Modes.ApplyViewMode(oldMode, newMode);

@@ -56,7 +56,7 @@ class MainController {
   // The tree's selection moved: the leave rule, then the new node's headlines.
   void TreeSelectionChanged(store::TTreeNodeExt* node);
   // The mode buttons: list, browser or view mode on, or back to standard mode.
-  void SwitchViewMode(int requested);
+  void SwitchViewMode(settings::ViewMode requested);
   // The summary page once more, e.g. with another style.
   void RenderSummaryAgain() { reading_.RenderSummaryAgain(); }
 

@@ -46,7 +46,7 @@ present::PageServices ReadingAssembly::MakePageServices(const Parts& parts) {
 
 void ReadingAssembly::RenderSummaryAgain() {
   present::HeadlineList& list = headlines_.List();
-  if (settings_.FormViewMode == kViewMode) {
+  if (settings_.FormViewMode == settings::ViewMode::kView) {
     pages_.RenderViewPage(list.Page());
     return;
   }

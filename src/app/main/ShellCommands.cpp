@@ -34,7 +34,7 @@ std::optional<std::string> UpFolderAddress(const std::string& address) {
 
 bool ShellCommands::ViewModeSummary() const {
   shell::BrowserTabs& tabs = parts_.Tabs;
-  return parts_.Settings.FormViewMode == kViewMode && tabs.ShowsSummary(tabs.ActiveView());
+  return parts_.Settings.FormViewMode == settings::ViewMode::kView && tabs.ShowsSummary(tabs.ActiveView());
 }
 
 void ShellCommands::Run(shell::ShellCommand command, CommandSource source) {
@@ -198,8 +198,8 @@ bool ShellCommands::RunFocusCommand(shell::ShellCommand command, CommandSource s
       view_.FocusPane(parts_.Settings.NoTreeFocus ? shell::FocusTarget::kList : shell::FocusTarget::kSidePane);
       return true;
     case C::kFocusHolderArrow: {
-      const int mode = parts_.Settings.FormViewMode;
-      if (mode == kStandardMode || mode == kListMode) {
+      const settings::ViewMode mode = parts_.Settings.FormViewMode;
+      if (mode == settings::ViewMode::kStandard || mode == settings::ViewMode::kList) {
         view_.SelectFirstRowIfNone();
         view_.FocusPane(shell::FocusTarget::kList);
       } else {
@@ -226,13 +226,13 @@ bool ShellCommands::RunWindowCommand(shell::ShellCommand command, CommandSource 
       parts_.Tabs.ApplySettings();
       return true;
     case C::kToggleBrowserMode:
-      parts_.SwitchViewMode(kBrowserMode);
+      parts_.SwitchViewMode(settings::ViewMode::kBrowser);
       return true;
     case C::kToggleListMode:
-      parts_.SwitchViewMode(kListMode);
+      parts_.SwitchViewMode(settings::ViewMode::kList);
       return true;
     case C::kToggleViewMode:
-      parts_.SwitchViewMode(kViewMode);
+      parts_.SwitchViewMode(settings::ViewMode::kView);
       return true;
     case C::kToggleMarker:
       view_.ToggleMarker();
@@ -396,7 +396,7 @@ void ShellCommands::FocusBoxOrBack(FocusBox box, CommandSource source) {
 void ShellCommands::CycleFocus(bool backwards) {
   const settings::Settings& settings = parts_.Settings;
   shell::FocusCycleState state;
-  state.listMode = settings.FormViewMode == kListMode;
+  state.listMode = settings.FormViewMode == settings::ViewMode::kList;
   state.noTreeFocus = settings.NoTreeFocus;
   state.historyShown = view_.SidePaneShown() && view_.ShownPanel() == SidePanel::kHistory;
   state.channelTreeShown = view_.ShownPanel() == SidePanel::kChannelTree;
@@ -405,7 +405,7 @@ void ShellCommands::CycleFocus(bool backwards) {
 }
 
 void ShellCommands::PanelCommand(SidePanel panel) {
-  const bool browserMode = parts_.Settings.FormViewMode == kBrowserMode;
+  const bool browserMode = parts_.Settings.FormViewMode == settings::ViewMode::kBrowser;
   if (!browserMode) {
     const bool historyShown = view_.ShownPanel() == SidePanel::kHistory;
     if (panel == SidePanel::kHistory) {

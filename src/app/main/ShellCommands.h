@@ -109,7 +109,7 @@ struct ShellCommandParts {
   store::TreeEditor& Editor;
   shell::OtherBrowser& OtherBrowser;
   // The mode buttons' switch (list, browser or view mode on, or back to standard mode).
-  std::function<void(int mode)> SwitchViewMode;
+  std::function<void(settings::ViewMode mode)> SwitchViewMode;
   // The add command: the registration dialog with the first feed the active tab found.
   std::function<void()> AddChannel;
   // The full update run (or the cancel of the one in progress), and the selected update.

@@ -105,12 +105,13 @@ void WebTools::LinkButtonClicked(size_t index) {
 
 void WebTools::UpdateLinkButtons() {
   if (view_ == nullptr) return;
-  const int mode = s_.settings.FormViewMode;
+  using settings::ViewMode;
+  const ViewMode mode = s_.settings.FormViewMode;
   shell::LinkButtonFacts facts;
-  facts.hasItem = (mode == settings::kModeStandard || mode == settings::kModeList) && SelectedItem() != nullptr;
-  facts.hasAddress = mode != settings::kModeList && !text::TrimJ(view_->AddressText()).empty();
+  facts.hasItem = (mode == ViewMode::kStandard || mode == ViewMode::kList) && SelectedItem() != nullptr;
+  facts.hasAddress = mode != ViewMode::kList && !text::TrimJ(view_->AddressText()).empty();
   facts.hasFeed =
-      mode != settings::kModeList && s_.tabs.ActiveView() != shell::kNoView && !s_.tabs.ActiveFoundFeeds().empty();
+      mode != ViewMode::kList && s_.tabs.ActiveView() != shell::kNoView && !s_.tabs.ActiveFoundFeeds().empty();
   for (size_t i = 0; i < lists_.LinkButtons.size(); ++i) {
     view_->SetLinkButtonEnabled(
         i, shell::LinkButtonEnabled(settings::ToolRecord::Parse(lists_.LinkButtons[i]).Param(), facts));

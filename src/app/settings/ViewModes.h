@@ -7,11 +7,6 @@
 // the mode buttons move between them.
 namespace app {
 
-inline constexpr int kStandardMode = settings::kModeStandard;
-inline constexpr int kListMode = settings::kModeList;
-inline constexpr int kBrowserMode = settings::kModeBrowser;
-inline constexpr int kViewMode = settings::kModeView;
-
 // The panes a view mode shows. Standard mode shows all three; list mode enlarges the
 // headline list by leaving the browser out; browser mode gives the whole window to the
 // browser; view mode reads the paged headline view beside the channel tree, the list
@@ -36,7 +31,7 @@ settings::ViewMode ToggledViewMode(settings::ViewMode current, settings::ViewMod
 class ViewModeView {
  public:
   virtual ~ViewModeView() = default;
-  virtual void ApplyViewMode(int oldMode, int newMode) = 0;
+  virtual void ApplyViewMode(settings::ViewMode oldMode, settings::ViewMode newMode) = 0;
 };
 
 }  // namespace app

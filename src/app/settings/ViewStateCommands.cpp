@@ -8,7 +8,7 @@ namespace app {
 namespace {
 
 bool InViewMode(const settings::Settings& settings) {
-  return settings::ViewModeOf(settings.FormViewMode) == settings::ViewMode::kView;
+  return settings.FormViewMode == settings::ViewMode::kView;
 }
 
 }  // namespace

@@ -21,10 +21,13 @@ std::string AsciiLower(std::string_view text) {
 
 struct ModeSwitch {
   const char* argument;
-  int viewMode;
+  settings::ViewMode viewMode;
 };
 
-constexpr ModeSwitch kModeSwitches[] = {{"-r", 1}, {"-l", 2}, {"-b", 3}, {"-s", 4}};
+constexpr ModeSwitch kModeSwitches[] = {{"-r", settings::ViewMode::kStandard},
+                                        {"-l", settings::ViewMode::kList},
+                                        {"-b", settings::ViewMode::kBrowser},
+                                        {"-s", settings::ViewMode::kView}};
 
 // Arguments that are the program's own words, never an address or a file.
 constexpr std::string_view kSwitchWords[] = {"/startup", "/update", "/noinstall", "/noinstalladmin", "-r", "-l", "-b",

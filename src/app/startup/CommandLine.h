@@ -6,18 +6,19 @@
 #include <vector>
 
 #include "app/startup/HandOff.h"
+#include "settings/Settings.h"
 
 namespace app {
 
 // The switches of the command line.
 struct CommandLine {
-  bool Startup = false;         // "/startup": started at log-on
-  bool Update = false;          // "/update": write the built-in files again
-  bool NoInstall = false;       // "/noinstall" (also set by "/noinstalladmin")
-  bool NoInstallAdmin = false;  // "/noinstalladmin": also move old data out of the program folder
-  int ViewMode = 0;             // 1 standard, 2 list, 3 browser, 4 view; 0 when none was given
-  bool Help = false;            // "--help" or "-h": the usage is printed and nothing else happens
-  bool Version = false;         // "--version"
+  bool Startup = false;                        // "/startup": started at log-on
+  bool Update = false;                         // "/update": write the built-in files again
+  bool NoInstall = false;                      // "/noinstall" (also set by "/noinstalladmin")
+  bool NoInstallAdmin = false;                 // "/noinstalladmin": also move old data out of the program folder
+  std::optional<settings::ViewMode> ViewMode;  // none when no display-mode switch was given
+  bool Help = false;                           // "--help" or "-h": the usage is printed and nothing else happens
+  bool Version = false;                        // "--version"
   // An address or feed file the desktop handed over (see HandOffOfArgument): the first
   // argument that is one. Such arguments carry no switches.
   std::optional<HandOff> Handed;

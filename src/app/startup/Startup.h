@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EventLoop.h"
 #include "platform/InstanceLock.h"
+#include "settings/Settings.h"
 #include "settings/StartupSettings.h"
 
 namespace app {
@@ -30,10 +32,10 @@ struct StartupState {
   std::string DataFolder;     // with a trailing "/"
   std::string IniFileName;
   CommandLine Switches;
-  bool StartedAtLogon = false;    // the main window is not shown at start
-  bool InstallAdminMode = false;  // started with "/noinstalladmin"
-  bool IsVistaOrLater = true;     // the newer ways of the platform always apply here
-  int ViewMode = 0;               // the display mode asked for on the command line, or 0
+  bool StartedAtLogon = false;                 // the main window is not shown at start
+  bool InstallAdminMode = false;               // started with "/noinstalladmin"
+  bool IsVistaOrLater = true;                  // the newer ways of the platform always apply here
+  std::optional<settings::ViewMode> ViewMode;  // the display mode asked for on the command line
   settings::StartupSettings Settings;
   double Today = 0;  // the date of the start
 };

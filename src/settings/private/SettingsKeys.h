@@ -38,9 +38,9 @@ enum class KeyKind {
 };
 
 // The named values are stored as their numbers, like the integers.
-using KeyMember =
-    std::variant<std::monostate, int Settings::*, bool Settings::*, std::string Settings::*, TrayMode Settings::*,
-                 SearchDisplay Settings::*, TabBehaviour Settings::*, SyncPlace Settings::*, FtpTls Settings::*>;
+using KeyMember = std::variant<std::monostate, int Settings::*, bool Settings::*, std::string Settings::*,
+                               TrayMode Settings::*, SearchDisplay Settings::*, TabBehaviour Settings::*,
+                               SyncPlace Settings::*, FtpTls Settings::*, ViewMode Settings::*>;
 
 struct SettingsKey {
   // The key's name and what the user may choose for it. A row of numbered entries with no

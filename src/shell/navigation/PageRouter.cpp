@@ -18,16 +18,16 @@ bool ContinuesNavigation(NavigationKind kind) {
 }  // namespace
 
 bool PageRouter::OtherBrowserWanted() const {
-  const int mode = ViewMode();
-  return (mode == settings::kModeStandard && settings_.NormalNoAddin) ||
-         (mode == settings::kModeList && settings_.ListNoAddin) ||
-         (mode == settings::kModeView && settings_.EvwNoAddin) || (host_.CtrlHeld() && host_.ShiftHeld());
+  const settings::ViewMode mode = ViewMode();
+  return (mode == settings::ViewMode::kStandard && settings_.NormalNoAddin) ||
+         (mode == settings::ViewMode::kList && settings_.ListNoAddin) ||
+         (mode == settings::ViewMode::kView && settings_.EvwNoAddin) || (host_.CtrlHeld() && host_.ShiftHeld());
 }
 
 bool PageRouter::AddinRefusedFromSummary() const {
-  const int mode = ViewMode();
-  return (mode == settings::kModeStandard && settings_.NormalNoAddin) ||
-         (mode == settings::kModeView && settings_.EvwNoAddin);
+  const settings::ViewMode mode = ViewMode();
+  return (mode == settings::ViewMode::kStandard && settings_.NormalNoAddin) ||
+         (mode == settings::ViewMode::kView && settings_.EvwNoAddin);
 }
 
 bool PageRouter::ShowsNeitherSummaryNorEmpty(ViewId view) const {
@@ -39,7 +39,7 @@ bool PageRouter::ShowsNeitherSummaryNorEmpty(ViewId view) const {
 bool PageRouter::NeedsNewTab(ViewId view) const {
   const BrowserTab* tab = list_.Find(view);
   if (tab == nullptr || host_.ShiftHeld() || tab->Locked) return true;
-  if (ViewMode() == settings::kModeBrowser) return false;
+  if (ViewMode() == settings::ViewMode::kBrowser) return false;
   const settings::TabBehaviour behaviour = behaviour_.TabBehaviour();
   if (behaviour == settings::TabBehaviour::kNewWithFocus || behaviour == settings::TabBehaviour::kNewInBackground)
     return list_.ShowsSummary(view);
@@ -48,7 +48,7 @@ bool PageRouter::NeedsNewTab(ViewId view) const {
 
 ActiveRoute PageRouter::RouteOfActiveView(ViewId view, NavigationKind kind, bool userInitiated) const {
   const BrowserTab& tab = *list_.Find(view);
-  if (ViewMode() == settings::kModeBrowser || ContinuesNavigation(kind)) return ActiveRoute::kHere;
+  if (ViewMode() == settings::ViewMode::kBrowser || ContinuesNavigation(kind)) return ActiveRoute::kHere;
   if (tab.Locked) {
     // The user's navigations leave a locked tab for another; a page cannot move a locked
     // tab away from its page, nor open tabs by itself.
@@ -65,7 +65,7 @@ bool PageRouter::OpenPage(ViewId view, const std::string& address, int flags, bo
   // The program's own addresses are commands: they never reach a view or another program.
   if (IsCommandAddress(address)) return pageCommands_.HandleInternalLink(address, view);
   if (OtherBrowserWanted()) return OpenElsewhere(address);
-  if (ViewMode() == settings::kModeList) host_.LeaveListMode();
+  if (ViewMode() == settings::ViewMode::kList) host_.LeaveListMode();
   ViewId target = list_.IndexOf(view) >= 0 ? view : kNoView;
   if (NeedsNewTab(target)) {
     target = list_.OpenTab(TabList::LoadingCaption(),
@@ -78,7 +78,7 @@ bool PageRouter::OpenPage(ViewId view, const std::string& address, int flags, bo
 bool PageRouter::OpenTypedAddress(const std::string& address) {
   if (list_.Closing() || !secureCheck_.Check(address, true)) return false;
   if (IsCommandAddress(address)) return pageCommands_.HandleInternalLink(address, list_.ActiveView());
-  if (ViewMode() == settings::kModeList) host_.LeaveListMode();
+  if (ViewMode() == settings::ViewMode::kList) host_.LeaveListMode();
   // A locked tab keeps its page: the address opens in a tab of its own.
   const BrowserTab* tab = list_.Find(list_.ActiveView());
   const ViewId target =

@@ -52,7 +52,7 @@ class PageRouter {
   bool AddinRefusedFromSummary() const;
 
  private:
-  int ViewMode() const { return settings_.FormViewMode; }
+  settings::ViewMode ViewMode() const { return settings_.FormViewMode; }
   bool OtherBrowserWanted() const;
   bool NeedsNewTab(ViewId view) const;
   bool ShowsNeitherSummaryNorEmpty(ViewId view) const;

@@ -144,7 +144,7 @@ bool HeadlinePageCommands::MediaKeys(const std::string& address) {
 void HeadlinePageCommands::LinkOpened(const std::string& address) {
   if (!services_.host.ActiveViewShowsSummary()) return;
   present::HeadlineList& list = services_.headlines.List();
-  if (services_.settings.FormViewMode == settings::kModeView) {
+  if (services_.settings.FormViewMode == settings::ViewMode::kView) {
     const present::PageState& page = list.Page();
     if (page.PageList.empty() || !services_.display.ShowsPage(page.PageId)) return;
     const size_t seekMax = static_cast<size_t>(std::max(services_.settings.EvwSeekMax, 0));

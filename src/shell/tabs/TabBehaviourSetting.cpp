@@ -13,9 +13,9 @@ settings::TabBehaviour TabBehaviourSetting::TabBehaviour() const {
                : settings::TabBehaviour::kNormal;
   };
   switch (settings_.FormViewMode) {
-    case settings::kModeBrowser:
+    case settings::ViewMode::kBrowser:
       return known(settings_.BrwTabLock);
-    case settings::kModeView:
+    case settings::ViewMode::kView:
       // The paged view knows only the two ways of opening sites in a new tab.
       return settings_.EvwTabLock == settings::TabBehaviour::kNewInBackground ? settings::TabBehaviour::kNewInBackground
                                                                               : settings::TabBehaviour::kNewWithFocus;
@@ -27,10 +27,10 @@ settings::TabBehaviour TabBehaviourSetting::TabBehaviour() const {
 void TabBehaviourSetting::SetTabBehaviour(settings::TabBehaviour behaviour) {
   if (behaviour < settings::TabBehaviour::kNormal || behaviour > settings::TabBehaviour::kKeepSites) return;
   switch (settings_.FormViewMode) {
-    case settings::kModeBrowser:
+    case settings::ViewMode::kBrowser:
       settings_.BrwTabLock = behaviour;
       break;
-    case settings::kModeView:
+    case settings::ViewMode::kView:
       settings_.EvwTabLock = behaviour;
       break;
     default:

@@ -64,10 +64,10 @@ WebServiceMenuState WebServiceMenuStateFor(const settings::Settings& settings, b
   WebServiceMenuState state;
   state.hatenaVisible = settings.Hatenabook;
   state.deliciousVisible = settings.Delicious;
-  const int mode = settings.FormViewMode;
-  const bool itemMode = mode == settings::kModeStandard || mode == settings::kModeList;
+  const settings::ViewMode mode = settings.FormViewMode;
+  const bool itemMode = mode == settings::ViewMode::kStandard || mode == settings::ViewMode::kList;
   state.enabled =
-      (itemMode && headlineSelected) || (mode != settings::kModeList && !text::TrimJ(addressBoxText).empty());
+      (itemMode && headlineSelected) || (mode != settings::ViewMode::kList && !text::TrimJ(addressBoxText).empty());
   return state;
 }
 

@@ -163,13 +163,13 @@ void CommandBar::BuildViewActions() {
   struct ModeCommand {
     const char* caption;
     Qt::Key key;
-    int mode;
+    settings::ViewMode mode;
   };
-  const ModeCommand modes[] = {{"リストモード(&G)", Qt::Key_G, app::kListMode},
-                               {"ブラウザーモード(&J)", Qt::Key_J, app::kBrowserMode},
-                               {"ビューモード(&M)", Qt::Key_M, app::kViewMode}};
+  const ModeCommand modes[] = {{"リストモード(&G)", Qt::Key_G, settings::ViewMode::kList},
+                               {"ブラウザーモード(&J)", Qt::Key_J, settings::ViewMode::kBrowser},
+                               {"ビューモード(&M)", Qt::Key_M, settings::ViewMode::kView}};
   for (size_t i = 0; i < std::size(modes); ++i) {
-    const int mode = modes[i].mode;
+    const settings::ViewMode mode = modes[i].mode;
     QAction* action = AddCommand(modes[i].caption, [this, mode] { controller_.SwitchViewMode(mode); });
     action->setShortcut(QKeySequence(Qt::ALT | modes[i].key));
     action->setCheckable(true);
@@ -403,10 +403,10 @@ void CommandBar::ShowSortColumn(QMenu* menu) {
 }
 
 void CommandBar::ShowViewMode() {
-  const int mode = targets_.session.Settings().FormViewMode;
-  modeActions_[0]->setChecked(mode == app::kListMode);
-  modeActions_[1]->setChecked(mode == app::kBrowserMode);
-  modeActions_[2]->setChecked(mode == app::kViewMode);
+  const settings::ViewMode mode = targets_.session.Settings().FormViewMode;
+  modeActions_[0]->setChecked(mode == settings::ViewMode::kList);
+  modeActions_[1]->setChecked(mode == settings::ViewMode::kBrowser);
+  modeActions_[2]->setChecked(mode == settings::ViewMode::kView);
 }
 
 void CommandBar::EnableEditing(bool enabled) {

@@ -178,7 +178,7 @@ std::map<QToolBar*, QRect> DockedGeometries(QMainWindow& window, const std::vect
 
 }  // namespace
 
-void ApplyToolbarLayout(QMainWindow& window, const std::vector<ToolbarPlace>& places, int viewMode) {
+void ApplyToolbarLayout(QMainWindow& window, const std::vector<ToolbarPlace>& places, settings::ViewMode viewMode) {
   std::vector<QToolBar*> bars;
   for (const ToolbarPlace& place : places) bars.push_back(FindToolBar(window, place.Name));
   // Adding a toolbar moves it to the end of the dock's last row, and every row starts

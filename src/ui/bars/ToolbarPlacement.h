@@ -19,7 +19,8 @@ namespace ui {
 // dock it goes back to and floats at its stored corner, kept on the desktop, at its
 // stored width (FloatRightX, or ClientWidth and ClientHeight for a tool window) when that
 // is set. Each toolbar then shows or hides as the layout and the view mode say.
-void ApplyToolbarLayout(QMainWindow& window, const std::vector<settings::ToolbarPlace>& places, int viewMode);
+void ApplyToolbarLayout(QMainWindow& window, const std::vector<settings::ToolbarPlace>& places,
+                        settings::ViewMode viewMode);
 
 // The places of the twelve toolbars as the window shows them: the dock, the row counted
 // from the window's edge, the position along the row, floating geometry and visibility.

@@ -10,7 +10,6 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
-#include "app/settings/ViewModes.h"
 #include "settings/Settings.h"
 #include "shell/tabs/BrowserTabs.h"
 #include "ui/browser/BrowserEngine.h"
@@ -61,7 +60,7 @@ bool BrowserPane::TreeHasFocus() const {
 }
 
 void BrowserPane::LeaveListMode() {
-  if (settings_.FormViewMode == app::kListMode) emit ListModeLeft();
+  if (settings_.FormViewMode == settings::ViewMode::kList) emit ListModeLeft();
 }
 
 QWebEngineView* BrowserPane::ActiveView() const {

@@ -91,7 +91,7 @@ shell::KeyState KeyRouter::State(const QWidget* receiver) const {
   const settings::Settings& settings = settings_;
   shell::BrowserTabs& tabs = tabs_;
   shell::KeyState state;
-  state.mode = settings::ViewModeOf(settings.FormViewMode);
+  state.mode = settings.FormViewMode;
   state.focus = target_.Classify(receiver);
   state.summaryShown = tabs.ShowsSummary(tabs.ActiveView());
   state.tabCount = tabs.TabCount();

@@ -5,7 +5,6 @@
 #include <QMainWindow>
 
 #include "app/registration/RegistrationAssembly.h"
-#include "app/settings/ViewModes.h"
 #include "settings/Settings.h"
 #include "shell/tabs/BrowserTabs.h"
 #include "ui/browser/BrowserPane.h"
@@ -44,7 +43,7 @@ void AddChannelView::EndLabelEdit() {
 }
 
 bool AddChannelView::TreeShown() const {
-  return !parts_.tree.Hidden() && parts_.settings.FormViewMode != app::kListMode;
+  return !parts_.tree.Hidden() && parts_.settings.FormViewMode != settings::ViewMode::kList;
 }
 
 store::TTreeNodeExt* AddChannelView::SelectedNode() const {

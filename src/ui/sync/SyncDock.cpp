@@ -261,7 +261,7 @@ std::vector<std::string> SyncDock::FoundFeeds() const {
 }
 
 void SyncDock::UpdateMenu() {
-  const bool listMode = parts_.settings.FormViewMode == settings::kModeList;
+  const bool listMode = parts_.settings.FormViewMode == settings::ViewMode::kList;
   const bool blank = parts_.addressBlank ? parts_.addressBlank() : true;
   const syncing::SyncMenu menu = Panel().Menu(listMode, blank, FoundFeeds());
   add_->setVisible(menu.addVisible);

@@ -205,7 +205,8 @@ void MainWindow::ConnectPanes(app::MainController& controller) {
           [this](const QString& text) { statusBar()->showMessage(text, 5000); });
   connect(browser_, &BrowserPane::OptionMenuRequested, this,
           [this](store::TSiteRecord* item) { browserBar_->ShowOptionMenu(item); });
-  connect(browser_, &BrowserPane::ListModeLeft, this, [&controller] { controller.SwitchViewMode(app::kListMode); });
+  connect(browser_, &BrowserPane::ListModeLeft, this,
+          [&controller] { controller.SwitchViewMode(settings::ViewMode::kList); });
 }
 
 void MainWindow::ConnectBars(app::MainController& controller, const app::MainParts& parts) {

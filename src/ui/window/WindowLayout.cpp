@@ -95,7 +95,7 @@ void WindowLayout::ApplyStoredLayout() {
   toolbarLayouts_.Clear();
   toolbarLayouts_.Load(session_.IniFileName());  // a missing file leaves the defaults
   ReadGeometry();
-  const int mode = session_.Settings().FormViewMode;
+  const settings::ViewMode mode = session_.Settings().FormViewMode;
   LoadToolbars(mode);
   ShowPanes(mode);
   if (commands_ != nullptr) commands_->ShowViewMode();
@@ -174,16 +174,16 @@ void WindowLayout::WriteGeometry(settings::IniFile& ini) {
   }
 }
 
-void WindowLayout::KeepPaneSizes(int shownMode) {
+void WindowLayout::KeepPaneSizes(settings::ViewMode shownMode) {
   // Only standard mode shows the panes at the sizes the user gave them: the other modes
   // enlarge or hide them, and a window in the notification area has no sizes at all.
-  if (shownMode != app::kStandardMode || !window_.isVisible() || window_.isMinimized()) return;
+  if (shownMode != settings::ViewMode::kStandard || !window_.isVisible() || window_.isMinimized()) return;
   if (panes_.tree.isVisible()) PaneSize("PL_Tree", panes_.tree.width(), 0).WriteSize(toolbarLayouts_);
   if (panes_.list.isVisible()) PaneSize("PL_List", 0, panes_.list.height()).WriteSize(toolbarLayouts_);
 }
 
-void WindowLayout::ShowPanes(int viewMode) {
-  const app::PaneLayout panes = app::PanesForViewMode(settings::ViewModeOf(viewMode));
+void WindowLayout::ShowPanes(settings::ViewMode viewMode) {
+  const app::PaneLayout panes = app::PanesForViewMode(viewMode);
   panes_.tree.setVisible(panes.Tree);
   panes_.list.setVisible(panes.List);
   panes_.browser.setVisible(panes.Browser);
@@ -198,29 +198,28 @@ void WindowLayout::RestorePaneSizes() {
   if (list > 0) panes_.sideSplit.setSizes(SplitAt(panes_.sideSplit, list));
 }
 
-void WindowLayout::LoadToolbars(int viewMode) {
+void WindowLayout::LoadToolbars(settings::ViewMode viewMode) {
   ApplyToolbarLayout(window_, settings::ReadToolbarLayout(toolbarLayouts_, viewMode), viewMode);
 }
 
-void WindowLayout::KeepToolbars(int viewMode) {
+void WindowLayout::KeepToolbars(settings::ViewMode viewMode) {
   const std::vector<settings::ToolbarPlace> applied = settings::ReadToolbarLayout(toolbarLayouts_, viewMode);
   settings::WriteToolbarLayout(toolbarLayouts_, viewMode, CaptureToolbarLayout(window_, applied));
 }
 
-void WindowLayout::ApplyViewMode(int oldMode, int newMode) {
+void WindowLayout::ApplyViewMode(settings::ViewMode oldMode, settings::ViewMode newMode) {
   KeepPaneSizes(oldMode);
   KeepToolbars(oldMode);
   LoadToolbars(newMode);
   ShowPanes(newMode);
-  if (newMode == app::kStandardMode) RestorePaneSizes();
+  if (newMode == settings::ViewMode::kStandard) RestorePaneSizes();
   if (commands_ != nullptr) commands_->ShowViewMode();
 }
 
 void WindowLayout::WriteLayout(settings::IniFile& ini) {
   WriteGeometry(ini);
-  const int current = session_.Settings().FormViewMode;
-  KeepToolbars(current);
-  for (int mode = app::kStandardMode; mode <= app::kViewMode; ++mode)
+  KeepToolbars(session_.Settings().FormViewMode);
+  for (settings::ViewMode mode : settings::kViewModes)
     settings::WriteToolbarLayout(ini, mode, settings::ReadToolbarLayout(toolbarLayouts_, mode));
 }
 

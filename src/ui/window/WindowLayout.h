@@ -55,10 +55,10 @@ class WindowLayout : public settings::SaveAllHost, public app::ViewModeView {
   void WatchFirstShow();
   void TitleBarShown();
   // Takes the panes' sizes into the kept layout while `shownMode` shows them as they are.
-  void KeepPaneSizes(int shownMode);
+  void KeepPaneSizes(settings::ViewMode shownMode);
 
   // app::ViewModeView
-  void ApplyViewMode(int oldMode, int newMode) override;
+  void ApplyViewMode(settings::ViewMode oldMode, settings::ViewMode newMode) override;
 
   // settings::SaveAllHost
   std::vector<int> ListColumnWidths() override;
@@ -71,10 +71,10 @@ class WindowLayout : public settings::SaveAllHost, public app::ViewModeView {
  private:
   void ReadGeometry();
   void WriteGeometry(settings::IniFile& ini);
-  void ShowPanes(int viewMode);
+  void ShowPanes(settings::ViewMode viewMode);
   void RestorePaneSizes();
-  void LoadToolbars(int viewMode);
-  void KeepToolbars(int viewMode);
+  void LoadToolbars(settings::ViewMode viewMode);
+  void KeepToolbars(settings::ViewMode viewMode);
 
   QMainWindow& window_;
   app::DataSession& session_;
