@@ -256,6 +256,33 @@ TEST(KeyTablesTest, NoBindingHidesAnother) {
   }
 }
 
+// A menu row and the window's own key for the same stroke must mean the same: the window's
+// table takes the key first, so a menu row naming another command would show a shortcut
+// that runs something else.
+TEST(KeyTablesTest, AMenuRowsKeyRunsTheRowsCommandWhereTheWindowAlsoBindsIt) {
+  for (const MenuKey& row : MenuKeyBindings()) {
+    if (!row.command) continue;
+    for (const KeyBinding& binding : WindowKeyBindings()) {
+      if (binding.key != row.stroke.key || !Accepts(binding.modifiers, row.stroke.modifiers)) continue;
+      EXPECT_EQ(binding.command, *row.command) << row.caption;
+    }
+  }
+}
+
+// The key a button shows for a command is one the window's table runs it with.
+TEST(KeyTablesTest, TheShownKeyOfACommandRunsIt) {
+  KeyState state;
+  state.focus = FocusControl::kList;
+  state.backEnabled = state.forwardEnabled = true;
+  for (const ShellCommand command : {C::kBack, C::kForward, C::kReload, C::kFocusAddress, C::kAddFavourite,
+                                     C::kOrganiseFavourites, C::kToggleKeywordFilter}) {
+    const std::optional<KeyStroke> stroke = WindowKeyOf(command);
+    ASSERT_TRUE(stroke.has_value()) << CommandSummary(command);
+    EXPECT_EQ(WindowLayerKey(*stroke, state), command) << StrokeName(*stroke);
+  }
+  EXPECT_EQ(WindowKeyOf(C::kPrint), std::nullopt);  // a menu key alone
+}
+
 struct CycleCase {
   const char* name;
   FocusControl from;

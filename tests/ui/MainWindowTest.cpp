@@ -11,27 +11,36 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <span>
+#include <string>
 
 #include "WindowFixture.h"
 #include "app/session/Resources.h"
 #include "settings/IniFile.h"
+#include "shell/keys/KeyTables.h"
 #include "support/LoopbackServer.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "ui/bars/UpdateProgress.h"
 #include "ui/browser/BrowserPane.h"
+#include "ui/browser/KeyRouter.h"
 #include "ui/list/HeadlineListView.h"
+#include "ui/qt/MenuKeys.h"
 #include "ui/qt/QtEventLoop.h"
+#include "ui/qt/QtText.h"
 #include "ui/tree/ChannelTreeModel.h"
 #include "ui/tree/ChannelTreeView.h"
 #include "ui/window/MainWindow.h"
@@ -280,6 +289,40 @@ TEST_F(OpenedWindowTest, EveryMenuGivesEachAccessKeyToOneEntry) {
       EXPECT_TRUE(fresh) << menu->title().toStdString() << ": " << at->second.toStdString() << " / "
                          << text.toStdString();
     }
+  }
+  EXPECT_TRUE(opened.Close());
+}
+
+// The window's shortcut keys and their captions come from the key tables, which the
+// keyboard reference prints: an action of the window carries either a menu row's key or
+// the key the window's own table gives its command, each menu row's key and caption are on
+// the window, and each row's key sequence reads back as the row's key press.
+TEST_F(OpenedWindowTest, EveryShortcutOfTheWindowComesFromTheKeyTables) {
+  const QList<QAction*> actions = opened.window.findChildren<QAction*>();
+  const std::span<const shell::MenuKey> rows = shell::MenuKeyBindings();
+  std::set<std::string> windowKeys;
+  for (const shell::KeyBinding& binding : shell::WindowKeyBindings()) {
+    const QKeySequence keys = WindowKeySequenceOf(binding.command);
+    if (!keys.isEmpty()) windowKeys.insert(keys.toString().toStdString());
+  }
+  for (const QAction* action : actions) {
+    if (action->shortcut().isEmpty()) continue;
+    const bool menuRow = std::any_of(rows.begin(), rows.end(), [&](const shell::MenuKey& row) {
+      return KeySequenceOf(row.stroke) == action->shortcut();
+    });
+    EXPECT_TRUE(menuRow || windowKeys.contains(action->shortcut().toString().toStdString()))
+        << action->text().toStdString() << " " << action->shortcut().toString().toStdString();
+  }
+  for (const shell::MenuKey& row : rows) {
+    const QKeySequence keys = KeySequenceOf(row.stroke);
+    ASSERT_FALSE(keys.isEmpty()) << row.caption;
+    EXPECT_TRUE(std::any_of(actions.begin(), actions.end(), [&](const QAction* a) { return a->shortcut() == keys; }))
+        << row.caption;
+    EXPECT_TRUE(std::any_of(actions.begin(), actions.end(), [&](const QAction* a) {
+      return a->text() == J(row.caption);
+    })) << row.caption;
+    const QKeyEvent press(QEvent::KeyPress, keys[0].key(), keys[0].keyboardModifiers());
+    EXPECT_EQ(StrokeOf(press), row.stroke) << row.caption;
   }
   EXPECT_TRUE(opened.Close());
 }

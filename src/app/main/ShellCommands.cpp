@@ -9,6 +9,7 @@
 #include "shell/keys/KeyTables.h"
 #include "shell/navigation/BrowserSettings.h"
 #include "shell/navigation/PageAddress.h"
+#include "shell/tabs/TabCommands.h"
 #include "store/TTreeNodeExt.h"
 #include "text/Literal.h"
 
@@ -44,30 +45,12 @@ void ShellCommands::Run(shell::ShellCommand command, CommandSource source) {
 
 bool ShellCommands::RunTabCommand(shell::ShellCommand command) {
   shell::BrowserTabs& tabs = parts_.Tabs;
+  if (shell::RunTabCommand(tabs, command)) return true;
   switch (command) {
-    case C::kCloseTab:
-      tabs.CloseTab(tabs.ActiveIndex());
-      return true;
-    case C::kCloseOtherTabs:
-      tabs.CloseOtherTabs(shell::OtherTabs::kAll);
-      return true;
-    case C::kCloseRightTabs:
-      tabs.CloseOtherTabs(shell::OtherTabs::kRight);
-      return true;
-    case C::kCloseLeftTabs:
-      tabs.CloseOtherTabs(shell::OtherTabs::kLeft);
-      return true;
-    case C::kNextTab:
-    case C::kPreviousTab:
-      tabs.CycleTab(command == C::kNextTab ? 0 : 1);
-      return true;
     case C::kNextTabFocusView:
     case C::kPreviousTabFocusView:
       tabs.CycleTab(command == C::kNextTabFocusView ? 0 : 1);
       view_.FocusPane(shell::FocusTarget::kView);
-      return true;
-    case C::kToggleTabLock:
-      tabs.ToggleTabLock(tabs.ActiveIndex());
       return true;
     case C::kNewTab:
       NewTab();

@@ -2,6 +2,7 @@
 #include "shell/keys/KeyTables.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace shell {
 namespace {
@@ -110,33 +111,61 @@ constexpr KeyStroke Stroke(Key key, uint8_t modifiers = kNoModifier) {
   return KeyStroke{key, modifiers};
 }
 
-const std::vector<MenuKey> kMenuKeys = {
-    {Stroke(Key::kF1), "オンラインマニュアル(&O)", "the keyboard reference (the program's manual) in a tab"},
-    {Stroke(Key::kF2), "全て更新(&N)", "a full update run"},
-    {Stroke(Key::kF2, kAlt), "選択項目より下を更新(&A)", "the update of everything below the selected node"},
-    {Stroke(Letter('A'), kCtrl), "名前の変更(&C)", "renames the selected node of the channel tree (tree focused)"},
-    {Stroke(Letter('A'), kCtrl), "全て選択(&L)", "selects every row of the headline list (list focused)"},
-    {Stroke(Letter('O'), kCtrl), "&URLを開く", "the selected channel's site in the active view"},
-    {Stroke(Letter('U'), kCtrl), "新しいタブでURLを開く(&N)...", "the selected channel's site in a new tab"},
-    {Stroke(Letter('L'), kCtrl), "&URL", "copies the address of the selected channel or headline"},
-    {Stroke(Letter('N'), kCtrl), "新しいタブで記事を開く(&N)...", "the selected headlines, each in a new tab"},
-    {Stroke(Letter('G'), kAlt), "リストモード(&G)", "list mode on or off"},
-    {Stroke(Letter('J'), kAlt), "ブラウザーモード(&J)", "browser mode on or off"},
-    {Stroke(Letter('M'), kAlt), "ビューモード(&M)", "view mode on or off"},
-    {Stroke(Letter('F'), kCtrl), "このページの検索(&F)...", "finds text in the active view"},
-    {Stroke(Key::kF9), "リーダーモードで表示(&R)", "the active page's article in the reading mode"},
-    {Stroke(Letter('S'), kCtrl), "名前を付けて保存(&A)...", "saves the active view's page"},
-    {Stroke(Letter('P'), kCtrl), "印刷(&P)...", "prints the active view's page, or makes a PDF of it"},
-    {Stroke(Letter('W'), kCtrl), "閉じる(&C)", "closes the active tab"},
-    {Stroke(Letter('W'), kCtrl | kShift), "アクティブなタブ以外を閉じる(&A)", "closes every other tab"},
-    {Stroke(Key::kTab, kCtrl), "右(→)へ(&N)", "the next tab"},
-    {Stroke(Key::kTab, kCtrl | kShift), "左(←)へ(&P)", "the previous tab"},
-    {Stroke(Letter('R'), kAlt), "ページロック(&K)", "locks or unlocks the active tab"},
-    {Stroke(Letter('I'), kCtrl), "お気に入り(&F)", "the favourites panel"},
-    {Stroke(Letter('H'), kCtrl), "履歴(&Z)", "the history panel"},
-    {Stroke(Letter('K'), kCtrl), "全て(&H)", "read-state filter 全て (while a caption is edited)"},
-    {Stroke(Letter('T'), kCtrl), "全ての日付(&A)", "date filter 全ての日付 (while a caption is edited)"},
+using M = MenuCommand;
+
+constexpr MenuKey kMenuKeys[] = {
+    {M::kManual, Stroke(Key::kF1), "オンラインマニュアル(&O)", "the keyboard reference (the program's manual) in a tab",
+     C::kManual},
+    {M::kUpdateAll, Stroke(Key::kF2), "全て更新(&N)", "a full update run"},
+    {M::kSelectedUpdate, Stroke(Key::kF2, kAlt), "選択項目より下を更新(&A)",
+     "the update of everything below the selected node"},
+    {M::kRenameNode, Stroke(Letter('A'), kCtrl), "名前の変更(&C)",
+     "renames the selected node of the channel tree (tree focused)"},
+    {M::kSelectAllRows, Stroke(Letter('A'), kCtrl), "全て選択(&L)",
+     "selects every row of the headline list (list focused)"},
+    {M::kOpenChannelSite, Stroke(Letter('O'), kCtrl), "&URLを開く", "the selected channel's site in the active view",
+     C::kOpenChannelSite},
+    {M::kOpenChannelSiteNewTab, Stroke(Letter('U'), kCtrl), "新しいタブでURLを開く(&N)...",
+     "the selected channel's site in a new tab", C::kOpenChannelSiteNewTab},
+    // The channel menu's U belongs to "&URLを開く": the copy of an address is in the headline menu.
+    {M::kCopySelectedAddress, Stroke(Letter('L'), kCtrl), "&URL",
+     "copies the address of the selected channel or headline"},
+    {M::kOpenRowsInNewTabs, Stroke(Letter('N'), kCtrl), "新しいタブで記事を開く(&N)...",
+     "the selected headlines, each in a new tab", C::kOpenRowsInNewTabs},
+    {M::kNextUnread, Stroke(Letter('J'), kCtrl), "次の未読記事(&J)", "the next unread headline"},
+    {M::kListMode, Stroke(Letter('G'), kAlt), "リストモード(&G)", "list mode on or off"},
+    {M::kBrowserMode, Stroke(Letter('J'), kAlt), "ブラウザーモード(&J)", "browser mode on or off"},
+    {M::kViewMode, Stroke(Letter('M'), kAlt), "ビューモード(&M)", "view mode on or off"},
+    {M::kFindInPage, Stroke(Letter('F'), kCtrl), "このページの検索(&F)...", "finds text in the active view",
+     C::kFindInPage},
+    {M::kReadingMode, Stroke(Key::kF9), "リーダーモードで表示(&R)", "the active page's article in the reading mode",
+     C::kReadingMode},
+    {M::kSaveAs, Stroke(Letter('S'), kCtrl), "名前を付けて保存(&A)...", "saves the active view's page", C::kSaveAs},
+    {M::kPrint, Stroke(Letter('P'), kCtrl), "印刷(&P)...", "prints the active view's page, or makes a PDF of it",
+     C::kPrint},
+    {M::kCloseTab, Stroke(Letter('W'), kCtrl), "閉じる(&C)", "closes the active tab", C::kCloseTab},
+    {M::kCloseOtherTabs, Stroke(Letter('W'), kCtrl | kShift), "アクティブなタブ以外を閉じる(&A)",
+     "closes every other tab", C::kCloseOtherTabs},
+    {M::kNextTab, Stroke(Key::kTab, kCtrl), "右(→)へ(&N)", "the next tab", C::kNextTab},
+    {M::kPreviousTab, Stroke(Key::kTab, kCtrl | kShift), "左(←)へ(&P)", "the previous tab", C::kPreviousTab},
+    {M::kToggleTabLock, Stroke(Letter('R'), kAlt), "ページロック(&K)", "locks or unlocks the active tab",
+     C::kToggleTabLock},
+    {M::kFavouritesPanel, Stroke(Letter('I'), kCtrl), "お気に入り(&F)", "the favourites panel", C::kFavouritesPanel},
+    {M::kHistoryPanel, Stroke(Letter('H'), kCtrl), "履歴(&Z)", "the history panel", C::kHistoryPanel},
+    {M::kReadFilterAll, Stroke(Letter('K'), kCtrl), "全て(&H)", "read-state filter 全て (while a caption is edited)"},
+    {M::kDateFilterAll, Stroke(Letter('T'), kCtrl), "全ての日付(&A)",
+     "date filter 全ての日付 (while a caption is edited)"},
 };
+
+// MenuKeyOf finds a row by its place: the rows follow the order of MenuCommand.
+constexpr bool RowsInCommandOrder() {
+  for (size_t i = 0; i < std::size(kMenuKeys); ++i) {
+    if (static_cast<size_t>(kMenuKeys[i].id) != i) return false;
+  }
+  return true;
+}
+static_assert(RowsInCommandOrder(), "kMenuKeys lists each MenuCommand once, in the enum's order");
+static_assert(std::size(kMenuKeys) == static_cast<size_t>(MenuCommand::kDateFilterAll) + 1);
 
 const std::vector<ControlKey> kControlKeys = {
     {FocusControl::kChannelTree, Key::kEnter, Exactly(kNoModifier), K::kChannelNodeSelected, C::kOpenChannelSite},
@@ -174,8 +203,22 @@ const std::vector<KeyBinding>& WindowKeyBindings() {
   return kWindowKeys;
 }
 
-const std::vector<MenuKey>& MenuKeyBindings() {
+std::span<const MenuKey> MenuKeyBindings() {
   return kMenuKeys;
+}
+
+const MenuKey& MenuKeyOf(MenuCommand id) {
+  return kMenuKeys[static_cast<size_t>(id)];
+}
+
+std::optional<KeyStroke> WindowKeyOf(ShellCommand command) {
+  for (const KeyBinding& binding : kWindowKeys) {
+    if (binding.command != command) continue;
+    for (uint8_t modifiers = 0; modifiers < 8; ++modifiers) {
+      if (binding.modifiers == Exactly(modifiers)) return KeyStroke{binding.key, modifiers};
+    }
+  }
+  return std::nullopt;
 }
 
 const std::vector<ControlKey>& ControlKeyBindings() {

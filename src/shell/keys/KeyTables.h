@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "settings/Settings.h"
@@ -64,12 +65,48 @@ struct KeyBinding {
   PageOrder order = PageOrder::kBeforePage;
 };
 
-// A shortcut key of a menu command: the key, the menu command's caption (UTF-8, as the
-// menu shows it) and what it does.
+// The menu commands that have a shortcut key. Each is one row of MenuKeyBindings(): the
+// window makes its action from the row (caption, key, and the shell command it runs) and
+// the keyboard reference prints the same row.
+enum class MenuCommand {
+  kManual,
+  kUpdateAll,
+  kSelectedUpdate,
+  kRenameNode,
+  kSelectAllRows,
+  kOpenChannelSite,
+  kOpenChannelSiteNewTab,
+  kCopySelectedAddress,
+  kOpenRowsInNewTabs,
+  kNextUnread,
+  kListMode,
+  kBrowserMode,
+  kViewMode,
+  kFindInPage,
+  kReadingMode,
+  kSaveAs,
+  kPrint,
+  kCloseTab,
+  kCloseOtherTabs,
+  kNextTab,
+  kPreviousTab,
+  kToggleTabLock,
+  kFavouritesPanel,
+  kHistoryPanel,
+  kReadFilterAll,
+  kDateFilterAll,
+};
+
+// A menu command with its shortcut key: the key, the caption (UTF-8, as the menu shows
+// it), what it does, and the shell command the window runs for it. Where a part of the
+// window does the work itself (the tree's and the list's own actions, the update button,
+// the view modes, the filters' choices) the row names no shell command.
 struct MenuKey {
+  MenuCommand id;
   KeyStroke stroke;
   const char* caption;
   const char* effect;
+  std::optional<ShellCommand> command = std::nullopt;
 };
 
 // A key of a single control.
@@ -118,8 +155,16 @@ struct KeyAction {
 // The tables, in the order they are searched.
 const std::vector<KeyBinding>& ViewKeyBindings();    // the browser view in front
 const std::vector<KeyBinding>& WindowKeyBindings();  // the window's own keys
-const std::vector<MenuKey>& MenuKeyBindings();       // the menus' shortcut keys
+std::span<const MenuKey> MenuKeyBindings();          // the menus' shortcut keys, in MenuCommand order
 const std::vector<ControlKey>& ControlKeyBindings();
+
+// The row of one menu command.
+const MenuKey& MenuKeyOf(MenuCommand id);
+
+// The first key of the window's own table that runs `command` with one exact set of
+// modifiers: the key a button or a menu entry shows as its shortcut. None when the window
+// has no such key for the command.
+std::optional<KeyStroke> WindowKeyOf(ShellCommand command);
 
 bool ConditionHolds(KeyCondition condition, const KeyState& state);
 // The condition as the keyboard reference states it; empty for kAlways.

@@ -17,6 +17,7 @@
 #include "store/ItemStates.h"
 #include "ui/browser/BrowserPane.h"
 #include "ui/list/HeadlineListView.h"
+#include "ui/qt/MenuKeys.h"
 #include "ui/qt/QtText.h"
 #include "ui/tree/ChannelTreeView.h"
 #include "ui/window/KeyboardModifiers.h"
@@ -68,6 +69,13 @@ void MarkNarrowed(QComboBox* box) {
                                              : QString());
 }
 
+// A filter's first choice shows the caption and the key of its menu command's row.
+void ShowMenuKey(QAction& action, shell::MenuCommand id) {
+  const shell::MenuKey& row = shell::MenuKeyOf(id);
+  action.setText(J(row.caption));
+  action.setShortcut(KeySequenceOf(row.stroke));
+}
+
 }  // namespace
 
 QAction* FindCommand(const QWidget& window, const QString& caption) {
@@ -92,6 +100,12 @@ QAction* CommandBar::AddCommand(const char* caption, const std::function<void()>
   return action;
 }
 
+QAction* CommandBar::AddCommand(shell::MenuCommand id, const std::function<void()>& run) {
+  QAction* action = NewMenuAction(id, &targets_.window);
+  connect(action, &QAction::triggered, this, [run] { run(); });
+  return action;
+}
+
 store::TTreeNodeExt* CommandBar::TreeNode() const {
   return targets_.tree.CurrentNode();
 }
@@ -99,11 +113,10 @@ store::TTreeNodeExt* CommandBar::TreeNode() const {
 void CommandBar::BuildActions() {
   updateAction_ =
       new QAction(targets_.window.style()->standardIcon(QStyle::SP_BrowserReload), J("更新"), &targets_.window);
-  updateAction_->setShortcut(Qt::Key_F2);
+  updateAction_->setShortcut(KeySequenceOf(shell::MenuKeyOf(shell::MenuCommand::kUpdateAll).stroke));
   connect(updateAction_, &QAction::triggered, this, [this] { controller_.UpdateAll(fetch::RunSender::kUpdateButton); });
-  updateSelectionAction_ =
-      AddCommand("選択項目より下を更新(&A)", [this] { controller_.UpdateSelection(fetch::SelectionMode::kUpdate); });
-  updateSelectionAction_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F2));
+  updateSelectionAction_ = AddCommand(shell::MenuCommand::kSelectedUpdate,
+                                      [this] { controller_.UpdateSelection(fetch::SelectionMode::kUpdate); });
   updateSelectionAction_->setIconText(J("選択更新"));
   stopAction_ = AddCommand("中止", [this] { controller_.UpdateSelection(fetch::SelectionMode::kStop); });
   resumeAction_ = AddCommand("購読", [this] { controller_.UpdateSelection(fetch::SelectionMode::kResume); });
@@ -117,8 +130,7 @@ void CommandBar::BuildTreeActions() {
   QAction* group = AddCommand("グループの追加(&T)", [this, &editor] { editor.CreateGroupNode(TreeNode(), false); });
   QAction* search = AddCommand("検索項目の追加(&S)", [this, &editor] { editor.CreateGroupNode(TreeNode(), true); });
   // Ctrl+A renames only while the tree has the focus; in the list it selects every row.
-  QAction* rename = AddCommand("名前の変更(&C)", [this] { targets_.tree.StartRename(TreeNode()); });
-  rename->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+  QAction* rename = AddCommand(shell::MenuCommand::kRenameNode, [this] { targets_.tree.StartRename(TreeNode()); });
   rename->setShortcutContext(Qt::WidgetShortcut);
   targets_.tree.addAction(rename);
   QAction* remove = AddCommand("削除(&D)...", [this, &editor] { editor.DeleteNode(TreeNode()); });
@@ -148,30 +160,26 @@ void CommandBar::BuildListActions() {
   }
   QAction* remove = AddCommand("記事の削除(&D)...", [&commands] { commands.DeleteSelectedRows(); });
   editActions_.push_back(remove);
-  QAction* all = AddCommand("全て選択(&L)", [this] { targets_.list.selectAll(); });
-  all->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+  QAction* all = AddCommand(shell::MenuCommand::kSelectAllRows, [this] { targets_.list.selectAll(); });
   all->setShortcutContext(Qt::WidgetShortcut);
   targets_.list.addAction(all);
-  QAction* next =
-      AddCommand("次の未読記事(&J)", [&navigator = parts_.Headlines.Navigator()] { navigator.SeekNextUnread(true); });
-  next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+  QAction* next = AddCommand(shell::MenuCommand::kNextUnread,
+                             [&navigator = parts_.Headlines.Navigator()] { navigator.SeekNextUnread(true); });
   next->setShortcutContext(Qt::WindowShortcut);
   targets_.window.addAction(next);
 }
 
 void CommandBar::BuildViewActions() {
   struct ModeCommand {
-    const char* caption;
-    Qt::Key key;
+    shell::MenuCommand id;
     int mode;
   };
-  const ModeCommand modes[] = {{"リストモード(&G)", Qt::Key_G, app::kListMode},
-                               {"ブラウザーモード(&J)", Qt::Key_J, app::kBrowserMode},
-                               {"ビューモード(&M)", Qt::Key_M, app::kViewMode}};
+  const ModeCommand modes[] = {{shell::MenuCommand::kListMode, app::kListMode},
+                               {shell::MenuCommand::kBrowserMode, app::kBrowserMode},
+                               {shell::MenuCommand::kViewMode, app::kViewMode}};
   for (size_t i = 0; i < std::size(modes); ++i) {
     const int mode = modes[i].mode;
-    QAction* action = AddCommand(modes[i].caption, [this, mode] { controller_.SwitchViewMode(mode); });
-    action->setShortcut(QKeySequence(Qt::ALT | modes[i].key));
+    QAction* action = AddCommand(modes[i].id, [this, mode] { controller_.SwitchViewMode(mode); });
     action->setCheckable(true);
     targets_.window.addAction(action);
     modeActions_[i] = action;
@@ -232,7 +240,8 @@ void CommandBar::BuildMenus() {
   headline->addAction(FindCommand(targets_.window, J("次の未読記事")));
 
   QMenu* update = targets_.window.menuBar()->addMenu(J("更新(&U)"));
-  QAction* all = update->addAction(J("全て更新(&N)"));
+  // F2 is the update button's: the menu's entry shows the caption alone.
+  QAction* all = update->addAction(J(shell::MenuKeyOf(shell::MenuCommand::kUpdateAll).caption));
   connect(all, &QAction::triggered, this, [this] { controller_.UpdateAll(fetch::RunSender::kMenu); });
   update->addAction(updateSelectionAction_);
 }
@@ -257,8 +266,7 @@ void CommandBar::BuildFilterMenus(QMenu* view) {
   }
   // Ctrl+K and Ctrl+T reach the first choices only while the window's keys rest (a caption
   // is edited); otherwise they move each filter on to its next choice.
-  readFilterGroup_->actions().front()->setText(J("全て(&H)"));
-  readFilterGroup_->actions().front()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+  ShowMenuKey(*readFilterGroup_->actions().front(), shell::MenuCommand::kReadFilterAll);
   QMenu* date = view->addMenu(J("日付フィルタ(&D)"));
   dateFilterGroup_ = new QActionGroup(&targets_.window);
   for (int index = 0; index < static_cast<int>(std::size(kDateFilterCaptions)); ++index) {
@@ -267,8 +275,7 @@ void CommandBar::BuildFilterMenus(QMenu* view) {
     dateFilterGroup_->addAction(action);
     connect(action, &QAction::triggered, this, [this, index] { parts_.Headlines.SetDateFilterIndex(index); });
   }
-  dateFilterGroup_->actions().front()->setText(J("全ての日付(&A)"));
-  dateFilterGroup_->actions().front()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  ShowMenuKey(*dateFilterGroup_->actions().front(), shell::MenuCommand::kDateFilterAll);
 }
 
 void CommandBar::BuildToolbars() {

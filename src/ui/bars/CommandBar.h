@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "app/main/MainController.h"
+#include "shell/keys/KeyTables.h"
 
 class QAction;
 class QActionGroup;
@@ -69,6 +70,8 @@ class CommandBar : public QObject {
 
  private:
   QAction* AddCommand(const char* caption, const std::function<void()>& run);
+  // The caption and shortcut key come from the menu command's row of the key tables.
+  QAction* AddCommand(shell::MenuCommand id, const std::function<void()>& run);
   void BuildActions();
   void BuildTreeActions();
   void BuildListActions();

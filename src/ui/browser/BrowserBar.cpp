@@ -22,11 +22,13 @@
 #include "shell/navigation/BrowserSettings.h"
 #include "shell/tabs/BrowserTabs.h"
 #include "shell/tabs/FeedDiscovery.h"
+#include "shell/tabs/TabCommands.h"
 #include "shell/tabs/TabList.h"
 #include "text/Cut.h"
 #include "ui/browser/BrowserPane.h"
 #include "ui/browser/WebTabs.h"
 #include "ui/qt/EditableBox.h"
+#include "ui/qt/MenuKeys.h"
 #include "ui/qt/QtText.h"
 
 namespace ui {
@@ -52,27 +54,23 @@ void BrowserBar::ClearAddressHistory() {
 void BrowserBar::BuildTabMenu() {
   shell::BrowserTabs& tabs = tabs_;
   tabMenu_ = window_.menuBar()->addMenu(J("タブ(&T)"));
-  struct TabCommand {
-    const char* caption;
-    QKeySequence keys;
-    std::function<void()> run;
-  };
-  const TabCommand commands[] = {
-      {"閉じる(&C)", QKeySequence(Qt::CTRL | Qt::Key_W), [&tabs] { tabs.CloseTab(tabs.ActiveIndex()); }},
-      {"アクティブなタブ以外を閉じる(&A)", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W),
-       [&tabs] { tabs.CloseOtherTabs(shell::OtherTabs::kAll); }},
-      {"右側(→)を全て閉じる(&R)", {}, [&tabs] { tabs.CloseOtherTabs(shell::OtherTabs::kRight); }},
-      {"左(←)を全て閉じる(&L)", {}, [&tabs] { tabs.CloseOtherTabs(shell::OtherTabs::kLeft); }},
-      {"ページロック(&K)", QKeySequence(Qt::ALT | Qt::Key_R), [&tabs] { tabs.ToggleTabLock(tabs.ActiveIndex()); }},
-      {"右(→)へ(&N)", QKeySequence(Qt::CTRL | Qt::Key_Tab), [&tabs] { tabs.CycleTab(0); }},
-      {"左(←)へ(&P)", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), [&tabs] { tabs.CycleTab(1); }},
-  };
-  for (const TabCommand& command : commands) {
-    QAction* action = AddCommand(command.caption, command.run);
-    action->setShortcut(command.keys);
+  // The tab commands run as their keys do; the rows of those with a key give caption and key.
+  const auto add = [this, &tabs](QAction* action, shell::ShellCommand command) {
+    connect(action, &QAction::triggered, this, [&tabs, command] { shell::RunTabCommand(tabs, command); });
     tabMenu_->addAction(action);
     window_.addAction(action);
-  }
+  };
+  const auto addRow = [this, &add](shell::MenuCommand id) {
+    add(NewMenuAction(id, &window_), shell::MenuKeyOf(id).command.value());
+  };
+  using M = shell::MenuCommand;
+  addRow(M::kCloseTab);
+  addRow(M::kCloseOtherTabs);
+  add(new QAction(J("右側(→)を全て閉じる(&R)"), &window_), shell::ShellCommand::kCloseRightTabs);
+  add(new QAction(J("左(←)を全て閉じる(&L)"), &window_), shell::ShellCommand::kCloseLeftTabs);
+  addRow(M::kToggleTabLock);
+  addRow(M::kNextTab);
+  addRow(M::kPreviousTab);
   tabMenu_->addSeparator();
   QMenu* behaviour = tabMenu_->addMenu(J("タブの動作(&B)"));
   auto* group = new QActionGroup(&window_);
@@ -106,12 +104,12 @@ void BrowserBar::BuildBrowserToolbar() {
     };
   };
   QAction* back = AddCommand("戻る", inView([](QWebEngineView& view) { view.back(); }));
-  back->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+  back->setShortcut(WindowKeySequenceOf(shell::ShellCommand::kBack));
   QAction* forward = AddCommand("進む", inView([](QWebEngineView& view) { view.forward(); }));
-  forward->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+  forward->setShortcut(WindowKeySequenceOf(shell::ShellCommand::kForward));
   QAction* stop = AddCommand("中止", inView([](QWebEngineView& view) { view.stop(); }));
   QAction* reload = AddCommand("再読込", inView([](QWebEngineView& view) { view.reload(); }));
-  reload->setShortcut(QKeySequence(Qt::Key_F5));
+  reload->setShortcut(WindowKeySequenceOf(shell::ShellCommand::kReload));
   QAction* home = AddCommand("ホーム", [this] { tabs_.Navigate(tabs_.ActiveView(), std::string(), 0); });
   QAction* search = AddCommand("検索", [this] { OpenSearchPage(); });
   const std::pair<QAction*, QStyle::StandardPixmap> icons[] = {
@@ -178,7 +176,7 @@ void BrowserBar::BuildAddressBox() {
     addressBox_->setFocus();
     addressBox_->lineEdit()->selectAll();
   });
-  focus->setShortcut(QKeySequence(Qt::ALT | Qt::Key_D));
+  focus->setShortcut(WindowKeySequenceOf(shell::ShellCommand::kFocusAddress));
   window_.addAction(focus);
 }
 

@@ -22,6 +22,7 @@
 #include "ui/browser/KeyRouter.h"
 #include "ui/browser/ReaderControls.h"
 #include "ui/browser/WebTabs.h"
+#include "ui/qt/MenuKeys.h"
 #include "ui/qt/QtText.h"
 #include "ui/tree/ChannelTreeView.h"
 #include "ui/tree/FavouritesMenu.h"
@@ -100,10 +101,9 @@ ShellControls::~ShellControls() {
   delete target_;
 }
 
-QAction* ShellControls::AddCommand(QMenu* menu, const char* caption, const QKeySequence& keys,
-                                   shell::ShellCommand command) {
-  auto* action = new QAction(J(caption), &window_);
-  action->setShortcut(keys);
+QAction* ShellControls::AddCommand(QMenu* menu, shell::MenuCommand id) {
+  QAction* action = NewMenuAction(id, &window_);
+  const shell::ShellCommand command = shell::MenuKeyOf(id).command.value();
   connect(action, &QAction::triggered, this, [this, command] { commands_->Run(command, app::CommandSource::kMenu); });
   if (menu != nullptr) {
     menu->addAction(action);
@@ -114,46 +114,43 @@ QAction* ShellControls::AddCommand(QMenu* menu, const char* caption, const QKeyS
 }
 
 void ShellControls::BuildMenuCommands() {
-  using C = shell::ShellCommand;
+  using M = shell::MenuCommand;
   // The page's commands lead the file menu.
   if (QMenu* file = MenuOf(window_, J("ファイル"))) {
     QAction* first = file->actions().isEmpty() ? nullptr : file->actions().front();
-    const QList<QAction*> commands = {
-        AddCommand(nullptr, "名前を付けて保存(&A)...", QKeySequence(Qt::CTRL | Qt::Key_S), C::kSaveAs),
-        AddCommand(nullptr, "印刷(&P)...", QKeySequence(Qt::CTRL | Qt::Key_P), C::kPrint),
-        AddCommand(nullptr, "このページの検索(&F)...", QKeySequence(Qt::CTRL | Qt::Key_F), C::kFindInPage)};
+    const QList<QAction*> commands = {AddCommand(nullptr, M::kSaveAs), AddCommand(nullptr, M::kPrint),
+                                      AddCommand(nullptr, M::kFindInPage)};
     file->insertActions(first, commands);
     file->insertSeparator(first);
   }
   if (QMenu* channel = MenuOf(window_, J("チャンネル"))) {
     channel->addSeparator();
-    AddCommand(channel, "&URLを開く", QKeySequence(Qt::CTRL | Qt::Key_O), C::kOpenChannelSite);
-    AddCommand(channel, "新しいタブでURLを開く(&N)...", QKeySequence(Qt::CTRL | Qt::Key_U), C::kOpenChannelSiteNewTab);
+    AddCommand(channel, M::kOpenChannelSite);
+    AddCommand(channel, M::kOpenChannelSiteNewTab);
   }
   if (QMenu* headline = MenuOf(window_, J("ヘッドライン"))) {
-    AddCommand(headline, "新しいタブで記事を開く(&N)...", QKeySequence(Qt::CTRL | Qt::Key_N), C::kOpenRowsInNewTabs);
-    // The channel menu's U belongs to "&URLを開く": the copy of an address is here.
-    QAction* copy = headline->addAction(J("&URL"));
-    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    AddCommand(headline, M::kOpenRowsInNewTabs);
+    QAction* copy = NewMenuAction(M::kCopySelectedAddress, &window_);
+    headline->addAction(copy);
     connect(copy, &QAction::triggered, this, [this] { commands_->CopySelectedAddress(); });
   }
   if (QMenu* view = MenuOf(window_, J("表示"))) {
     view->addSeparator();
-    QAction* favourites = AddCommand(view, "お気に入り(&F)", QKeySequence(Qt::CTRL | Qt::Key_I), C::kFavouritesPanel);
+    QAction* favourites = AddCommand(view, M::kFavouritesPanel);
     favourites->setCheckable(true);
     connect(view, &QMenu::aboutToShow, this, [this, favourites] {
       favourites->setChecked(w_.side.isVisible() && w_.side.Current() == SidePane::Shown::kFavourites);
     });
-    QAction* history = AddCommand(view, "履歴(&Z)", QKeySequence(Qt::CTRL | Qt::Key_H), C::kHistoryPanel);
+    QAction* history = AddCommand(view, M::kHistoryPanel);
     history->setCheckable(true);
     connect(view, &QMenu::aboutToShow, this, [this, history] {
       history->setChecked(w_.side.isVisible() && w_.side.Current() == SidePane::Shown::kHistory);
     });
   }
   // The manual's key works from the whole window; the help menu shows the same page.
-  AddCommand(nullptr, "オンラインマニュアル(&O)", QKeySequence(Qt::Key_F1), C::kManual);
+  AddCommand(nullptr, M::kManual);
   // The reading mode: its command with its key, in 表示 and on the browser toolbar.
-  QAction* reading = AddCommand(nullptr, "リーダーモードで表示(&R)", QKeySequence(Qt::Key_F9), C::kReadingMode);
+  QAction* reading = AddCommand(nullptr, M::kReadingMode);
   reader_ = new ReaderControls(window_, w_.browser, session_.Settings(), styles_, *reading);
   target_->SetReadingMode(&reader_->Reading());
 }

@@ -7,10 +7,10 @@
 #include "app/main/MainController.h"
 #include "app/main/ShellCommands.h"
 #include "shell/favourites/Favourites.h"
+#include "shell/keys/KeyTables.h"
 
 class QAction;
 class QComboBox;
-class QKeySequence;
 class QLabel;
 class QMainWindow;
 class QMenu;
@@ -64,7 +64,8 @@ class ShellControls : public QObject {
 
  private:
   void BuildMenuCommands();
-  QAction* AddCommand(QMenu* menu, const char* caption, const QKeySequence& keys, shell::ShellCommand command);
+  // The menu command's action, running its shell command; in `menu`, else only the window's.
+  QAction* AddCommand(QMenu* menu, shell::MenuCommand id);
 
   QMainWindow& window_;
   app::DataSession& session_;

@@ -12,6 +12,7 @@
 
 #include "app/main/KeywordBox.h"
 #include "ui/qt/EditableBox.h"
+#include "ui/qt/MenuKeys.h"
 #include "ui/qt/QtText.h"
 
 namespace ui {
@@ -27,7 +28,7 @@ KeywordBar::KeywordBar(QMainWindow& window, app::KeywordBox& box) : QObject(&win
   connect(keywordToggle_, &QAction::triggered, this, [this] { box_.Toggle(); });
   keywordToggle_->setObjectName(QStringLiteral("SB_Keyword"));
   keywordToggle_->setCheckable(true);
-  keywordToggle_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+  keywordToggle_->setShortcut(WindowKeySequenceOf(shell::ShellCommand::kToggleKeywordFilter));
   bar->addAction(keywordToggle_);
   window.addAction(keywordToggle_);
 

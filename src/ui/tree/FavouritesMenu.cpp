@@ -10,6 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "text/Literal.h"
+#include "ui/qt/MenuKeys.h"
 #include "ui/qt/QtText.h"
 
 namespace ui {
@@ -21,10 +22,10 @@ FavouritesMenu::FavouritesMenu(QObject* owner, QMainWindow& window, shell::Favou
   menu_ = window.menuBar()->addMenu(J("お気に入り(&A)"));
   menu_->setObjectName(QStringLiteral("Mn_Favorites"));
   QAction* add = menu_->addAction(J("お気に入りに追加(&A)..."));
-  add->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  add->setShortcut(WindowKeySequenceOf(shell::ShellCommand::kAddFavourite));
   connect(add, &QAction::triggered, this, [run] { run(shell::ShellCommand::kAddFavourite); });
   QAction* organise = menu_->addAction(J("お気に入りの整理(&O)..."));
-  organise->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+  organise->setShortcut(WindowKeySequenceOf(shell::ShellCommand::kOrganiseFavourites));
   connect(organise, &QAction::triggered, this, [run] { run(shell::ShellCommand::kOrganiseFavourites); });
   // Only the browsers that are there are offered.
   if (!sources_.empty()) {
