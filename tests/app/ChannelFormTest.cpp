@@ -69,14 +69,14 @@ TEST(ChannelFormRulesTest, TheRecordTakesClampedValuesAndAScrambledCredential) {
   values.refreshTime = 5;
   formats::TDefParamType record = DefaultsFromForm(values);
   EXPECT_EQ(record.Present, 1);
-  EXPECT_EQ(record.itemmax, kItemMaxLimit);
+  EXPECT_EQ(record.itemmax, 9999);
   EXPECT_EQ(record.datemax, 0);
   EXPECT_EQ(record.refresh, 0) << "unchecked: no interval of its own";
   EXPECT_TRUE(record.authorize.empty());
   values.refresh = true;
   values.password = "secret";
   record = DefaultsFromForm(values);
-  EXPECT_EQ(record.refresh, kRefreshTimeMin);
+  EXPECT_EQ(record.refresh, 15);
   EXPECT_EQ(settings::ReadCredential(record.authorize), (settings::Credential{"", "secret"}));
 }
 

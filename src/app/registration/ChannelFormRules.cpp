@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/registration/ChannelFormRules.h"
 
-#include <algorithm>
-
+#include "app/registration/ChannelFormFields.h"
 #include "fetch/FeedLinks.h"
 #include "platform/Ascii.h"
 #include "platform/Files.h"
@@ -70,9 +69,9 @@ ChannelFormValues NewChannelValues(const settings::Settings& settings) {
 
 store::ChannelOptions OptionsFromForm(const ChannelFormValues& values) {
   store::ChannelOptions options;
-  options.itemmax = static_cast<uint16_t>(std::clamp(values.itemMax, 0, kItemMaxLimit));
-  options.datemax = static_cast<uint16_t>(std::clamp(values.dateMax, 0, kDateMaxLimit));
-  options.refresh = values.refresh ? std::clamp(values.refreshTime, kRefreshTimeMin, kRefreshTimeMax) : 0;
+  options.itemmax = static_cast<uint16_t>(ClampedNumber(values, &ChannelFormValues::itemMax));
+  options.datemax = static_cast<uint16_t>(ClampedNumber(values, &ChannelFormValues::dateMax));
+  options.refresh = values.refresh ? ClampedNumber(values, &ChannelFormValues::refreshTime) : 0;
   options.noread = values.noRead;
   options.datecomp = values.dateCompare;
   options.keyword = values.filter;

@@ -14,40 +14,37 @@
 namespace app {
 
 // The values of the registration settings as the dialog's (and the property panel's)
-// controls hold them. Texts are code page 932.
+// controls hold them. Texts are code page 932. Every member but the address is a field of
+// the form's table (ChannelFormFields), which gives its control, caption and range.
 struct ChannelFormValues {
-  std::string address;        // Edit (Edit_Rdf in the property panel)
-  int itemMax = 0;            // CB_ItemMax, 0..9999 step 5; 0 = the global setting
-  int dateMax = 0;            // CB_DateMax, 0..9999 step 5; 0 = the global setting
-  bool refresh = false;       // CB_Refresh
-  int refreshTime = 60;       // CB_RefreshTime, 15..300 step 5
-  bool noRead = false;        // CB_NoRead
-  bool dateCompare = false;   // CB_DateCompare
-  std::string filter;         // ED_Filter
-  std::string user;           // ED_User
-  std::string password;       // ED_Pass
-  bool htmlRss = false;       // CB_HtmlRss
-  std::string regexpr;        // ED_Regexpr
-  bool autoDownload = false;  // CB_AutoDownload
-  bool enToJp = false;        // CB_EnToJp
-  bool linkOpen = false;      // CB_LinkOpen
-  bool fullText = false;      // CB_FullText
+  std::string address;  // Edit (Edit_Rdf in the property panel)
+  int itemMax = 0;      // 0 = the global setting
+  int dateMax = 0;      // 0 = the global setting
+  bool refresh = false;
+  int refreshTime = 60;
+  bool noRead = false;
+  bool dateCompare = false;
+  std::string filter;
+  std::string user;
+  std::string password;
+  bool htmlRss = false;
+  std::string regexpr;
+  bool autoDownload = false;
+  bool enToJp = false;
+  bool linkOpen = false;
+  bool fullText = false;
+
+  bool operator==(const ChannelFormValues&) const = default;
 };
 
-// The spin ranges.
-inline constexpr int kItemMaxLimit = 9999;
-inline constexpr int kDateMaxLimit = 9999;
-inline constexpr int kRefreshTimeMin = 15;
-inline constexpr int kRefreshTimeMax = 300;
-inline constexpr int kSpinStep = 5;
-
-// Which controls are enabled for the values shown.
+// Which controls are enabled for the values shown: the buttons that take the address
+// (OKBtn and SB_Kakunin) by `ok`, a field of the form by the flag its row of the table names.
 struct ChannelFormEnabling {
-  bool ok = false;           // OKBtn and SB_Kakunin
-  bool dateCompare = false;  // CB_DateCompare
-  bool credentials = false;  // ED_User and ED_Pass
-  bool regexpr = false;      // ED_Regexpr
-  bool refreshTime = false;  // CB_RefreshTime and its label
+  bool ok = false;
+  bool dateCompare = false;
+  bool credentials = false;
+  bool regexpr = false;
+  bool refreshTime = false;
 };
 ChannelFormEnabling FormEnabling(const ChannelFormValues& values);
 
@@ -66,9 +63,9 @@ std::string ClipboardPrefill(std::string_view clipboard);
 // fetching the full text.
 ChannelFormValues NewChannelValues(const settings::Settings& settings);
 
-// The channel options the values stand for: spins clamped to their ranges, the credential
-// scrambled (empty when user and password are), the interval only when checked. The form
-// has no field for the Bloglines address, so `clone` stays empty.
+// The channel options the values stand for: numbers brought into their fields' ranges,
+// the credential scrambled (empty when user and password are), the interval only when
+// checked. The form has no field for the Bloglines address, so `clone` stays empty.
 store::ChannelOptions OptionsFromForm(const ChannelFormValues& values);
 
 // The registration record of the values: their options, marked as present.

@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <map>
+#include <span>
+#include <string_view>
 
 #include "ui/channel/PatternPreviewPane.h"
 #include "ui/qt/QtText.h"
@@ -16,32 +19,18 @@
 namespace ui {
 namespace {
 
-QSpinBox* Spin(QWidget* parent, const char* name, int low, int high) {
-  auto* spin = new QSpinBox(parent);
-  spin->setObjectName(QString::fromLatin1(name));
-  spin->setRange(low, high);
-  spin->setSingleStep(app::kSpinStep);
-  return spin;
+using app::ChannelFieldKind;
+
+QString Caption(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-QCheckBox* Check(QWidget* parent, const char* name, const char* caption) {
-  auto* box = new QCheckBox(J(caption), parent);
-  box->setObjectName(QString::fromLatin1(name));
-  return box;
-}
-
-QLineEdit* Edit(QWidget* parent, const char* name) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(QString::fromLatin1(name));
-  return edit;
-}
-
-// A control followed by its unit.
-QWidget* WithUnit(QWidget* parent, QWidget* control, QLabel* unit) {
+// A field followed by its unit.
+QWidget* WithUnit(QWidget* parent, QWidget* field, QLabel* unit) {
   auto* row = new QWidget(parent);
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(control);
+  layout->addWidget(field);
   layout->addWidget(unit);
   layout->addStretch();
   return row;
@@ -49,111 +38,135 @@ QWidget* WithUnit(QWidget* parent, QWidget* control, QLabel* unit) {
 
 }  // namespace
 
-ChannelSettingsFields::ChannelSettingsFields(const QString& htmlRssCaption, QWidget* parent) : QWidget(parent) {
-  itemMax_ = Spin(this, "CB_ItemMax", 0, app::kItemMaxLimit);
-  dateMax_ = Spin(this, "CB_DateMax", 0, app::kDateMaxLimit);
-  refresh_ = Check(this, "CB_Refresh", "自動更新時の間隔 :");
-  refreshTime_ = Spin(this, "CB_RefreshTime", app::kRefreshTimeMin, app::kRefreshTimeMax);
-  refreshUnit_ = new QLabel(J("分毎"), this);
-  noRead_ = Check(this, "CB_NoRead", "更新時に既読として扱う");
-  dateCompare_ = Check(this, "CB_DateCompare", "日付変更や修正をチェック");
-  filter_ = Edit(this, "ED_Filter");
-  htmlRss_ = new QCheckBox(htmlRssCaption, this);
-  htmlRss_->setObjectName(QStringLiteral("CB_HtmlRss"));
-  regexpr_ = Edit(this, "ED_Regexpr");
-  preview_ = new PatternPreviewPane(this);
-  autoDownload_ = Check(this, "CB_AutoDownload", "Podhallに添付ファイルを転送");
-  enToJp_ = Check(this, "CB_EnToJp", "サイト閲覧時に英日翻訳をおこなう");
-  linkOpen_ = Check(this, "CB_LinkOpen", "本文を開く");
-  fullText_ = Check(this, "CB_FullText", "本文を取得");
-  fullText_->setToolTip(J("更新の後、新しい記事のページから本文を取り出して概要に表示します"));
-
-  credentials_ = new QGroupBox(J("認証"), this);
-  user_ = Edit(credentials_, "ED_User");
-  password_ = Edit(credentials_, "ED_Pass");
-  password_->setEchoMode(QLineEdit::Password);
-  auto* account = new QFormLayout(credentials_);
-  account->addRow(J("ユーザー名"), user_);
-  account->addRow(J("パスワード"), password_);
-
+ChannelSettingsFields::ChannelSettingsFields(app::ChannelFormPlace place, QWidget* parent) : QWidget(parent) {
+  const std::span<const app::ChannelFormField> fields = app::ChannelFormFields();
+  widgets_.assign(fields.size(), nullptr);
+  units_.assign(fields.size(), nullptr);
   auto* form = new QFormLayout;
-  form->addRow(J("最大保存数"), WithUnit(this, itemMax_, new QLabel(J("件"), this)));
-  form->addRow(J("保存期間"), WithUnit(this, dateMax_, new QLabel(J("日"), this)));
-  form->addRow(refresh_, WithUnit(this, refreshTime_, refreshUnit_));
-  form->addRow(J("フィルタ文字"), filter_);
-  form->addRow(htmlRss_, regexpr_);
-  form->addRow(preview_);
+  std::map<std::string_view, QFormLayout*> groups;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const app::ChannelFormField& field = fields[i];
+    QFormLayout* into = field.Group.empty() ? form : groups.at(field.Group);
+    QWidget* widget = MakeField(field, place, into->parentWidget() != nullptr ? into->parentWidget() : this);
+    widgets_[i] = widget;
+    if (field.Kind == ChannelFieldKind::kGroup) {
+      groups[field.Name] = new QFormLayout(widget);
+      into->addRow(widget);
+      continue;
+    }
+    // A check box with a field on its line stands in front of that field.
+    if (field.Kind == ChannelFieldKind::kCheck && i + 1 < fields.size() && fields[i + 1].OnCheckLine) continue;
+    QWidget* row = widget;
+    if (!field.Unit.empty()) {
+      units_[i] = new QLabel(Caption(field.Unit), this);
+      row = WithUnit(this, widget, units_[i]);
+    }
+    if (field.OnCheckLine && i > 0) {
+      into->addRow(widgets_[i - 1], row);
+    } else if (field.Kind == ChannelFieldKind::kCheck) {
+      into->addRow(row);
+    } else {
+      into->addRow(Caption(app::FieldCaption(field, place)), row);
+    }
+    // What the pattern takes from the page is shown right under the pattern.
+    if (field.Binding == app::ChannelFieldBinding(&app::ChannelFormValues::regexpr)) {
+      preview_ = new PatternPreviewPane(this);
+      into->addRow(preview_);
+    }
+  }
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(form);
-  for (QWidget* box :
-       {static_cast<QWidget*>(noRead_), static_cast<QWidget*>(dateCompare_), static_cast<QWidget*>(enToJp_),
-        static_cast<QWidget*>(linkOpen_), static_cast<QWidget*>(fullText_), static_cast<QWidget*>(autoDownload_)}) {
-    layout->addWidget(box);
-  }
-  layout->addWidget(credentials_);
+}
 
-  for (QSpinBox* spin : {itemMax_, dateMax_, refreshTime_})
-    connect(spin, &QSpinBox::valueChanged, this, &ChannelSettingsFields::Changed);
-  for (QCheckBox* box : {refresh_, noRead_, dateCompare_, htmlRss_, autoDownload_, enToJp_, linkOpen_, fullText_})
-    connect(box, &QCheckBox::toggled, this, &ChannelSettingsFields::Changed);
-  for (QLineEdit* edit : {filter_, user_, password_, regexpr_})
-    connect(edit, &QLineEdit::textChanged, this, &ChannelSettingsFields::Changed);
+QWidget* ChannelSettingsFields::MakeField(const app::ChannelFormField& field, app::ChannelFormPlace place,
+                                          QWidget* parent) {
+  const QString caption = Caption(app::FieldCaption(field, place));
+  QWidget* widget = nullptr;
+  switch (field.Kind) {
+    case ChannelFieldKind::kGroup:
+      widget = new QGroupBox(caption, parent);
+      break;
+    case ChannelFieldKind::kNumber: {
+      auto* spin = new QSpinBox(parent);
+      spin->setRange(field.Min, field.Max);
+      spin->setSingleStep(field.Step);
+      connect(spin, &QSpinBox::valueChanged, this, &ChannelSettingsFields::Changed);
+      widget = spin;
+      break;
+    }
+    case ChannelFieldKind::kCheck: {
+      auto* box = new QCheckBox(caption, parent);
+      connect(box, &QCheckBox::toggled, this, &ChannelSettingsFields::Changed);
+      widget = box;
+      break;
+    }
+    case ChannelFieldKind::kText:
+    case ChannelFieldKind::kPassword: {
+      auto* edit = new QLineEdit(parent);
+      if (field.Kind == ChannelFieldKind::kPassword) edit->setEchoMode(QLineEdit::Password);
+      connect(edit, &QLineEdit::textChanged, this, &ChannelSettingsFields::Changed);
+      widget = edit;
+      break;
+    }
+  }
+  widget->setObjectName(QString::fromLatin1(field.Name.data(), static_cast<qsizetype>(field.Name.size())));
+  if (!field.Tip.empty()) widget->setToolTip(Caption(field.Tip));
+  return widget;
 }
 
 void ChannelSettingsFields::SetValues(const app::ChannelFormValues& values) {
   const QSignalBlocker quiet(this);
-  itemMax_->setValue(values.itemMax);
-  dateMax_->setValue(values.dateMax);
-  refresh_->setChecked(values.refresh);
-  refreshTime_->setValue(values.refreshTime);
-  noRead_->setChecked(values.noRead);
-  dateCompare_->setChecked(values.dateCompare);
-  filter_->setText(ToQString(values.filter));
-  user_->setText(ToQString(values.user));
-  password_->setText(ToQString(values.password));
-  htmlRss_->setChecked(values.htmlRss);
-  regexpr_->setText(ToQString(values.regexpr));
-  autoDownload_->setChecked(values.autoDownload);
-  enToJp_->setChecked(values.enToJp);
-  linkOpen_->setChecked(values.linkOpen);
-  fullText_->setChecked(values.fullText);
+  const std::span<const app::ChannelFormField> fields = app::ChannelFormFields();
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const app::ChannelFieldValue value = app::FieldValue(values, fields[i]);
+    if (auto* spin = qobject_cast<QSpinBox*>(widgets_[i])) {
+      spin->setValue(value.number);
+    } else if (auto* check = qobject_cast<QCheckBox*>(widgets_[i])) {
+      check->setChecked(value.checked);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widgets_[i])) {
+      edit->setText(ToQString(value.text));
+    }
+  }
 }
 
 void ChannelSettingsFields::ReadValues(app::ChannelFormValues& values) const {
-  values.itemMax = itemMax_->value();
-  values.dateMax = dateMax_->value();
-  values.refresh = refresh_->isChecked();
-  values.refreshTime = refreshTime_->value();
-  values.noRead = noRead_->isChecked();
-  values.dateCompare = dateCompare_->isChecked();
-  values.filter = FromQString(filter_->text());
-  values.user = FromQString(user_->text());
-  values.password = FromQString(password_->text());
-  values.htmlRss = htmlRss_->isChecked();
-  values.regexpr = FromQString(regexpr_->text());
-  values.autoDownload = autoDownload_->isChecked();
-  values.enToJp = enToJp_->isChecked();
-  values.linkOpen = linkOpen_->isChecked();
-  values.fullText = fullText_->isChecked();
+  const std::span<const app::ChannelFormField> fields = app::ChannelFormFields();
+  for (size_t i = 0; i < fields.size(); ++i) {
+    app::ChannelFieldValue value;
+    if (const auto* spin = qobject_cast<const QSpinBox*>(widgets_[i])) {
+      value.number = spin->value();
+    } else if (const auto* check = qobject_cast<const QCheckBox*>(widgets_[i])) {
+      value.checked = check->isChecked();
+    } else if (const auto* edit = qobject_cast<const QLineEdit*>(widgets_[i])) {
+      value.text = FromQString(edit->text());
+    }
+    app::SetFieldValue(values, fields[i], value);
+  }
 }
 
 void ChannelSettingsFields::ApplyEnabling(const app::ChannelFormEnabling& enabling) {
-  dateCompare_->setEnabled(enabling.dateCompare);
-  user_->setEnabled(enabling.credentials);
-  password_->setEnabled(enabling.credentials);
-  regexpr_->setEnabled(enabling.regexpr);
-  refreshTime_->setEnabled(enabling.refreshTime);
-  refreshUnit_->setEnabled(enabling.refreshTime);
+  const std::span<const app::ChannelFormField> fields = app::ChannelFormFields();
+  for (size_t i = 0; i < fields.size(); ++i) {
+    // The fields no rule enables keep what they are given (the enclosure box its hint's).
+    if (fields[i].EnabledBy == nullptr) continue;
+    const bool enabled = app::FieldEnabled(fields[i], enabling);
+    widgets_[i]->setEnabled(enabled);
+    if (units_[i] != nullptr) units_[i]->setEnabled(enabled);
+  }
+}
+
+QWidget& ChannelSettingsFields::AutoDownload() const {
+  return *widgets_.at(app::ChannelFormFieldIndex(&app::ChannelFormValues::autoDownload));
 }
 
 void ChannelSettingsFields::SetAutoDownloadVisible(bool visible) {
-  autoDownload_->setVisible(visible);
+  AutoDownload().setVisible(visible);
 }
 
 void ChannelSettingsFields::SetAutoDownloadHint(const QString& hint) {
-  autoDownload_->setEnabled(hint.isEmpty());
-  autoDownload_->setToolTip(hint);
+  AutoDownload().setEnabled(hint.isEmpty());
+  AutoDownload().setToolTip(hint);
 }
 
 }  // namespace ui

@@ -2,28 +2,26 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
-#include "app/registration/ChannelFormRules.h"
+#include "app/registration/ChannelFormFields.h"
 
-class QCheckBox;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QSpinBox;
 
 namespace ui {
 
 class PatternPreviewPane;
 
 // The registration settings of a channel as controls: the registration dialog's detail
-// area and the property panel both show them. Which controls are enabled follows the
+// area and the property panel both show them. The controls are built from the form's
+// table, which also says how each moves its value; which of them are enabled follows the
 // values through the form's rules after every change.
 class ChannelSettingsFields : public QWidget {
   Q_OBJECT
 
  public:
-  // `htmlRssCaption`: the dialog says "HTML抽出", the panel "HTMLから抽出 :".
-  ChannelSettingsFields(const QString& htmlRssCaption, QWidget* parent = nullptr);
+  // `place`: the dialog and the panel differ in a caption.
+  explicit ChannelSettingsFields(app::ChannelFormPlace place, QWidget* parent = nullptr);
 
   // Every value but the address.
   void SetValues(const app::ChannelFormValues& values);
@@ -39,24 +37,12 @@ class ChannelSettingsFields : public QWidget {
   void Changed();
 
  private:
-  QSpinBox* itemMax_ = nullptr;      // CB_ItemMax
-  QSpinBox* dateMax_ = nullptr;      // CB_DateMax
-  QCheckBox* refresh_ = nullptr;     // CB_Refresh
-  QSpinBox* refreshTime_ = nullptr;  // CB_RefreshTime
-  QLabel* refreshUnit_ = nullptr;
-  QCheckBox* noRead_ = nullptr;       // CB_NoRead
-  QCheckBox* dateCompare_ = nullptr;  // CB_DateCompare
-  QLineEdit* filter_ = nullptr;       // ED_Filter
-  QGroupBox* credentials_ = nullptr;
-  QLineEdit* user_ = nullptr;      // ED_User
-  QLineEdit* password_ = nullptr;  // ED_Pass
-  QCheckBox* htmlRss_ = nullptr;   // CB_HtmlRss
-  QLineEdit* regexpr_ = nullptr;   // ED_Regexpr
+  QWidget* MakeField(const app::ChannelFormField& field, app::ChannelFormPlace place, QWidget* parent);
+  QWidget& AutoDownload() const;
+
+  std::vector<QWidget*> widgets_;  // by field, in the table's order (a group's box for a group)
+  std::vector<QLabel*> units_;     // the label after a field
   PatternPreviewPane* preview_ = nullptr;
-  QCheckBox* autoDownload_ = nullptr;  // CB_AutoDownload
-  QCheckBox* enToJp_ = nullptr;        // CB_EnToJp
-  QCheckBox* linkOpen_ = nullptr;      // CB_LinkOpen
-  QCheckBox* fullText_ = nullptr;      // CB_FullText
 };
 
 }  // namespace ui

@@ -58,7 +58,7 @@ InputForm::InputForm(QWidget* owner, Options options) : QDialog(owner), options_
   detail_->setAutoDefault(false);
   separator_ = new QFrame(this);
   separator_->setFrameShape(QFrame::HLine);
-  fields_ = new ChannelSettingsFields(J("HTML抽出"), this);
+  fields_ = new ChannelSettingsFields(app::ChannelFormPlace::kRegistrationDialog, this);
   fields_->Preview().SetPreview(std::move(options_.preview));
 
   auto* addressRow = new QHBoxLayout;

@@ -17,7 +17,7 @@ PropertyPanel::PropertyPanel(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("PL_PropertySet"));
   address_ = new QLineEdit(this);
   address_->setObjectName(QStringLiteral("Edit_Rdf"));
-  fields_ = new ChannelSettingsFields(QString::fromUtf8("HTMLから抽出 :"), this);
+  fields_ = new ChannelSettingsFields(app::ChannelFormPlace::kPropertyPanel, this);
   apply_ = new QPushButton(QString::fromUtf8("適用(&R)"), this);
   apply_->setObjectName(QStringLiteral("SpeedButton_ProSave"));
   auto* layout = new QVBoxLayout(this);
