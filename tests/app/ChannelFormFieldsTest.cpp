@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/registration/ChannelFormFields.h"
+#include "settings/Credentials.h"
 #include "text/Literal.h"
 
 namespace app {
@@ -131,6 +132,31 @@ TEST(ChannelFormFieldsTest, EveryValueButTheAddressMovesThroughTheTableBothWays)
       }
     }
   }
+}
+
+// Every option the form shows comes back from it as it was, texts of double-byte
+// characters included: an option that no field stores would come back empty.
+TEST(ChannelFormFieldsTest, EveryOptionButTheBloglinesAddressComesBackThroughTheForm) {
+  store::ChannelOptions options;
+  options.itemmax = 25;
+  options.datemax = 9999;
+  options.refresh = 300;
+  options.noread = 1;
+  options.datecomp = 1;
+  options.keyword = text::J("ポ表ソ|能");
+  options.authorize = settings::StoreCredential(settings::Credential{text::J("ソ表"), text::J("ポ\\ー")});
+  options.htmlrss = 1;
+  options.regexpr = text::J("<h2>({title}ポ.*?)</h2>");
+  options.encflag = 1;
+  options.entojp = 1;
+  options.linkop = 1;
+  options.clone = "http://clone/";
+  options.fulltext = 1;
+
+  store::ChannelOptions back = OptionsFromForm(FormValuesOf(options, 60));
+  EXPECT_EQ(back.clone, "") << "the form has no field for it";
+  back.clone = options.clone;
+  EXPECT_EQ(back, options);
 }
 
 struct RangeCase {

@@ -2,19 +2,22 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "app/registration/ChannelFormRules.h"
+#include "store/ChannelOptions.h"
 
 // The registration settings of a channel as a form, as data: every control that the
 // registration dialog's detail area and the property panel show, with its caption, kind,
-// range, the value it edits, the rule that enables it and the group it lies in. The form's
-// rules, the view and the tests walk this one table, so a value cannot be shown by one and
-// forgotten by another. Captions are written in UTF-8, as in the sources everywhere (and
-// as in the settings dialog's table); the view shows them as they are.
+// range, the value it edits, the channel option that value is stored in, the rule that
+// enables it and the group it lies in. The form's rules, the view and the tests walk this
+// one table, so a value cannot be shown by one and forgotten by another. Captions are
+// written in UTF-8, as in the sources everywhere (and as in the settings dialog's table);
+// the view shows them as they are.
 namespace app {
 
 enum class ChannelFieldKind {
@@ -29,6 +32,10 @@ enum class ChannelFieldKind {
 using ChannelFieldBinding =
     std::variant<std::monostate, int ChannelFormValues::*, bool ChannelFormValues::*, std::string ChannelFormValues::*>;
 
+// The channel option a field's value is stored in.
+using ChannelOptionBinding = std::variant<std::monostate, uint8_t store::ChannelOptions::*,
+                                          uint16_t store::ChannelOptions::*, std::string store::ChannelOptions::*>;
+
 // Where the form is shown: one caption differs between the two.
 enum class ChannelFormPlace { kRegistrationDialog, kPropertyPanel };
 
@@ -41,6 +48,10 @@ struct ChannelFormField {
   // the check box stands in front of it.
   std::string_view Caption;
   ChannelFieldBinding Binding{};
+  // The option the value is stored in one to one (a check box as 0 or 1, a number brought
+  // into its range); none for a group and for the values stored together with another
+  // (the interval with its check box, the two halves of the account).
+  ChannelOptionBinding Option{};
   int Min = 0;  // kNumber: the range a value is brought into, and the spin button's step
   int Max = 0;
   int Step = 1;
@@ -81,6 +92,10 @@ void SetFieldValue(ChannelFormValues& values, const ChannelFormField& field, con
 
 // A number member brought into the range of the field bound to it.
 int ClampedNumber(const ChannelFormValues& values, int ChannelFormValues::*member);
+
+// The values of the fields stored one to one written into their options, and read back.
+void StoreFieldOptions(const ChannelFormValues& values, store::ChannelOptions& options);
+void LoadFieldOptions(const store::ChannelOptions& options, ChannelFormValues& values);
 
 // Whether a field is enabled for the form's enabling.
 bool FieldEnabled(const ChannelFormField& field, const ChannelFormEnabling& enabling);

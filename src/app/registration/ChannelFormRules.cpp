@@ -69,21 +69,11 @@ ChannelFormValues NewChannelValues(const settings::Settings& settings) {
 
 store::ChannelOptions OptionsFromForm(const ChannelFormValues& values) {
   store::ChannelOptions options;
-  options.itemmax = static_cast<uint16_t>(ClampedNumber(values, &ChannelFormValues::itemMax));
-  options.datemax = static_cast<uint16_t>(ClampedNumber(values, &ChannelFormValues::dateMax));
+  StoreFieldOptions(values, options);
   options.refresh = values.refresh ? ClampedNumber(values, &ChannelFormValues::refreshTime) : 0;
-  options.noread = values.noRead;
-  options.datecomp = values.dateCompare;
-  options.keyword = values.filter;
   if (!values.user.empty() || !values.password.empty()) {
     options.authorize = settings::StoreCredential(settings::Credential{values.user, values.password});
   }
-  options.htmlrss = values.htmlRss;
-  options.regexpr = values.regexpr;
-  options.encflag = values.autoDownload;
-  options.entojp = values.enToJp;
-  options.linkop = values.linkOpen;
-  options.fulltext = values.fullText;
   return options;
 }
 
@@ -96,22 +86,12 @@ formats::TDefParamType DefaultsFromForm(const ChannelFormValues& values) {
 
 ChannelFormValues FormValuesOf(const store::ChannelOptions& options, int refreshTime) {
   ChannelFormValues values;
-  values.itemMax = options.itemmax;
-  values.dateMax = options.datemax;
+  LoadFieldOptions(options, values);
   values.refresh = options.refresh != 0;
   values.refreshTime = options.refresh != 0 ? options.refresh : refreshTime;
-  values.noRead = options.noread != 0;
-  values.dateCompare = options.datecomp != 0;
-  values.filter = options.keyword;
   const settings::Credential credential = settings::ReadCredential(options.authorize);
   values.user = credential.User;
   values.password = credential.Password;
-  values.htmlRss = options.htmlrss != 0;
-  values.regexpr = options.regexpr;
-  values.autoDownload = options.encflag != 0;
-  values.enToJp = options.entojp != 0;
-  values.linkOpen = options.linkop != 0;
-  values.fullText = options.fulltext != 0;
   return values;
 }
 
