@@ -38,22 +38,6 @@ const ChannelFormField& Field(std::string_view name) {
   return ChannelFormFields().front();
 }
 
-// The kind a field must have for the member it edits.
-bool KindFitsBinding(const ChannelFormField& field) {
-  switch (field.Kind) {
-    case ChannelFieldKind::kGroup:
-      return std::holds_alternative<std::monostate>(field.Binding);
-    case ChannelFieldKind::kNumber:
-      return std::holds_alternative<int ChannelFormValues::*>(field.Binding);
-    case ChannelFieldKind::kCheck:
-      return std::holds_alternative<bool ChannelFormValues::*>(field.Binding);
-    case ChannelFieldKind::kText:
-    case ChannelFieldKind::kPassword:
-      return std::holds_alternative<std::string ChannelFormValues::*>(field.Binding);
-  }
-  return false;
-}
-
 TEST(ChannelFormFieldsTest, TheTableHoldsTogether) {
   const std::span<const ChannelFormField> fields = ChannelFormFields();
   std::set<std::string_view> names;
@@ -63,7 +47,6 @@ TEST(ChannelFormFieldsTest, TheTableHoldsTogether) {
     const ChannelFormField& field = fields[i];
     SCOPED_TRACE(std::string(field.Name));
     EXPECT_TRUE(names.insert(field.Name).second) << "the name is taken twice";
-    EXPECT_TRUE(KindFitsBinding(field));
     if (field.Kind == ChannelFieldKind::kGroup) groups.insert(field.Name);
     if (!field.Group.empty()) {
       EXPECT_TRUE(groups.contains(field.Group)) << "its group comes before it";

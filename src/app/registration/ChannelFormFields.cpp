@@ -53,24 +53,31 @@ constexpr ChannelFormField kFields[] = {
 };
 // clang-format on
 
-// A field is stored in an option of the form its kind gives: a number in a 16-bit number,
-// a check box in an 8-bit flag, a text in a text.
-constexpr bool StoredAsItsKind(const ChannelFormField& field) {
-  if (std::holds_alternative<std::monostate>(field.Option)) return true;
+// A field edits a value, and is stored in an option, of the form its kind gives: a number
+// in an int and a 16-bit number, a check box in a bool and an 8-bit flag, a text in texts.
+// The moves between the form and the options below rely on it.
+template <typename Value, typename Stored>
+constexpr bool BindsAndStores(const ChannelFormField& field) {
+  return std::holds_alternative<Value V::*>(field.Binding) &&
+         (std::holds_alternative<Stored O::*>(field.Option) || std::holds_alternative<std::monostate>(field.Option));
+}
+
+constexpr bool FitsItsKind(const ChannelFormField& field) {
   switch (field.Kind) {
     case K::kNumber:
-      return std::holds_alternative<uint16_t O::*>(field.Option);
+      return BindsAndStores<int, uint16_t>(field);
     case K::kCheck:
-      return std::holds_alternative<uint8_t O::*>(field.Option);
+      return BindsAndStores<bool, uint8_t>(field);
     case K::kText:
     case K::kPassword:
-      return std::holds_alternative<std::string O::*>(field.Option);
+      return BindsAndStores<std::string, std::string>(field);
     case K::kGroup:
-      return false;
+      return std::holds_alternative<std::monostate>(field.Binding) &&
+             std::holds_alternative<std::monostate>(field.Option);
   }
   return false;
 }
-static_assert(std::ranges::all_of(kFields, StoredAsItsKind));
+static_assert(std::ranges::all_of(kFields, FitsItsKind));
 
 }  // namespace
 
