@@ -105,9 +105,9 @@ struct Reader {
     node = store.Tree().AddChild(store.Tree().RootNode(), "bench", store::kKindChannel, std::move(list));
   }
 
-  uint8_t Read(const std::string& document) {
+  formats::FeedResult Read(const std::string& document) {
     store::TTreeNodeExt* out = nullptr;
-    return processor.ProcessFeedDocument(node, out, document, "", formats::kFeedUpdate, false, {});
+    return processor.ProcessFeedDocument(node, out, document, "", formats::FeedMode::kUpdate, false, {});
   }
 
   settings::Settings settings = settings::DefaultSettings(0);
@@ -139,7 +139,7 @@ void ProcessIntoEmptyChannel(benchmark::State& state, const std::string& documen
     state.PauseTiming();
     auto reader = std::make_unique<Reader>();
     state.ResumeTiming();
-    if (reader->Read(document) != formats::kFeedNewItems) state.SkipWithError("the feed was not read");
+    if (reader->Read(document) != formats::FeedResult::kNewItems) state.SkipWithError("the feed was not read");
     items = reader->node->Data()->Count();
     state.PauseTiming();
     reader.reset();
@@ -200,9 +200,9 @@ void BM_MergeUnchangedRefetch200(benchmark::State& state) {
   static const std::string feed = RssFeed(200, 300);
   Reader reader;
   reader.settings.ItemMax = 200;
-  if (reader.Read(feed) != formats::kFeedNewItems) state.SkipWithError("the feed was not read");
+  if (reader.Read(feed) != formats::FeedResult::kNewItems) state.SkipWithError("the feed was not read");
   for (auto _ : state) {
-    if (reader.Read(feed) != formats::kFeedUnchanged) state.SkipWithError("the re-fetch changed the channel");
+    if (reader.Read(feed) != formats::FeedResult::kUnchanged) state.SkipWithError("the re-fetch changed the channel");
   }
   state.counters["items"] = static_cast<double>(reader.node->Data()->Count());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * feed.size()));
@@ -291,9 +291,9 @@ BENCHMARK(BM_MergeRefetchEditedUnlimited)->Arg(50000)->Arg(100000)->Unit(benchma
 void BM_ProcessRefetchUnlimited(benchmark::State& state) {
   static const std::string feed = RssFeed(static_cast<int>(state.range(0)), 20);
   Reader reader;
-  if (reader.Read(feed) != formats::kFeedNewItems) state.SkipWithError("the feed was not read");
+  if (reader.Read(feed) != formats::FeedResult::kNewItems) state.SkipWithError("the feed was not read");
   for (auto _ : state) {
-    if (reader.Read(feed) != formats::kFeedUnchanged) state.SkipWithError("the re-fetch changed the channel");
+    if (reader.Read(feed) != formats::FeedResult::kUnchanged) state.SkipWithError("the re-fetch changed the channel");
   }
   state.counters["items"] = static_cast<double>(reader.node->Data()->Count());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * feed.size()));
@@ -310,7 +310,7 @@ void BM_ProcessFirstFetchUnlimited(benchmark::State& state) {
     state.PauseTiming();
     auto reader = std::make_unique<Reader>();
     state.ResumeTiming();
-    if (reader->Read(feed) != formats::kFeedNewItems) state.SkipWithError("the feed was not read");
+    if (reader->Read(feed) != formats::FeedResult::kNewItems) state.SkipWithError("the feed was not read");
     items = reader->node->Data()->Count();
     state.PauseTiming();
     reader.reset();

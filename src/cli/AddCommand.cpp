@@ -73,11 +73,11 @@ void PrintOutcome(const fetch::RegisteredAddress& outcome) {
     PrintLine(stdout, text::J("追加しませんでした: ") + outcome.entered);
   } else if (outcome.channel != nullptr) {
     PrintLine(stdout, text::J("追加しました: ") + outcome.channel->Caption() + " (" + outcome.address + ")");
-  } else if (outcome.result == formats::kFeedTreeChanged) {
+  } else if (outcome.result == formats::FeedResult::kTreeChanged) {
     PrintLine(stdout, text::J("OPMLを取り込みました: ") + outcome.address);
   } else {
     PrintLine(stdout, text::J("登録できませんでした: ") + outcome.entered + " (" +
-                          fetch::ErrorMessageText(outcome.result) + ")");
+                          fetch::ErrorMessageText(fetch::FailureOf(outcome.result)) + ")");
     if (!outcome.cause.empty()) PrintLine(stdout, "  " + outcome.cause);
   }
 }
@@ -103,7 +103,7 @@ int RunAdd(const CommandContext& context, const CommandArguments& arguments) {
   fetch::ChannelRegistration& registration = registrar.Registration();
   std::vector<std::string> addresses;
   for (const std::string& operand : arguments.operands) addresses.push_back(text::Utf8ToSjis(operand));
-  const uint8_t result =
+  const formats::FeedResult result =
       registration.AddChannels(addresses, target, false, app::DefaultsFromForm(app::NewChannelValues(settings)));
   for (const fetch::RegisteredAddress& outcome : registration.Outcomes()) PrintOutcome(outcome);
   // A feed without new items (empty, or only items past the age limit) still adds its
@@ -114,7 +114,8 @@ int RunAdd(const CommandContext& context, const CommandArguments& arguments) {
     throw CommandError(text::J("データを保存できませんでした: ") + PathText(session.DataFolder()));
   }
   ftpSync.FtpSyncSave();
-  return result != formats::kFeedNothingDone && result < formats::kFeedInternalError ? kExitOk : kExitFailed;
+  return result != formats::FeedResult::kNothingDone && result < formats::FeedResult::kInternalError ? kExitOk
+                                                                                                     : kExitFailed;
 }
 
 }  // namespace cli

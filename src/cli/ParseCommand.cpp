@@ -117,24 +117,24 @@ void AppendItem(std::string& out, const TSiteRecord& item) {
 
 // What a result code means, for the standard error stream. A broken JSON Feed is named as
 // what it was meant to be, with the JSON reader's report.
-std::string ResultMeaning(uint8_t result, const formats::XmlContext& xml, bool jsonFeed) {
+std::string ResultMeaning(formats::FeedResult result, const formats::XmlContext& xml, bool jsonFeed) {
   switch (result) {
-    case formats::kFeedUnchanged:
+    case formats::FeedResult::kUnchanged:
       return text::J("変更はありません");
-    case formats::kFeedChanged:
+    case formats::FeedResult::kChanged:
       return text::J("項目が変わりました");
-    case formats::kFeedNewItems:
+    case formats::FeedResult::kNewItems:
       return text::J("新しい未読の項目があります");
-    case formats::kFeedNoDocument:
+    case formats::FeedResult::kNoDocument:
       return text::J("読み込む内容がありません");
-    case formats::kFeedTreeChanged:
+    case formats::FeedResult::kTreeChanged:
       return text::J("OPMLとして読み込みました (フィードではありません)");
-    case formats::kFeedFetchFailed:
+    case formats::FeedResult::kFetchFailed:
       return text::J("文書を読み込めませんでした");
-    case formats::kFeedBadXml:
+    case formats::FeedResult::kBadXml:
       return text::J(jsonFeed ? "JSON Feedとして読み込めませんでした (" : "XMLとして読み込めませんでした (") +
              std::to_string(xml.ParseError.Line) + text::J("行目: ") + xml.ParseError.Reason + ")";
-    case formats::kFeedNotAFeed:
+    case formats::FeedResult::kNotAFeed:
       return text::J("フィードではありません");
     default:
       return text::J("内部エラーが発生しました");
@@ -210,13 +210,13 @@ int RunParse(const CommandContext& context, const CommandArguments& arguments) {
   services.LocalZone = formats::ZoneRules::Machine();
   formats::FeedProcessor processor(services);
   store::TTreeNodeExt* outNode = nullptr;
-  const uint8_t result = processor.ProcessFeedDocument(channel, outNode, document, address, formats::kFeedUpdate, false,
-                                                       formats::TDefParamType{});
+  const formats::FeedResult result = processor.ProcessFeedDocument(
+      channel, outNode, document, address, formats::FeedMode::kUpdate, false, formats::TDefParamType{});
 
   std::string json;
   {
     JsonObject object(json);
-    object.Number("result", std::to_string(result));
+    object.Number("result", std::to_string(static_cast<int>(result)));  // the code as a number
     if (channel->Data() != nullptr) {
       object.Key("channel");
       AppendChannel(json, channel->Data()->Site);
@@ -232,8 +232,8 @@ int RunParse(const CommandContext& context, const CommandArguments& arguments) {
   }
   json.push_back('\n');
   WriteBytes(stdout, json);
-  const bool read =
-      result == formats::kFeedUnchanged || result == formats::kFeedChanged || result == formats::kFeedNewItems;
+  const bool read = result == formats::FeedResult::kUnchanged || result == formats::FeedResult::kChanged ||
+                    result == formats::FeedResult::kNewItems;
   if (read && xml.Repaired) {
     PrintLine(stderr, fetch::RepairedDocumentTitle() + " (" + std::to_string(xml.RepairReport.Line) +
                           text::J("行目: ") + xml.RepairReport.Reason + ")");

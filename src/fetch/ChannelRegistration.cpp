@@ -25,8 +25,8 @@ bool SkippedExtension(std::string_view address) {
   return extension == ".url" || extension == ".lnk" || extension == ".mht";
 }
 
-bool Failed(uint8_t result) {
-  return result == formats::kFeedNothingDone || result >= formats::kFeedInternalError;
+bool Failed(formats::FeedResult result) {
+  return result == formats::FeedResult::kNothingDone || result >= formats::FeedResult::kInternalError;
 }
 
 // The defaults of one address: a user name and password written into it become the new
@@ -66,25 +66,26 @@ double ChannelRegistration::Now() const {
   return services_.Now ? services_.Now() : store::LocalNow();
 }
 
-uint8_t ChannelRegistration::AddChannels(const std::vector<std::string>& addresses, store::TTreeNodeExt* target,
-                                         bool noQuestion, const formats::TDefParamType& defaults) {
+formats::FeedResult ChannelRegistration::AddChannels(const std::vector<std::string>& addresses,
+                                                     store::TTreeNodeExt* target, bool noQuestion,
+                                                     const formats::TDefParamType& defaults) {
   outcomes_.clear();
   firstChannel_ = nullptr;
   enclosureFound_ = false;
   changed_ = false;
   errorCount_ = 0;
-  if (target == nullptr) return formats::kFeedNothingDone;
+  if (target == nullptr) return formats::FeedResult::kNothingDone;
   RegistrationView& view = services_.View;
   view.SetCursor(RunCursor::kBackgroundBusy);
   if (services_.FtpPreRun != nullptr && !services_.FtpPreRun->PreRunNow()) {
     view.SetCursor(RunCursor::kNormal);
-    return formats::kFeedNothingDone;
+    return formats::FeedResult::kNothingDone;
   }
   services_.Store.Tree().LockTreePaint(true);
   const formats::FeedMode mode =
-      target->Kind() == store::kKindGroup ? formats::kFeedRegisterFirst : formats::kFeedRegisterBefore;
+      target->Kind() == store::kKindGroup ? formats::FeedMode::kRegisterFirst : formats::FeedMode::kRegisterBefore;
   services_.Totals = formats::UpdateRunTotals{};
-  uint8_t result = formats::kFeedNothingDone;
+  formats::FeedResult result = formats::FeedResult::kNothingDone;
   for (size_t index = 0; index < addresses.size(); ++index) {
     const bool last = index + 1 == addresses.size();
     RegisteredAddress& outcome = outcomes_.emplace_back();
@@ -102,8 +103,8 @@ uint8_t ChannelRegistration::AddChannels(const std::vector<std::string>& address
       continue;
     }
     const formats::TDefParamType used = WithAddressCredentials(defaults, given);
-    uint8_t r = Process(target, outcome.address, mode, used, outcome);
-    if (r == formats::kFeedBadXml || r == formats::kFeedNotAFeed) {
+    formats::FeedResult r = Process(target, outcome.address, mode, used, outcome);
+    if (r == formats::FeedResult::kBadXml || r == formats::FeedResult::kNotAFeed) {
       // Perhaps an ordinary page: the first feed it declares is tried in its place.
       const std::string page = outcome.address;
       const std::string feed = DeclaredFeed(page, used.authorize);
@@ -147,8 +148,9 @@ ChannelRegistration::Step ChannelRegistration::AskDuplicate(const std::string& a
   return Step::kEnd;
 }
 
-uint8_t ChannelRegistration::Process(store::TTreeNodeExt* target, const std::string& address, formats::FeedMode mode,
-                                     const formats::TDefParamType& defaults, RegisteredAddress& outcome) {
+formats::FeedResult ChannelRegistration::Process(store::TTreeNodeExt* target, const std::string& address,
+                                                 formats::FeedMode mode, const formats::TDefParamType& defaults,
+                                                 RegisteredAddress& outcome) {
   store::TTreeNodeExt* channel = nullptr;
   const formats::FeedResult r =
       services_.Processor.ProcessFeedDocument(target, channel, std::nullopt, address, mode, false, defaults);
@@ -180,14 +182,14 @@ std::string ChannelRegistration::DeclaredFeed(const std::string& pageAddress, co
 void ChannelRegistration::Report(const RegisteredAddress& outcome, store::TTreeNodeExt* target, bool noQuestion) {
   store::TChannelTree& tree = services_.Store.Tree();
   const bool treeOpen = services_.Settings.TreeOpen == 1;
-  const uint8_t result = outcome.result;
-  if (result >= formats::kFeedChanged && result <= formats::kFeedTreeChanged) {
+  const formats::FeedResult result = outcome.result;
+  if (result >= formats::FeedResult::kChanged && result <= formats::FeedResult::kTreeChanged) {
     changed_ = true;
-    if (treeOpen && result != formats::kFeedChanged) tree.ExpandAncestors(target);
+    if (treeOpen && result != formats::FeedResult::kChanged) tree.ExpandAncestors(target);
   } else if (Failed(result)) {
     if (!noQuestion) {
       platform::Dialogs* box = services_.View.ShowsFailureBoxes() ? &services_.Dialogs : nullptr;
-      LogError(tree, result, nullptr, services_.Xml.ParseError, Now(), outcome.entered, box, outcome.cause);
+      LogError(tree, FailureOf(result), nullptr, services_.Xml.ParseError, Now(), outcome.entered, box, outcome.cause);
     }
     ++errorCount_;
     if (treeOpen) tree.ExpandAncestors(target);

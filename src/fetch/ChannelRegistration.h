@@ -59,7 +59,7 @@ struct RegistrationServices {
 struct RegisteredAddress {
   std::string entered;  // the address as given, without a password written into it
   std::string address;  // the address finally processed (a page's feed, a file path)
-  uint8_t result = formats::kFeedNothingDone;
+  formats::FeedResult result = formats::FeedResult::kNothingDone;
   std::string cause;                       // what made a failed fetch fail ("404 Not Found"); may be empty
   bool skipped = false;                    // a shortcut or mail file, or a duplicate answered No
   store::TTreeNodeExt* channel = nullptr;  // the channel node made for it, if any
@@ -77,8 +77,8 @@ class ChannelRegistration {
   // Registers every address under `target`: as its first child when it is a group (or
   // the root), else just before it. `noQuestion` asks nothing and logs nothing. The
   // result is the feed processing code of the last address handled (0 when none was).
-  uint8_t AddChannels(const std::vector<std::string>& addresses, store::TTreeNodeExt* target, bool noQuestion,
-                      const formats::TDefParamType& defaults);
+  formats::FeedResult AddChannels(const std::vector<std::string>& addresses, store::TTreeNodeExt* target,
+                                  bool noQuestion, const formats::TDefParamType& defaults);
 
   // The addresses of the latest call, in order, as far as it got.
   const std::vector<RegisteredAddress>& Outcomes() const { return outcomes_; }
@@ -90,8 +90,8 @@ class ChannelRegistration {
   bool Changed() const { return changed_; }
 
   // Whether a registration result is a success (a channel or a group was added).
-  static bool Succeeded(uint8_t result) {
-    return result >= formats::kFeedChanged && result <= formats::kFeedTreeChanged;
+  static bool Succeeded(formats::FeedResult result) {
+    return result >= formats::FeedResult::kChanged && result <= formats::FeedResult::kTreeChanged;
   }
 
   // The duplicate question for an address registered as `name` already.
@@ -102,8 +102,8 @@ class ChannelRegistration {
  private:
   enum class Step { kGo, kSkip, kEnd };
   Step AskDuplicate(const std::string& address, bool last, bool noQuestion);
-  uint8_t Process(store::TTreeNodeExt* target, const std::string& address, formats::FeedMode mode,
-                  const formats::TDefParamType& defaults, RegisteredAddress& outcome);
+  formats::FeedResult Process(store::TTreeNodeExt* target, const std::string& address, formats::FeedMode mode,
+                              const formats::TDefParamType& defaults, RegisteredAddress& outcome);
   // The feed a web page declares, resolved against the page; empty without one.
   std::string DeclaredFeed(const std::string& pageAddress, const std::string& credentials);
   void Report(const RegisteredAddress& outcome, store::TTreeNodeExt* target, bool noQuestion);

@@ -37,14 +37,14 @@ store::TSiteRecord* AddEntry(store::TChannelTree& tree, store::TSiteRecord entry
 
 }  // namespace
 
-store::TSiteRecord* LogError(store::TChannelTree& tree, int kind, store::TSiteList* channel,
+store::TSiteRecord* LogError(store::TChannelTree& tree, FetchFailure kind, store::TSiteList* channel,
                              const formats::TParseError& parseError, double now, const std::string& detail,
                              platform::Dialogs* dialogs, const std::string& cause) {
   const std::string address = formats::WithoutCredentials(detail);
   store::TSiteRecord entry;
   entry.title = ErrorTitlePrefix(kind) + " - " + ChannelName(channel);
   entry.link = channel != nullptr && !channel->Site.link.empty() ? channel->Site.link : address;
-  if (kind == kErrorBadXml) {
+  if (kind == FetchFailure::kBadXml) {
     entry.desc = ParseErrorDetail(parseError);
   } else {
     entry.desc = text::HtmlEscape(cause, false);
@@ -60,7 +60,7 @@ store::TSiteRecord* LogError(store::TChannelTree& tree, int kind, store::TSiteLi
 store::TSiteRecord* LogRetryLater(store::TChannelTree& tree, store::TSiteList* channel, double now, double until,
                                   const std::string& detail, const std::string& cause) {
   store::TSiteRecord entry;
-  entry.title = ErrorTitlePrefix(kErrorRetryLater) + " - " + ChannelName(channel);
+  entry.title = ErrorTitlePrefix(FetchFailure::kRetryLater) + " - " + ChannelName(channel);
   entry.link =
       channel != nullptr && !channel->Site.link.empty() ? channel->Site.link : formats::WithoutCredentials(detail);
   entry.desc = RetryLaterDetail(until, cause);

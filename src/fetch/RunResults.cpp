@@ -52,7 +52,7 @@ void RunResults::Complete(const RunFetches::Job& job, FetchOutcome& outcome, boo
       // Fetches given up by a cancel are no failures of the channel.
       if (!cancelled) {
         const std::string& failedAt = outcome.Url.empty() ? job.url : outcome.Url;
-        const int kind = outcome.RetryAfterSeconds > 0 ? kErrorRetryLater : kErrorNoResponse;
+        const FetchFailure kind = outcome.RetryAfterSeconds > 0 ? FetchFailure::kRetryLater : FetchFailure::kNoResponse;
         CountFailure(node, kind, job.resubscribe, newState, failedAt, outcome.FailureCause);
       } else if (job.resubscribe) {
         newState = store::kKindStopped;
@@ -89,34 +89,36 @@ void RunResults::ProcessDocument(TTreeNodeExt* node, FetchOutcome& outcome, cons
   TTreeNodeExt* outNode = nullptr;
   services_.Xml.Repaired = false;
   const formats::FeedResult code =
-      outcome.Parsed ? processor_.ProcessFeedDocument(node, outNode, std::move(*outcome.Parsed), outcome.Url)
-                     : processor_.ProcessFeedDocument(node, outNode, std::move(outcome.Document), outcome.Url,
-                                                      formats::kFeedUpdate, !forceReload, formats::TDefParamType{});
-  const bool read = code == formats::kFeedUnchanged || code == formats::kFeedChanged || code == formats::kFeedNewItems;
+      outcome.Parsed
+          ? processor_.ProcessFeedDocument(node, outNode, std::move(*outcome.Parsed), outcome.Url)
+          : processor_.ProcessFeedDocument(node, outNode, std::move(outcome.Document), outcome.Url,
+                                           formats::FeedMode::kUpdate, !forceReload, formats::TDefParamType{});
+  const bool read = code == formats::FeedResult::kUnchanged || code == formats::FeedResult::kChanged ||
+                    code == formats::FeedResult::kNewItems;
   if (read && services_.Xml.Repaired) {
     LogDocumentRepaired(services_.Store.Tree(), node->Data(), services_.Xml.RepairReport, services_.CurrentTime(),
                         outcome.Url);
   }
   switch (code) {
-    case formats::kFeedUnchanged:
-    case formats::kFeedNoDocument:
+    case formats::FeedResult::kUnchanged:
+    case formats::FeedResult::kNoDocument:
       break;
-    case formats::kFeedChanged:
-    case formats::kFeedNewItems:
+    case formats::FeedResult::kChanged:
+    case formats::FeedResult::kNewItems:
       if (node->Parent() == nullptr) break;
-      if (code == formats::kFeedNewItems) TestNewItems(node, countBefore);
+      if (code == formats::FeedResult::kNewItems) TestNewItems(node, countBefore);
       if (services_.ItemsArrived && node->Data() != nullptr) services_.ItemsArrived(*node->Data(), countBefore);
       if (services_.Settings.TreeOpen == 1) services_.Store.Tree().ExpandAncestors(node);
       // A permanent move becomes the channel's address once the new address served it.
       if (!outcome.MovedTo.empty() && node->Data() != nullptr) MoveChannel(*node->Data(), outcome.MovedTo);
       changed_ = true;
       break;
-    case formats::kFeedTreeChanged:
+    case formats::FeedResult::kTreeChanged:
       changed_ = true;
       break;
     default:
       if (!cancelled) {
-        CountFailure(node, code, job.resubscribe, newState, outcome.Url, processor_.FetchErrorCause());
+        CountFailure(node, FailureOf(code), job.resubscribe, newState, outcome.Url, processor_.FetchErrorCause());
       } else if (job.resubscribe) {
         newState = store::kKindStopped;
       }
@@ -148,9 +150,9 @@ void RunResults::MoveChannel(store::TSiteList& channel, const std::string& moved
   }
 }
 
-void RunResults::CountFailure(TTreeNodeExt* node, int kind, bool resubscribe, int& newState, const std::string& address,
-                              const std::string& cause) {
-  if (kind == kErrorRetryLater) {
+void RunResults::CountFailure(TTreeNodeExt* node, FetchFailure kind, bool resubscribe, int& newState,
+                              const std::string& address, const std::string& cause) {
+  if (kind == FetchFailure::kRetryLater) {
     LogRetryLater(services_.Store.Tree(), node->Data(), services_.CurrentTime(), node->Data()->retrydate, address,
                   cause);
   } else {

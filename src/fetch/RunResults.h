@@ -8,6 +8,7 @@
 #include "fetch/RunFetches.h"
 #include "fetch/RunProgress.h"
 #include "fetch/UpdateRunServices.h"
+#include "fetch/UpdateTexts.h"
 #include "formats/feeds/FeedProcessor.h"
 
 namespace fetch {
@@ -46,8 +47,8 @@ class RunResults {
   // fresh, and how long the server wants to be left alone.
   void TakeServerHints(store::TSiteList& channel, const FetchOutcome& outcome);
   void MoveChannel(store::TSiteList& channel, const std::string& movedTo);
-  void CountFailure(store::TTreeNodeExt* node, int kind, bool resubscribe, int& newState, const std::string& address,
-                    const std::string& cause);
+  void CountFailure(store::TTreeNodeExt* node, FetchFailure kind, bool resubscribe, int& newState,
+                    const std::string& address, const std::string& cause);
   void TestNewItems(store::TTreeNodeExt* node, size_t firstNew);
 
   const UpdateRunServices& services_;

@@ -17,41 +17,56 @@ const std::string kCrLf = "\r\n";
 
 }  // namespace
 
-std::string ErrorTitlePrefix(int kind) {
+FetchFailure FailureOf(formats::FeedResult result) {
+  switch (result) {
+    case formats::FeedResult::kInternalError:
+      return FetchFailure::kInternal;
+    case formats::FeedResult::kFetchFailed:
+      return FetchFailure::kNoResponse;
+    case formats::FeedResult::kBadXml:
+      return FetchFailure::kBadXml;
+    case formats::FeedResult::kNotAFeed:
+      return FetchFailure::kNotAFeed;
+    default:
+      return FetchFailure::kUnknown;
+  }
+}
+
+std::string ErrorTitlePrefix(FetchFailure kind) {
   switch (kind) {
-    case kErrorInternal:
+    case FetchFailure::kInternal:
       return text::J("システム異常");
-    case kErrorNoResponse:
+    case FetchFailure::kNoResponse:
       return text::J("応答無し");
-    case kErrorBadXml:
+    case FetchFailure::kBadXml:
       return text::J("XMLフォーマットが不正");
-    case kErrorNotAFeed:
+    case FetchFailure::kNotAFeed:
       return text::J("Feedフォーマットが不正");
-    case kErrorRetryLater:
+    case FetchFailure::kRetryLater:
       return text::J("更新の延期");
     default:
       return text::J("原因不明のエラー");
   }
 }
 
-std::string ErrorMessageText(int kind) {
+std::string ErrorMessageText(FetchFailure kind) {
   switch (kind) {
-    case kErrorInternal:
+    case FetchFailure::kInternal:
       return text::J("システムが異常です。");
-    case kErrorNoResponse:
+    case FetchFailure::kNoResponse:
       return text::J("指定のURLは応答がありません。");
-    case kErrorBadXml:
+    case FetchFailure::kBadXml:
       return text::J("指定のXMLの形式は不正です。");
-    case kErrorNotAFeed:
+    case FetchFailure::kNotAFeed:
       return text::J("指定のFeedデータの形式は不正です。");
-    case kErrorRetryLater:
+    case FetchFailure::kRetryLater:
       return text::J("指定のURLのサーバーは、しばらく時間をおいてからの接続を求めています。");
     default:
       return text::J("原因不明のエラーが発生しました。");
   }
 }
 
-std::string ErrorReportText(int kind, const std::string& cause, const std::string& address) {
+std::string ErrorReportText(FetchFailure kind, const std::string& cause, const std::string& address) {
   std::string report = ErrorMessageText(kind);
   if (!cause.empty()) report += kCrLf + cause;
   return report + kCrLf + kCrLf + "\"" + address + "\"";

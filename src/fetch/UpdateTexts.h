@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "formats/feeds/FeedResult.h"
 #include "formats/xml/TParseError.h"
 
 // The texts an update run shows: the summary balloon, the tray tip, the status line, the
@@ -10,26 +11,31 @@
 // program has always shown them.
 namespace fetch {
 
-// The error kinds of the error log: the result codes of feed processing that mean a
-// failure, and the failed fetch (7). Every other code is an unknown error.
-inline constexpr int kErrorInternal = 6;
-inline constexpr int kErrorNoResponse = 7;
-inline constexpr int kErrorBadXml = 8;
-inline constexpr int kErrorNotAFeed = 9;
-// The server refused to serve for now (429 or 503) and said when to come back: no result
-// code of feed processing, the log's own kind.
-inline constexpr int kErrorRetryLater = 10;
+// The kinds of failure the error log names: what went wrong with a channel's fetch or with
+// the document it brought.
+enum class FetchFailure {
+  kUnknown,     // a failure of no kind the log knows
+  kInternal,    // no channel node, or an unexpected error
+  kNoResponse,  // the fetch failed
+  kBadXml,      // the document did not load as XML
+  kNotAFeed,    // the document is no feed
+  kRetryLater,  // the server refused to serve for now (429 or 503) and said when to come back
+};
+
+// The failure a result of feed processing stands for; a result that is no failure of a
+// kind the log knows is kUnknown.
+FetchFailure FailureOf(formats::FeedResult result);
 
 // The title of an error log entry begins with this, followed by " - " and the channel.
-std::string ErrorTitlePrefix(int kind);
+std::string ErrorTitlePrefix(FetchFailure kind);
 
 // The message of a failure of that kind, shown when a failure is reported in a box.
-std::string ErrorMessageText(int kind);
+std::string ErrorMessageText(FetchFailure kind);
 
 // The box that reports a failure the user is waiting for (a registration): the kind's
 // message, then what happened on a line of its own when that is known, an empty line, and
 // the address in double quotation marks.
-std::string ErrorReportText(int kind, const std::string& cause, const std::string& address);
+std::string ErrorReportText(FetchFailure kind, const std::string& cause, const std::string& address);
 
 // The entry of a channel whose address moved for good to another site while it had a
 // user name and password: its title before " - " and the channel, and its description

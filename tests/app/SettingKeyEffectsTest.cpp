@@ -322,7 +322,8 @@ std::string BloglinesFetch(const Settings& s) {
   services.Network = &network;
   formats::FeedProcessor processor(services);
   TTreeNodeExt* out = nullptr;
-  processor.ProcessFeedDocument(channel, out, std::nullopt, "", formats::kFeedUpdate, false, formats::TDefParamType{});
+  processor.ProcessFeedDocument(channel, out, std::nullopt, "", formats::FeedMode::kUpdate, false,
+                                formats::TDefParamType{});
   return network.requests;
 }
 
@@ -463,7 +464,7 @@ std::string ParsedTexts(const Settings& s) {
       std::string("<?xml version=\"1.0\"?><rss version=\"2.0\" xmlns:content=\"http://purl.org/rss/1.0/modules/"
                   "content/\"><channel><title>t</title><item><title>i</title><link>http://example.jp/i</link>"
                   "<description>summary</description><content:encoded>body</content:encoded></item></channel></rss>"),
-      "http://example.jp/feed.xml", formats::kFeedUpdate, false, formats::TDefParamType{});
+      "http://example.jp/feed.xml", formats::FeedMode::kUpdate, false, formats::TDefParamType{});
   const auto& items = channel->Data()->Items();
   return items.empty() ? "none" : items.front()->desc + "/" + items.front()->encoded;
 }

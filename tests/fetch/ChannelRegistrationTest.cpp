@@ -89,7 +89,7 @@ class ChannelRegistrationTest : public ::testing::Test {
     return services;
   }
 
-  uint8_t Add(const std::vector<std::string>& addresses, TTreeNodeExt* target = nullptr) {
+  formats::FeedResult Add(const std::vector<std::string>& addresses, TTreeNodeExt* target = nullptr) {
     formats::TDefParamType defaults;
     defaults.Present = 1;
     defaults.itemmax = 50;
@@ -121,8 +121,8 @@ class ChannelRegistrationTest : public ::testing::Test {
 };
 
 TEST_F(ChannelRegistrationTest, APageDeclaringARelativeFeedRegistersThatFeed) {
-  const uint8_t result = Add({server.Url("/blog/index.html")});
-  EXPECT_EQ(result, formats::kFeedNewItems);
+  const formats::FeedResult result = Add({server.Url("/blog/index.html")});
+  EXPECT_EQ(result, formats::FeedResult::kNewItems);
   ASSERT_EQ(Root()->ChildCount(), 1u);
   TTreeNodeExt* channel = Root()->FirstChild();
   EXPECT_EQ(channel->Data()->Site.rdfurl, server.Url("/blog/feeds/news.xml"));
@@ -138,7 +138,7 @@ TEST_F(ChannelRegistrationTest, APageDeclaringARelativeFeedRegistersThatFeed) {
 }
 
 TEST_F(ChannelRegistrationTest, APageDeclaringOnlyAJsonFeedRegistersIt) {
-  EXPECT_EQ(Add({server.Url("/json/only.html")}), formats::kFeedNewItems);
+  EXPECT_EQ(Add({server.Url("/json/only.html")}), formats::FeedResult::kNewItems);
   ASSERT_EQ(Root()->ChildCount(), 1u);
   TTreeNodeExt* channel = Root()->FirstChild();
   EXPECT_EQ(channel->Data()->Site.rdfurl, server.Url("/json/feed.json"));
@@ -148,7 +148,7 @@ TEST_F(ChannelRegistrationTest, APageDeclaringOnlyAJsonFeedRegistersIt) {
 }
 
 TEST_F(ChannelRegistrationTest, AnRssFeedOfThePageIsPreferredToItsJsonFeed) {
-  EXPECT_EQ(Add({server.Url("/json/both.html")}), formats::kFeedNewItems);
+  EXPECT_EQ(Add({server.Url("/json/both.html")}), formats::FeedResult::kNewItems);
   ASSERT_EQ(Root()->ChildCount(), 1u);
   EXPECT_EQ(Root()->FirstChild()->Data()->Site.rdfurl, server.Url("/feed.xml"));
   EXPECT_EQ(FeedRequests("/json/feed.json"), 0u);
@@ -158,7 +158,7 @@ TEST_F(ChannelRegistrationTest, AChannelTargetGetsTheNewChannelJustBeforeIt) {
   TTreeNodeExt* group = world.store.Tree().AddChild(Root(), "group", store::kKindGroup, nullptr);
   TTreeNodeExt* existing = world.AddChannel("existing", "http://example.jp/other.rdf", group);
   view.selected = existing;
-  EXPECT_EQ(Add({server.Url("/feed.xml")}, existing), formats::kFeedNewItems);
+  EXPECT_EQ(Add({server.Url("/feed.xml")}, existing), formats::FeedResult::kNewItems);
   ASSERT_EQ(group->ChildCount(), 2u);
   EXPECT_EQ(group->Child(1), existing);
   EXPECT_EQ(group->Child(0)->Data()->Site.rdfurl, server.Url("/feed.xml"));
@@ -170,7 +170,7 @@ TEST_F(ChannelRegistrationTest, NoToTheDuplicateQuestionOnTheLastAddressRegister
   world.dialogs.Answer(false);
   std::string upper = server.Url("/feed.xml");
   upper.replace(0, 4, "HTTP");
-  EXPECT_EQ(Add({upper}), formats::kFeedNothingDone);
+  EXPECT_EQ(Add({upper}), formats::FeedResult::kNothingDone);
   EXPECT_EQ(Root()->ChildCount(), 1u);
   EXPECT_EQ(FeedRequests("/feed.xml"), 0u);
   ASSERT_EQ(world.dialogs.shown.size(), 1u);
@@ -188,7 +188,7 @@ TEST_F(ChannelRegistrationTest, DuplicatesBeforeTheLastAddressCanBeSkippedOrEndT
   // No skips the first; Cancel on the second ends the call before the third is tried.
   world.dialogs.Answer(platform::DialogAnswer::kNo);
   world.dialogs.Answer(platform::DialogAnswer::kCancel);
-  EXPECT_EQ(Add({known, news, fresh}), formats::kFeedNothingDone);
+  EXPECT_EQ(Add({known, news, fresh}), formats::FeedResult::kNothingDone);
   EXPECT_EQ(Root()->ChildCount(), 2u);
   EXPECT_EQ(FeedRequests("/feed.xml") + FeedRequests("/blog/feeds/news.xml") + FeedRequests("/third.xml"), 0u);
   ASSERT_EQ(registration.Outcomes().size(), 2u);
@@ -202,7 +202,7 @@ TEST_F(ChannelRegistrationTest, DuplicatesBeforeTheLastAddressCanBeSkippedOrEndT
   // third, which nobody has, is registered without a question.
   world.dialogs.Answer(platform::DialogAnswer::kNo);
   world.dialogs.Answer(platform::DialogAnswer::kYes);
-  EXPECT_EQ(Add({known, news, fresh}), formats::kFeedNewItems);
+  EXPECT_EQ(Add({known, news, fresh}), formats::FeedResult::kNewItems);
   EXPECT_EQ(Root()->ChildCount(), 4u);
   EXPECT_EQ(FeedRequests("/feed.xml"), 0u);
   EXPECT_EQ(FeedRequests("/blog/feeds/news.xml"), 1u);
@@ -214,17 +214,18 @@ TEST_F(ChannelRegistrationTest, DuplicatesBeforeTheLastAddressCanBeSkippedOrEndT
 TEST_F(ChannelRegistrationTest, AFailingAddressIsLoggedAndReported) {
   const std::string missing = server.Url("/missing.xml");
   // A page without declared feeds ends with the code of its own attempt.
-  EXPECT_EQ(Add({missing, server.Url("/plain.html")}), formats::kFeedNotAFeed);
+  EXPECT_EQ(Add({missing, server.Url("/plain.html")}), formats::FeedResult::kNotAFeed);
   EXPECT_EQ(Root()->ChildCount(), 0u);
   EXPECT_EQ(registration.ErrorCount(), 2);
   ASSERT_EQ(world.dialogs.shown.size(), 2u);
   // The system's message first, then what the server answered, then the address.
-  EXPECT_EQ(text::J(world.dialogs.shown[0].text), ErrorMessageText(7) + "\r\n404 Not Found\r\n\r\n\"" + missing + "\"");
+  EXPECT_EQ(text::J(world.dialogs.shown[0].text),
+            ErrorMessageText(FetchFailure::kNoResponse) + "\r\n404 Not Found\r\n\r\n\"" + missing + "\"");
   EXPECT_EQ(world.dialogs.shown[0].kind, "message");
   const std::vector<std::string> titles = ErrorLogTitles(world.store.Tree());
   ASSERT_EQ(titles.size(), 2u);
-  EXPECT_EQ(titles[0], ErrorTitlePrefix(7) + text::J(" - 不明"));
-  EXPECT_EQ(titles[1], ErrorTitlePrefix(9) + text::J(" - 不明"));
+  EXPECT_EQ(titles[0], ErrorTitlePrefix(FetchFailure::kNoResponse) + text::J(" - 不明"));
+  EXPECT_EQ(titles[1], ErrorTitlePrefix(FetchFailure::kNotAFeed) + text::J(" - 不明"));
   // Without a channel, the entries keep the address that failed, and the cause.
   const store::TSiteList& log = *world.store.Tree().ErrorLogNode()->Data();
   EXPECT_EQ(log.Items()[0]->link, missing);
@@ -241,7 +242,7 @@ TEST_F(ChannelRegistrationTest, AFailingAddressIsLoggedAndReported) {
 TEST_F(ChannelRegistrationTest, APasswordInTheAddressBecomesTheChannelsCredentials) {
   const std::string address = server.Url("/private.xml");
   const std::string host = address.substr(7);  // "127.0.0.1:port/private.xml"
-  EXPECT_EQ(Add({"http://user:p%40ss@" + host}), formats::kFeedNewItems);
+  EXPECT_EQ(Add({"http://user:p%40ss@" + host}), formats::FeedResult::kNewItems);
   ASSERT_EQ(Root()->ChildCount(), 1u);
   const store::TSiteList& channel = *Root()->FirstChild()->Data();
   EXPECT_EQ(channel.Site.rdfurl, address);
@@ -252,13 +253,14 @@ TEST_F(ChannelRegistrationTest, APasswordInTheAddressBecomesTheChannelsCredentia
   formats::TDefParamType form;
   form.Present = 1;
   form.authorize = settings::StoreCredential({"user", "p@ss"});
-  EXPECT_EQ(registration.AddChannels({"http://someone:else@" + host}, Root(), true, form), formats::kFeedNewItems);
+  EXPECT_EQ(registration.AddChannels({"http://someone:else@" + host}, Root(), true, form),
+            formats::FeedResult::kNewItems);
   EXPECT_EQ(Root()->FirstChild()->Data()->authorize, form.authorize);
 
-  EXPECT_EQ(Add({"http://user:s3cr3t@" + server.Url("/missing.xml").substr(7)}), formats::kFeedFetchFailed);
+  EXPECT_EQ(Add({"http://user:s3cr3t@" + server.Url("/missing.xml").substr(7)}), formats::FeedResult::kFetchFailed);
   ASSERT_EQ(world.dialogs.shown.size(), 1u);
   EXPECT_EQ(text::J(world.dialogs.shown[0].text),
-            ErrorReportText(formats::kFeedFetchFailed, "404 Not Found", server.Url("/missing.xml")));
+            ErrorReportText(FetchFailure::kNoResponse, "404 Not Found", server.Url("/missing.xml")));
   const store::TSiteRecord& entry = *world.store.Tree().ErrorLogNode()->Data()->Items()[0];
   EXPECT_EQ(entry.link, server.Url("/missing.xml"));
   for (const std::string& shown : {world.dialogs.shown[0].text, entry.title, entry.link, entry.desc}) {
@@ -269,7 +271,7 @@ TEST_F(ChannelRegistrationTest, APasswordInTheAddressBecomesTheChannelsCredentia
 TEST_F(ChannelRegistrationTest, ShortcutsAreSkippedAndFileAddressesBecomePaths) {
   testsupport::WriteFile(world.data / "local rss.xml", RssDocument("Local", 1));
   const std::string path = world.data.Path() + "local rss.xml";
-  EXPECT_EQ(Add({"/tmp/a.URL", "file://" + path}), formats::kFeedNewItems);
+  EXPECT_EQ(Add({"/tmp/a.URL", "file://" + path}), formats::FeedResult::kNewItems);
   ASSERT_EQ(Root()->ChildCount(), 1u);
   EXPECT_EQ(Root()->FirstChild()->Data()->Site.rdfurl, path);
   EXPECT_TRUE(registration.Outcomes()[0].skipped);

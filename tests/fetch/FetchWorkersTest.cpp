@@ -154,7 +154,7 @@ TEST_F(FetchWorkersTest, ReadsTheDocumentOnItsOwnThreadWhenAsked) {
   job.Url = server.Url("/broken");
   const FetchOutcome broken = Fetch(job);
   ASSERT_TRUE(broken.Parsed.has_value());
-  EXPECT_EQ(broken.Parsed->Failure, formats::kFeedBadXml);
+  EXPECT_EQ(broken.Parsed->Failure, formats::FeedResult::kBadXml);
 
   job.Url = server.Url("/feed");
   job.IfModifiedSince = kDate;

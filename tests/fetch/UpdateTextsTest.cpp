@@ -73,14 +73,29 @@ TEST(UpdateTexts, ParseErrorDetail) {
 
 // A report keeps the system's message first and puts what happened on its own line.
 TEST(UpdateTexts, ErrorReports) {
-  EXPECT_EQ(ErrorReportText(kErrorNoResponse, "404 Not Found", "http://example.jp/feed"),
+  EXPECT_EQ(ErrorReportText(FetchFailure::kNoResponse, "404 Not Found", "http://example.jp/feed"),
             J("指定のURLは応答がありません。") + "\r\n404 Not Found\r\n\r\n\"http://example.jp/feed\"");
-  EXPECT_EQ(ErrorReportText(kErrorNotAFeed, "", "http://example.jp/page"),
+  EXPECT_EQ(ErrorReportText(FetchFailure::kNotAFeed, "", "http://example.jp/page"),
             J("指定のFeedデータの形式は不正です。") + "\r\n\r\n\"http://example.jp/page\"");
   // The addresses of the moved channel are escaped for the page that shows them.
   const std::string detail = CredentialsWithheldDetail("http://a.example/?x=1&y=2", "https://b.example/<feed>");
   EXPECT_NE(detail.find(J("移動元 > ") + "http://a.example/?x=1&amp;y=2"), std::string::npos);
   EXPECT_NE(detail.find(J("移動先 > ") + "https://b.example/&lt;feed&gt;"), std::string::npos);
+}
+
+// A result of feed processing that means a failure gets the log's title of that failure;
+// every other result is an unknown error.
+TEST(UpdateTexts, FailuresOfFeedResults) {
+  using R = formats::FeedResult;
+  const std::pair<R, const char*> cases[] = {
+      {R::kInternalError, "システム異常"},      {R::kFetchFailed, "応答無し"},
+      {R::kBadXml, "XMLフォーマットが不正"},    {R::kNotAFeed, "Feedフォーマットが不正"},
+      {R::kNothingDone, "原因不明のエラー"},    {R::kNewItems, "原因不明のエラー"},
+      {static_cast<R>(42), "原因不明のエラー"},
+  };
+  for (const auto& [result, title] : cases) {
+    EXPECT_EQ(ErrorTitlePrefix(FailureOf(result)), J(title)) << static_cast<int>(result);
+  }
 }
 
 // A channel whose server asked to be left alone: the log says until when to the second,
@@ -95,7 +110,7 @@ TEST(UpdateTexts, RetryLaterTexts) {
   EXPECT_EQ(RetryLaterDetail(until, "a<b"),
             J("サーバーの求めにより、2025/03/01 12:34:56 まではこのチャンネルを確認しません。<br>a&lt;b"));
   EXPECT_EQ(HeldText(J("技術ブログ"), until), J(" 待機中 : 技術ブログ (03/01 12:34 まで)"));
-  EXPECT_EQ(ErrorTitlePrefix(kErrorRetryLater), J("更新の延期"));
+  EXPECT_EQ(ErrorTitlePrefix(FetchFailure::kRetryLater), J("更新の延期"));
 }
 
 TEST(ErrorLog, RetryLaterEntriesSayUntilWhen) {
@@ -123,9 +138,9 @@ TEST(ErrorLog, EntriesKeepTheAddressAndTheCause) {
   store::TChannelTree tree(settings);
   formats::TParseError error;
   testsupport::ScriptedDialogs dialogs;
-  LogError(tree, kErrorNoResponse, nullptr, error, 45000.25, "http://me:secret@example.jp/feed?a=1", &dialogs,
+  LogError(tree, FetchFailure::kNoResponse, nullptr, error, 45000.25, "http://me:secret@example.jp/feed?a=1", &dialogs,
            "404 Not Found");
-  LogError(tree, kErrorNoResponse, nullptr, error, 45000.5, "http://example.jp/<x>", nullptr, "a < b");
+  LogError(tree, FetchFailure::kNoResponse, nullptr, error, 45000.5, "http://example.jp/<x>", nullptr, "a < b");
   const store::TSiteList& log = *tree.ErrorLogNode()->Data();
   ASSERT_EQ(log.Count(), 2u);
   EXPECT_EQ(log.Items()[0]->title, J("応答無し - 不明"));
@@ -146,8 +161,8 @@ TEST(ErrorLog, EntriesPointAtTheChannelAndCountAsNew) {
   formats::TParseError error;
   error.ErrorCode = 1;
   testsupport::ScriptedDialogs dialogs;
-  LogError(tree, kErrorNoResponse, node->Data(), error, 45000.25, "http://example.jp/feed", &dialogs);
-  LogError(tree, 0, nullptr, error, 45000.5);
+  LogError(tree, FetchFailure::kNoResponse, node->Data(), error, 45000.25, "http://example.jp/feed", &dialogs);
+  LogError(tree, FetchFailure::kUnknown, nullptr, error, 45000.5);
   ASSERT_NE(tree.ErrorLogNode(), nullptr);
   const store::TSiteList& log = *tree.ErrorLogNode()->Data();
   ASSERT_EQ(log.Count(), 2u);

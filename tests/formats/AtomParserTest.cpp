@@ -18,7 +18,7 @@ class AtomEntries : public FeedFixture, public ::testing::Test {
     result_ = Update(node, feed);
     return ChannelOf(node);
   }
-  uint8_t result_ = 0;
+  FeedResult result_ = FeedResult::kNothingDone;
 };
 
 std::string Atom10(const std::string& entries) {
@@ -114,7 +114,7 @@ TEST_F(AtomEntries, FeedWithoutVersionParsesAndFeedBaseResolvesLinks) {
       "<entry><title>1</title><link href=\"b.html\"/></entry>"
       "<entry><title>2</title><link href=\"/c.html\"/></entry>"
       "<entry xml:base=\"sub/\"><title>3</title><link href=\"d.html\"/></entry></feed>");
-  EXPECT_EQ(result_, kFeedNewItems);
+  EXPECT_EQ(result_, FeedResult::kNewItems);
   EXPECT_EQ(channel.Site.link, "http://host/top.html");
   ASSERT_EQ(channel.Count(), 3u);
   // Undated entries sort oldest first, the last entry of the document first.

@@ -12,7 +12,7 @@ namespace {
 struct GoldenCase {
   const char* name;
   const char* fixture;
-  uint8_t result;
+  FeedResult result;
 };
 
 class FeedGolden : public FeedFixture, public ::testing::TestWithParam<GoldenCase> {};
@@ -28,14 +28,15 @@ TEST_P(FeedGolden, ReadsWholeDocument) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FeedGolden,
-                         ::testing::Values(GoldenCase{"Rss091Latin1", "rss091.xml", kFeedNewItems},
-                                           GoldenCase{"Rss092Utf8Declared", "rss092.xml", kFeedNewItems},
-                                           GoldenCase{"Rss10EucJp", "rss10-euc-jp.rdf", kFeedNewItems},
-                                           GoldenCase{"Rss20ShiftJis", "rss20-shift_jis.xml", kFeedNewItems},
-                                           GoldenCase{"Rss20Utf8Undeclared", "rss20-plain-utf8.xml", kFeedNewItems},
-                                           GoldenCase{"Atom03", "atom03.xml", kFeedNewItems},
-                                           GoldenCase{"Atom10Utf8Bom", "atom10-bom.xml", kFeedNewItems},
-                                           GoldenCase{"JsonFeed11", "jsonfeed11.json", kFeedNewItems}),
+                         ::testing::Values(GoldenCase{"Rss091Latin1", "rss091.xml", FeedResult::kNewItems},
+                                           GoldenCase{"Rss092Utf8Declared", "rss092.xml", FeedResult::kNewItems},
+                                           GoldenCase{"Rss10EucJp", "rss10-euc-jp.rdf", FeedResult::kNewItems},
+                                           GoldenCase{"Rss20ShiftJis", "rss20-shift_jis.xml", FeedResult::kNewItems},
+                                           GoldenCase{"Rss20Utf8Undeclared", "rss20-plain-utf8.xml",
+                                                      FeedResult::kNewItems},
+                                           GoldenCase{"Atom03", "atom03.xml", FeedResult::kNewItems},
+                                           GoldenCase{"Atom10Utf8Bom", "atom10-bom.xml", FeedResult::kNewItems},
+                                           GoldenCase{"JsonFeed11", "jsonfeed11.json", FeedResult::kNewItems}),
                          [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -50,16 +50,16 @@ class Processing : public FeedFixture, public ::testing::Test {
 
 TEST_F(Processing, ResultCodesOfAnUpdate) {
   store::TTreeNodeExt* node = AddChannel();
-  EXPECT_EQ(Update(node, kFeed), kFeedNewItems);
+  EXPECT_EQ(Update(node, kFeed), FeedResult::kNewItems);
   EXPECT_EQ(lastOutNode, node);
   EXPECT_EQ(ChannelOf(node).Count(), 2u);
-  EXPECT_EQ(Update(node, kFeed), kFeedUnchanged);
+  EXPECT_EQ(Update(node, kFeed), FeedResult::kUnchanged);
   EXPECT_EQ(ChannelOf(node).Count(), 2u);
   ChannelOf(node).noread = 1;
   // The new item comes first: past half of the known items the rest is not read.
   std::string more = kFeed;
   more.insert(more.find("<item>"), "<item><title>c</title></item>");
-  EXPECT_EQ(Update(node, more), kFeedChanged);
+  EXPECT_EQ(Update(node, more), FeedResult::kChanged);
   EXPECT_EQ(ChannelOf(node).Count(), 3u);
   EXPECT_EQ(node->UnreadTotal(), 2);
   EXPECT_EQ(ChannelOf(node).Site.title, "Feed");
@@ -67,23 +67,24 @@ TEST_F(Processing, ResultCodesOfAnUpdate) {
 
 TEST_F(Processing, NoNodeDoesNothingAndAGroupIsNoChannel) {
   store::TTreeNodeExt* out = nullptr;
-  EXPECT_EQ(processor.ProcessFeedDocument(nullptr, out, kFeed, "", kFeedUpdate, false, {}), kFeedNothingDone);
+  EXPECT_EQ(processor.ProcessFeedDocument(nullptr, out, kFeed, "", FeedMode::kUpdate, false, {}),
+            FeedResult::kNothingDone);
   store::TTreeNodeExt* group = store.Tree().AddChild(store.Tree().RootNode(), "g", store::kKindGroup);
-  EXPECT_EQ(Update(group, kFeed), kFeedInternalError);
+  EXPECT_EQ(Update(group, kFeed), FeedResult::kInternalError);
   EXPECT_EQ(group->ChildCount(), 0u);
 }
 
 struct UnreadableCase {
   const char* name;
   const char* document;
-  uint8_t result;
+  FeedResult result;
 };
 
 class UnreadableDocument : public Processing, public ::testing::WithParamInterface<UnreadableCase> {};
 
 TEST_P(UnreadableDocument, LeavesTheChannelAsItWasAndAsksInFullNextTime) {
   store::TTreeNodeExt* node = AddChannel();
-  ASSERT_EQ(Update(node, kFeed), kFeedNewItems);
+  ASSERT_EQ(Update(node, kFeed), FeedResult::kNewItems);
   store::TSiteList& channel = ChannelOf(node);
   channel.server = "Sat, 01 Jun 2024 00:00:00 GMT";
   channel.etag = "\"v1\"";
@@ -99,21 +100,21 @@ TEST_P(UnreadableDocument, LeavesTheChannelAsItWasAndAsksInFullNextTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Processing, UnreadableDocument,
-    ::testing::Values(UnreadableCase{"BadXml", "<rss version=\"2.0\" version=\"2\"><channel></channel></rss>",
-                                     kFeedBadXml},
-                      UnreadableCase{"Empty", "", kFeedBadXml},
-                      UnreadableCase{"HtmlRoot", "<html><body><rss/></body></html>", kFeedNotAFeed},
-                      UnreadableCase{"NegativeVersion", "<rss version=\"-2\"><channel><title>x</title></channel></rss>",
-                                     kFeedNotAFeed},
-                      UnreadableCase{"EmptyOpml", "<opml version=\"1.1\"><head/><body/></opml>", kFeedNotAFeed},
-                      UnreadableCase{"BrokenJsonFeed",
-                                     "{\"version\": \"https://jsonfeed.org/version/1.1\", \"items\": [}", kFeedBadXml},
-                      UnreadableCase{"JsonOfAnotherKind", "{\"version\": \"2\", \"items\": []}", kFeedBadXml}),
+    ::testing::Values(
+        UnreadableCase{"BadXml", "<rss version=\"2.0\" version=\"2\"><channel></channel></rss>", FeedResult::kBadXml},
+        UnreadableCase{"Empty", "", FeedResult::kBadXml},
+        UnreadableCase{"HtmlRoot", "<html><body><rss/></body></html>", FeedResult::kNotAFeed},
+        UnreadableCase{"NegativeVersion", "<rss version=\"-2\"><channel><title>x</title></channel></rss>",
+                       FeedResult::kNotAFeed},
+        UnreadableCase{"EmptyOpml", "<opml version=\"1.1\"><head/><body/></opml>", FeedResult::kNotAFeed},
+        UnreadableCase{"BrokenJsonFeed", "{\"version\": \"https://jsonfeed.org/version/1.1\", \"items\": [}",
+                       FeedResult::kBadXml},
+        UnreadableCase{"JsonOfAnotherKind", "{\"version\": \"2\", \"items\": []}", FeedResult::kBadXml}),
     [](const ::testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Processing, BadXmlReportsTheFirstLoadError) {
   store::TTreeNodeExt* node = AddChannel();
-  EXPECT_EQ(Update(node, std::string("<rss a=\"1\" a=\"1\"><channel>\x01</rss>")), kFeedBadXml);
+  EXPECT_EQ(Update(node, std::string("<rss a=\"1\" a=\"1\"><channel>\x01</rss>")), FeedResult::kBadXml);
   EXPECT_NE(xml.ParseError.ErrorCode, 0);
   EXPECT_EQ(xml.ParseError.Line, 1);
 }
@@ -122,14 +123,14 @@ TEST_F(Processing, NulByteIsRepairedBeforeReading) {
   store::TTreeNodeExt* node = AddChannel();
   std::string document = kFeed;
   document.insert(document.find("<title>a") + 8, std::string(1, '\0'));
-  EXPECT_EQ(Update(node, document), kFeedNewItems);
+  EXPECT_EQ(Update(node, document), FeedResult::kNewItems);
   ASSERT_EQ(ChannelOf(node).Count(), 2u);
   EXPECT_EQ(ChannelOf(node).ItemAt(1)->title, "a");
 }
 
 TEST_F(Processing, FeedWithoutLinkPointsAtTheFolderOfItsAddress) {
   store::TTreeNodeExt* node = AddChannel("http://host/dir/feed.rdf");
-  EXPECT_EQ(Update(node, "<rss><channel><title>t</title></channel></rss>"), kFeedUnchanged);
+  EXPECT_EQ(Update(node, "<rss><channel><title>t</title></channel></rss>"), FeedResult::kUnchanged);
   EXPECT_EQ(ChannelOf(node).Site.link, "http://host/dir/");
   EXPECT_EQ(ChannelOf(node).Site.rdfurl, "http://host/dir/feed.rdf");
 }
@@ -139,7 +140,7 @@ TEST_F(Processing, RegisterFirstChildFromALocalFile) {
   store::TTreeNodeExt* group = store.Tree().AddChild(store.Tree().RootNode(), "g", store::kKindGroup);
   store.Tree().AddChild(group, "existing", store::kKindGroup);
   store.ClearModified();
-  EXPECT_EQ(Register(group, path, kFeedRegisterFirst), kFeedNewItems);
+  EXPECT_EQ(Register(group, path, FeedMode::kRegisterFirst), FeedResult::kNewItems);
   store::TTreeNodeExt* created = group->FirstChild();
   EXPECT_EQ(lastOutNode, created);
   EXPECT_EQ(processor.CreatedNode(), created);
@@ -152,7 +153,7 @@ TEST_F(Processing, RegisterFirstChildFromALocalFile) {
 
 TEST_F(Processing, RegisteredFeedWithoutTitleKeepsItsAddressAsCaption) {
   const std::string path = LocalFile("untitled.xml", "<rss version=\"2.0\"><channel></channel></rss>");
-  EXPECT_EQ(Register(store.Tree().RootNode(), path, kFeedRegisterFirst), kFeedUnchanged);
+  EXPECT_EQ(Register(store.Tree().RootNode(), path, FeedMode::kRegisterFirst), FeedResult::kUnchanged);
   ASSERT_EQ(RootChildren(), 1u);
   EXPECT_EQ(store.Tree().RootNode()->FirstChild()->Caption(), path);
 }
@@ -169,7 +170,7 @@ TEST_F(Processing, RegisterBeforeANodeWithTheDefaults) {
   defaults.OverrideTitle = 1;
   defaults.title = J("私の題");
   defaults.link = "http://mine/";
-  EXPECT_EQ(Register(sibling, "file://" + path, kFeedRegisterBefore, defaults), kFeedUnchanged);
+  EXPECT_EQ(Register(sibling, "file://" + path, FeedMode::kRegisterBefore, defaults), FeedResult::kUnchanged);
   store::TTreeNodeExt* created = sibling->PrevSibling();
   ASSERT_NE(created, nullptr);
   EXPECT_EQ(created->Caption(), J("私の題"));
@@ -185,7 +186,7 @@ TEST_F(Processing, RegisterBeforeANodeWithTheDefaults) {
 struct FailedRegistrationCase {
   const char* name;
   const char* document;  // written to a local file; nullptr: no file
-  uint8_t result;
+  FeedResult result;
 };
 
 class FailedRegistration : public Processing, public ::testing::WithParamInterface<FailedRegistrationCase> {};
@@ -193,7 +194,7 @@ class FailedRegistration : public Processing, public ::testing::WithParamInterfa
 TEST_P(FailedRegistration, LeavesNoNodeBehind) {
   const std::string path = GetParam().document ? LocalFile("feed.xml", GetParam().document) : dir / "missing.xml";
   store.ClearModified();
-  EXPECT_EQ(Register(store.Tree().RootNode(), path, kFeedRegisterFirst), GetParam().result);
+  EXPECT_EQ(Register(store.Tree().RootNode(), path, FeedMode::kRegisterFirst), GetParam().result);
   EXPECT_EQ(RootChildren(), 0u);
   EXPECT_EQ(lastOutNode, nullptr);
   EXPECT_EQ(processor.CreatedNode(), nullptr);
@@ -203,20 +204,21 @@ TEST_P(FailedRegistration, LeavesNoNodeBehind) {
 INSTANTIATE_TEST_SUITE_P(
     Processing, FailedRegistration,
     ::testing::Values(
-        FailedRegistrationCase{"MissingLocalFile", nullptr, kFeedFetchFailed},
-        FailedRegistrationCase{"BadXml", "<rss>", kFeedBadXml},
-        FailedRegistrationCase{"HtmlRoot", "<html><head><title>x</title></head></html>", kFeedNotAFeed},
+        FailedRegistrationCase{"MissingLocalFile", nullptr, FeedResult::kFetchFailed},
+        FailedRegistrationCase{"BadXml", "<rss>", FeedResult::kBadXml},
+        FailedRegistrationCase{"HtmlRoot", "<html><head><title>x</title></head></html>", FeedResult::kNotAFeed},
         FailedRegistrationCase{"NegativeVersion", "<rss version=\"-1\"><channel><title>x</title></channel></rss>",
-                               kFeedNotAFeed},
+                               FeedResult::kNotAFeed},
         FailedRegistrationCase{"OpmlWithoutEntries", "<opml><head><title>t</title></head><body/></opml>",
-                               kFeedNotAFeed},
-        FailedRegistrationCase{"BrokenJsonFeed", "{\"version\": \"https://jsonfeed.org/version/1\",", kFeedBadXml},
-        FailedRegistrationCase{"JsonOfAnotherKind", "{\"items\": []}", kFeedBadXml}),
+                               FeedResult::kNotAFeed},
+        FailedRegistrationCase{"BrokenJsonFeed", "{\"version\": \"https://jsonfeed.org/version/1\",",
+                               FeedResult::kBadXml},
+        FailedRegistrationCase{"JsonOfAnotherKind", "{\"items\": []}", FeedResult::kBadXml}),
     [](const ::testing::TestParamInfo<FailedRegistrationCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Processing, RegisterBeforeTheRootIsAnInternalError) {
   const std::string path = LocalFile("feed.xml", kFeed);
-  EXPECT_EQ(Register(store.Tree().RootNode(), path, kFeedRegisterBefore), kFeedInternalError);
+  EXPECT_EQ(Register(store.Tree().RootNode(), path, FeedMode::kRegisterBefore), FeedResult::kInternalError);
   EXPECT_EQ(store.Tree().TopLevelCount(), 1u);
 }
 
@@ -227,8 +229,8 @@ const char* const kOpml =
 
 TEST_F(Processing, OpmlTurnsTheChannelIntoAGroup) {
   store::TTreeNodeExt* node = AddChannel();
-  ASSERT_EQ(Update(node, kFeed), kFeedNewItems);
-  EXPECT_EQ(Update(node, kOpml), kFeedTreeChanged);
+  ASSERT_EQ(Update(node, kFeed), FeedResult::kNewItems);
+  EXPECT_EQ(Update(node, kOpml), FeedResult::kTreeChanged);
   EXPECT_EQ(lastOutNode, nullptr);
   EXPECT_EQ(node->Kind(), store::kKindGroup);
   EXPECT_EQ(node->Data(), nullptr);  // a group holds no channel list
@@ -244,7 +246,7 @@ TEST_F(Processing, OpmlRegistrationKeepsTheNewGroup) {
   const std::string path = LocalFile("list.opml",
                                      "<opml><head><ownerName>owner</ownerName></head><body>"
                                      "<outline text=\"One\" xmlUrl=\"http://one/feed\"/></body></opml>");
-  EXPECT_EQ(Register(store.Tree().RootNode(), path, kFeedRegisterFirst), kFeedTreeChanged);
+  EXPECT_EQ(Register(store.Tree().RootNode(), path, FeedMode::kRegisterFirst), FeedResult::kTreeChanged);
   ASSERT_EQ(RootChildren(), 1u);
   store::TTreeNodeExt* group = store.Tree().RootNode()->FirstChild();
   EXPECT_EQ(group->Kind(), store::kKindGroup);
@@ -261,7 +263,8 @@ TEST_F(Processing, FetchSendsTheStoredDateTagAndCredentialsAndKeepsTheNewOnes) {
   channel.authorize = settings::StoreCredential({"user", "secret"});
   network.answer = FetchResult::Document(kFeed, "new date", "\"new\"");
   store::TTreeNodeExt* out = nullptr;
-  EXPECT_EQ(fetching.ProcessFeedDocument(node, out, std::nullopt, "", kFeedUpdate, true, {}), kFeedNewItems);
+  EXPECT_EQ(fetching.ProcessFeedDocument(node, out, std::nullopt, "", FeedMode::kUpdate, true, {}),
+            FeedResult::kNewItems);
   ASSERT_EQ(network.requests.size(), 1u);
   EXPECT_EQ(network.requests[0].address, "http://host/feed.xml");
   EXPECT_EQ(network.requests[0].lastModified, "old date");
@@ -271,18 +274,21 @@ TEST_F(Processing, FetchSendsTheStoredDateTagAndCredentialsAndKeepsTheNewOnes) {
   EXPECT_EQ(channel.etag, "\"new\"");
 
   network.answer = FetchResult::NotModified("new date", "\"new\"");
-  EXPECT_EQ(fetching.ProcessFeedDocument(node, out, std::nullopt, "", kFeedUpdate, false, {}), kFeedNoDocument);
+  EXPECT_EQ(fetching.ProcessFeedDocument(node, out, std::nullopt, "", FeedMode::kUpdate, false, {}),
+            FeedResult::kNoDocument);
   EXPECT_EQ(network.requests[1].lastModified, "");
   EXPECT_EQ(network.requests[1].etag, "");
   EXPECT_EQ(channel.etag, "\"new\"");
 
   network.answer = FetchResult::Failed(J("URLを開くことができませんでした。"));
-  EXPECT_EQ(fetching.ProcessFeedDocument(node, out, std::nullopt, "", kFeedUpdate, true, {}), kFeedFetchFailed);
+  EXPECT_EQ(fetching.ProcessFeedDocument(node, out, std::nullopt, "", FeedMode::kUpdate, true, {}),
+            FeedResult::kFetchFailed);
   EXPECT_EQ(fetching.FetchErrorMessage(), J("URLを開くことができませんでした。"));
 
   // A page that is no feed: the next fetch asks for it in full, with this fetch's date.
   network.answer = FetchResult::Document("<html/>", "html date");
-  EXPECT_EQ(fetching.ProcessFeedDocument(node, out, std::nullopt, "", kFeedUpdate, true, {}), kFeedNotAFeed);
+  EXPECT_EQ(fetching.ProcessFeedDocument(node, out, std::nullopt, "", FeedMode::kUpdate, true, {}),
+            FeedResult::kNotAFeed);
   EXPECT_EQ(channel.server, "html date");
   EXPECT_EQ(channel.etag, "");  // that answer had none
   EXPECT_EQ(channel.Count(), 2u);
@@ -290,7 +296,7 @@ TEST_F(Processing, FetchSendsTheStoredDateTagAndCredentialsAndKeepsTheNewOnes) {
 
 TEST_F(Processing, WithoutNetworkOnlyLocalFilesAreRead) {
   store::TTreeNodeExt* node = AddChannel("http://host/feed.xml");
-  EXPECT_EQ(Register(node, "http://host/feed.xml", kFeedRegisterBefore), kFeedFetchFailed);
+  EXPECT_EQ(Register(node, "http://host/feed.xml", FeedMode::kRegisterBefore), FeedResult::kFetchFailed);
   EXPECT_EQ(processor.FetchErrorMessage(), J("URLを開くことができませんでした。"));
 }
 
@@ -298,10 +304,10 @@ TEST_F(Processing, HtmlChannelsWithoutTheHtmlLayer) {
   store::TTreeNodeExt* node = AddChannel("http://host/page.html");
   ChannelOf(node).htmlrss = 1;
   // A page without a pattern reads as a page without links.
-  EXPECT_EQ(Register(node, "", kFeedUpdate), kFeedNoDocument);
+  EXPECT_EQ(Register(node, "", FeedMode::kUpdate), FeedResult::kNoDocument);
   // A pattern cannot be applied, which reads as a pattern without fields.
   ChannelOf(node).regexpr = "<a href=\"({link}.*?)\">({title}.*?)</a>";
-  EXPECT_EQ(Update(node, "<html/>"), kFeedNotAFeed);
+  EXPECT_EQ(Update(node, "<html/>"), FeedResult::kNotAFeed);
   EXPECT_EQ(node->Kind(), store::kKindChannel);
 }
 
@@ -315,9 +321,9 @@ TEST_F(Processing, BloglinesItemsGetTheFlagAndAPlaceholderOnFailure) {
   defaults.link = "http://blog/";
   const std::string address = "http://rpc.bloglines.com/getitems?s=42";
   store::TTreeNodeExt* out = nullptr;
-  EXPECT_EQ(fetching.ProcessFeedDocument(store.Tree().RootNode(), out, std::nullopt, address, kFeedRegisterFirst, false,
-                                         defaults),
-            kFeedUnchanged);
+  EXPECT_EQ(fetching.ProcessFeedDocument(store.Tree().RootNode(), out, std::nullopt, address, FeedMode::kRegisterFirst,
+                                         false, defaults),
+            FeedResult::kUnchanged);
   ASSERT_EQ(network.requests.size(), 1u);
   EXPECT_EQ(network.requests[0].address, address + "&n=0");
   ASSERT_NE(out, nullptr);
@@ -331,7 +337,7 @@ TEST_F(Processing, BloglinesItemListIsRepairedWhenItDoesNotLoad) {
   const std::string broken =
       "<rss version=\"2.0\"><channel><title>A & B</title>\n"
       "<item><title>x < y</title><link>http://l/1</link></item></channel></rss>";
-  EXPECT_EQ(Update(node, broken), kFeedNewItems);
+  EXPECT_EQ(Update(node, broken), FeedResult::kNewItems);
   EXPECT_EQ(ChannelOf(node).Site.title, "A & B");
   ASSERT_EQ(ChannelOf(node).Count(), 1u);
   EXPECT_EQ(ChannelOf(node).ItemAt(0)->title, "x < y");

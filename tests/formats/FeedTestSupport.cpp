@@ -39,12 +39,12 @@ store::TTreeNodeExt* FeedFixture::AddChannel(const std::string& rdfurl) {
   return store.Tree().AddChild(store.Tree().RootNode(), rdfurl, store::kKindChannel, std::move(list));
 }
 
-uint8_t FeedFixture::Update(store::TTreeNodeExt* node, std::string document, const std::string& address) {
-  return processor.ProcessFeedDocument(node, lastOutNode, std::move(document), address, kFeedUpdate, false, {});
+FeedResult FeedFixture::Update(store::TTreeNodeExt* node, std::string document, const std::string& address) {
+  return processor.ProcessFeedDocument(node, lastOutNode, std::move(document), address, FeedMode::kUpdate, false, {});
 }
 
-uint8_t FeedFixture::Register(store::TTreeNodeExt* node, const std::string& address, FeedMode mode,
-                              const TDefParamType& defaults) {
+FeedResult FeedFixture::Register(store::TTreeNodeExt* node, const std::string& address, FeedMode mode,
+                                 const TDefParamType& defaults) {
   return processor.ProcessFeedDocument(node, lastOutNode, std::nullopt, address, mode, false, defaults);
 }
 

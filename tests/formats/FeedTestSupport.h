@@ -34,11 +34,11 @@ class FeedFixture {
   static store::TSiteList& ChannelOf(store::TTreeNodeExt* node) { return *node->Data(); }
 
   // Processes `document` (UTF-8 text is written as it is) into the channel, mode 0.
-  uint8_t Update(store::TTreeNodeExt* node, std::string document, const std::string& address = {});
+  FeedResult Update(store::TTreeNodeExt* node, std::string document, const std::string& address = {});
 
   // Mode 1 or 2 with a document fetched from `address` by the processor.
-  uint8_t Register(store::TTreeNodeExt* node, const std::string& address, FeedMode mode,
-                   const TDefParamType& defaults = {});
+  FeedResult Register(store::TTreeNodeExt* node, const std::string& address, FeedMode mode,
+                      const TDefParamType& defaults = {});
 
   settings::Settings settings = settings::DefaultSettings(0);
   store::ChannelStore store{settings};

@@ -71,7 +71,7 @@ class FeedDocument : public FeedFixture, public ::testing::TestWithParam<Documen
 TEST_P(FeedDocument, FillsTheRecords) {
   settings.SupportTags = GetParam().supportTags;
   store::TTreeNodeExt* node = AddChannel("http://feeds.example.jp/dir/feed.xml");
-  ASSERT_EQ(Update(node, GetParam().document), kFeedNewItems) << xml.ParseError.Reason;
+  ASSERT_EQ(Update(node, GetParam().document), FeedResult::kNewItems) << xml.ParseError.Reason;
   const store::TSiteList& channel = ChannelOf(node);
   ASSERT_EQ(channel.Count(), 1u);
   ExpectFields(*channel.ItemAt(0), GetParam().item);
@@ -391,7 +391,8 @@ class EarlierItem : public EarlierItems, public ::testing::WithParamInterface<Ea
 
 TEST_P(EarlierItem, IsNotAddedAgain) {
   store::TTreeNodeExt* node = ChannelWith(GetParam().storedTitle, GetParam().storedLink);
-  EXPECT_EQ(Update(node, Rss(std::string("<title>C</title><item>") + GetParam().item + "</item>")), kFeedUnchanged);
+  EXPECT_EQ(Update(node, Rss(std::string("<title>C</title><item>") + GetParam().item + "</item>")),
+            FeedResult::kUnchanged);
   ASSERT_EQ(ChannelOf(node).Count(), 1u);
   // The stored item keeps its bytes.
   EXPECT_EQ(ChannelOf(node).ItemAt(0)->title, J(GetParam().storedTitle));
@@ -428,13 +429,13 @@ TEST_F(EarlierItems, DashesStayDashesAndReadAgainAddNothing) {
           "B\xE2\x80\x93"
           "C</title>"
           "<link>http://e.jp/x</link><description>d\xE2\x80\x94</description></item>");
-  EXPECT_EQ(Update(node, feed), kFeedNewItems);
+  EXPECT_EQ(Update(node, feed), FeedResult::kNewItems);
   ASSERT_EQ(ChannelOf(node).Count(), 1u);
   EXPECT_EQ(ChannelOf(node).ItemAt(0)->title,
             "A\x81\x5C"
             "B&#8211;C");
   EXPECT_EQ(ChannelOf(node).ItemAt(0)->desc, "d\x81\x5C");
-  EXPECT_EQ(Update(node, feed), kFeedUnchanged);
+  EXPECT_EQ(Update(node, feed), FeedResult::kUnchanged);
   EXPECT_EQ(ChannelOf(node).Count(), 1u);
 }
 
@@ -451,7 +452,7 @@ TEST_F(EarlierItems, StoredDashesAreNoChangeOfTheText) {
   store.AddItemToChannel(ChannelOf(node), item);
   EXPECT_EQ(Update(node, Rss("<title>C</title><item><title>t</title><link>http://e.jp/x</link>"
                              "<description>前\xE2\x80\x94後</description></item>")),
-            kFeedUnchanged);
+            FeedResult::kUnchanged);
   ASSERT_EQ(ChannelOf(node).Count(), 1u);
   EXPECT_EQ(ChannelOf(node).ItemAt(0)->desc, J("前－後"));
 }
@@ -462,7 +463,7 @@ TEST_F(EarlierItems, ANewItemIsStillNew) {
   store::TTreeNodeExt* node = ChannelWith("表－ソ", "http://e.jp/1");
   EXPECT_EQ(Update(node, Rss("<title>C</title><item><title>表\xE2\x80\x94ソ</title><link>http://e.jp/2</link></item>"
                              "<item><guid>http://e.jp/g</guid><title>新</title></item>")),
-            kFeedNewItems);
+            FeedResult::kNewItems);
   EXPECT_EQ(ChannelOf(node).Count(), 3u);
 }
 
@@ -474,9 +475,9 @@ TEST_F(EarlierItems, UntitledItemsKeepTheirIdentity) {
       Rss("<title>C</title><item><enclosure url=\"http://e.jp/a/ep.mp3\"/></item>"
           "<item><enclosure url=\"http://e.jp/b/ep.mp3\"/></item>"
           "<item><guid isPermaLink=\"false\">x1</guid></item><item><guid isPermaLink=\"false\">x2</guid></item>");
-  EXPECT_EQ(Update(node, feed), kFeedNewItems);
+  EXPECT_EQ(Update(node, feed), FeedResult::kNewItems);
   EXPECT_EQ(ChannelOf(node).Count(), 4u);
-  EXPECT_EQ(Update(node, feed), kFeedUnchanged);
+  EXPECT_EQ(Update(node, feed), FeedResult::kUnchanged);
   EXPECT_EQ(ChannelOf(node).Count(), 4u);
 }
 

@@ -456,12 +456,12 @@ class HtmlChannels : public FeedFixture, public ::testing::Test {
     return node;
   }
 
-  uint8_t Fetch(store::TTreeNodeExt* node) {
-    return htmlProcessor.ProcessFeedDocument(node, lastOutNode, std::nullopt, "", kFeedUpdate, false, {});
+  FeedResult Fetch(store::TTreeNodeExt* node) {
+    return htmlProcessor.ProcessFeedDocument(node, lastOutNode, std::nullopt, "", FeedMode::kUpdate, false, {});
   }
 
-  uint8_t Process(store::TTreeNodeExt* node, const std::string& page) {
-    return htmlProcessor.ProcessFeedDocument(node, lastOutNode, page, kPage, kFeedUpdate, false, {});
+  FeedResult Process(store::TTreeNodeExt* node, const std::string& page) {
+    return htmlProcessor.ProcessFeedDocument(node, lastOutNode, page, kPage, FeedMode::kUpdate, false, {});
   }
 
   testsupport::TempDir data;
@@ -475,29 +475,29 @@ TEST_F(HtmlChannels, LinkMode) {
   store::TTreeNodeExt* node = HtmlChannel();
   const std::string page = ReadTestData("html/euc-jp.html");
   pages[kPage] = FetchResult::Document(page);
-  EXPECT_EQ(Fetch(node), kFeedUnchanged);
+  EXPECT_EQ(Fetch(node), FeedResult::kUnchanged);
   EXPECT_EQ(ChannelOf(node).Site.title, J("日本語のページ ①髙"));
   EXPECT_EQ(ChannelOf(node).Count(), 0u);
 
   std::string changed = page;
   changed.insert(changed.find("</ul>"), "<li><a href=\"news/2.html\">Second story</a></li>\n");
   pages[kPage] = FetchResult::Document(changed);
-  EXPECT_EQ(Fetch(node), kFeedNewItems);
+  EXPECT_EQ(Fetch(node), FeedResult::kNewItems);
   ASSERT_EQ(ChannelOf(node).Count(), 1u);
   EXPECT_EQ(ChannelOf(node).Items()[0]->title, "Second story");
   EXPECT_EQ(ChannelOf(node).Items()[0]->link, "http://host/dir/news/2.html");
   EXPECT_EQ(node->Kind(), store::kKindChannel);
 
   pages[kPage] = FetchResult::Document("<html><body>Nothing to follow</body></html>");
-  EXPECT_EQ(Fetch(node), kFeedNoDocument);
+  EXPECT_EQ(Fetch(node), FeedResult::kNoDocument);
   pages.clear();
-  EXPECT_EQ(Fetch(node), kFeedFetchFailed);
+  EXPECT_EQ(Fetch(node), FeedResult::kFetchFailed);
   EXPECT_EQ(ChannelOf(node).Count(), 1u);
 }
 
 TEST_F(HtmlChannels, PatternMode) {
   store::TTreeNodeExt* node = HtmlChannel(J("<li><a href=\"({link}.*?)\">({title}.*?)</a></li>"));
-  EXPECT_EQ(Process(node, ReadTestData("html/utf-8.html")), kFeedNewItems);
+  EXPECT_EQ(Process(node, ReadTestData("html/utf-8.html")), FeedResult::kNewItems);
   EXPECT_EQ(ChannelOf(node).Site.title, J("日本語のページ ①髙"));
   ASSERT_EQ(ChannelOf(node).Count(), 4u);
   std::vector<std::string> titles;
@@ -507,9 +507,9 @@ TEST_F(HtmlChannels, PatternMode) {
             (std::vector<std::string>{"Home", J("外部 & リンク"), J("このサイトについて"), J("新着：①髙橋さんの話")}));
 
   ChannelOf(node).regexpr = "<li><a href=\"({link}.*?)\">";
-  EXPECT_EQ(Process(node, ReadTestData("html/utf-8.html")), kFeedNotAFeed);
+  EXPECT_EQ(Process(node, ReadTestData("html/utf-8.html")), FeedResult::kNotAFeed);
   ChannelOf(node).regexpr = "<p>({title}(a+)+)$";
-  EXPECT_EQ(Process(node, "<p>" + std::string(50'000, 'a') + "!</p>"), kFeedNotAFeed);
+  EXPECT_EQ(Process(node, "<p>" + std::string(50'000, 'a') + "!</p>"), FeedResult::kNotAFeed);
   EXPECT_EQ(ChannelOf(node).Count(), 4u);
 }
 

@@ -225,7 +225,7 @@ TEST_F(JsonFeedItems, TheFeedFillsTheChannelHeader) {
   EXPECT_EQ(Update(node, R"({"version": "https://jsonfeed.org/version/1.1", "title": " 日本のブログ ",
       "home_page_url": "http://blog.example.jp/", "feed_url": "http://blog.example.jp/feed.json",
       "description": "毎日の<b>記録</b>", "authors": [{"name": "髙橋"}, {"name": "Sato"}], "items": []})"),
-            kFeedUnchanged);
+            FeedResult::kUnchanged);
   const TSiteRecord& site = ChannelOf(node).Site;
   EXPECT_EQ(site.title, J(" 日本のブログ"));
   EXPECT_EQ(site.link, "http://blog.example.jp/");
@@ -236,14 +236,14 @@ TEST_F(JsonFeedItems, TheFeedFillsTheChannelHeader) {
 
   store::TTreeNodeExt* old = AddChannel("http://host/dir/feed.json");
   EXPECT_EQ(Update(old, R"({"version": "https://jsonfeed.org/version/1", "author": {"name": "一人"}})"),
-            kFeedUnchanged);
+            FeedResult::kUnchanged);
   EXPECT_EQ(ChannelOf(old).Site.creator, J("一人"));
   // Without a home page the channel points at the folder of its address, as any feed does.
   EXPECT_EQ(ChannelOf(old).Site.link, "http://host/dir/");
   // A feed named in Japanese keeps its folder whole: "表" ends in the byte of "\\".
   store::TTreeNodeExt* japanese = AddChannel(J("http://host/ソ/表"));
   EXPECT_EQ(Update(japanese, R"({"version": "https://jsonfeed.org/version/1", "author": {"name": "x"}})"),
-            kFeedUnchanged);
+            FeedResult::kUnchanged);
   EXPECT_EQ(ChannelOf(japanese).Site.link, J("http://host/ソ/"));
 }
 
@@ -260,7 +260,7 @@ TEST_F(JsonFeedItems, GivesTheRecordsAnRssDocumentGives) {
 <dc:creator>髙橋</dc:creator><category>技術</category><enclosure url="http://news.example.jp/1.mp3"/></item>
 <item><description>題のない項目の本文です。</description></item>
 </channel></rss>)"),
-            kFeedNewItems);
+            FeedResult::kNewItems);
   store::TTreeNodeExt* json = AddChannel("http://news.example.jp/feed");
   ASSERT_EQ(Update(json, R"({"version": "https://jsonfeed.org/version/1.1", "title": "日本のニュース",
   "home_page_url": "http://news.example.jp/", "description": "毎日の記事 \ud83d\ude00", "items": [
@@ -269,7 +269,7 @@ TEST_F(JsonFeedItems, GivesTheRecordsAnRssDocumentGives) {
    "authors": [{"name": "髙橋"}], "tags": ["技術"],
    "attachments": [{"url": "http://news.example.jp/1.mp3", "mime_type": "audio/mpeg", "size_in_bytes": 100}]},
   {"id": "2", "content_text": "題のない項目の本文です。"}]})"),
-            kFeedNewItems);
+            FeedResult::kNewItems);
   EXPECT_EQ(DescribeChannel(ChannelOf(json)), DescribeChannel(ChannelOf(rss)));
 }
 
@@ -277,9 +277,9 @@ TEST_F(JsonFeedItems, ReadingTheSameDocumentAgainChangesNothing) {
   node_ = AddChannel();
   const std::string feed = JsonFeed(R"({"id": "1", "url": "http://e.jp/1", "title": "a"},
       {"id": "tag:2", "title": "b"}, {"id": "3", "content_text": "only text"})");
-  EXPECT_EQ(Update(node_, feed), kFeedNewItems);
+  EXPECT_EQ(Update(node_, feed), FeedResult::kNewItems);
   EXPECT_EQ(ChannelOf(node_).Count(), 3u);
-  EXPECT_EQ(Update(node_, feed), kFeedUnchanged);
+  EXPECT_EQ(Update(node_, feed), FeedResult::kUnchanged);
   EXPECT_EQ(ChannelOf(node_).Count(), 3u);
   EXPECT_EQ(node_->UnreadTotal(), 3);
 }
@@ -333,7 +333,7 @@ TEST_F(JsonFeedItems, RegistersANewChannelFromALocalFile) {
   testsupport::TempDir dir;
   testsupport::WriteFile(dir / "feed.json", "\xEF\xBB\xBF" + JsonFeed(R"({"id": "1", "title": "a"})"));
   store::TTreeNodeExt* root = store.Tree().RootNode();
-  EXPECT_EQ(Register(root, dir / "feed.json", kFeedRegisterFirst), kFeedNewItems);
+  EXPECT_EQ(Register(root, dir / "feed.json", FeedMode::kRegisterFirst), FeedResult::kNewItems);
   store::TTreeNodeExt* created = root->FirstChild();
   ASSERT_NE(created, nullptr);
   EXPECT_EQ(lastOutNode, created);
@@ -351,7 +351,7 @@ enum class Report { kNone, kXml, kJson };
 struct DocumentCase {
   const char* name;
   std::string document;
-  uint8_t result;
+  FeedResult result;
   size_t items;
   Report report;
 };
@@ -396,47 +396,48 @@ std::string Deep(int levels) {
 INSTANTIATE_TEST_SUITE_P(
     JsonFeed, JsonFeedDocument,
     ::testing::Values(
-        DocumentCase{"Version11", JsonFeed(kItem), kFeedNewItems, 1, Report::kNone},
-        DocumentCase{"Version10", JsonFeed(kItem, "1"), kFeedNewItems, 1, Report::kNone},
-        DocumentCase{"LaterVersion", JsonFeed(kItem, "2"), kFeedNewItems, 1, Report::kNone},
+        DocumentCase{"Version11", JsonFeed(kItem), FeedResult::kNewItems, 1, Report::kNone},
+        DocumentCase{"Version10", JsonFeed(kItem, "1"), FeedResult::kNewItems, 1, Report::kNone},
+        DocumentCase{"LaterVersion", JsonFeed(kItem, "2"), FeedResult::kNewItems, 1, Report::kNone},
         DocumentCase{"EarlyHttpVersion",
                      R"({"version": "http://jsonfeed.org/version/1", "items": [{"id": "1", "title": "t"}]})",
-                     kFeedNewItems, 1, Report::kNone},
+                     FeedResult::kNewItems, 1, Report::kNone},
         DocumentCase{"EscapedSlashesInVersion",
                      R"({"version": "https:\/\/jsonfeed.org\/version\/1.1", "items": [{"id": "1", "title": "t"}]})",
-                     kFeedNewItems, 1, Report::kNone},
-        DocumentCase{"ByteOrderMarkAndWhitespace", "\xEF\xBB\xBF \r\n\t" + JsonFeed(kItem), kFeedNewItems, 1,
+                     FeedResult::kNewItems, 1, Report::kNone},
+        DocumentCase{"ByteOrderMarkAndWhitespace", "\xEF\xBB\xBF \r\n\t" + JsonFeed(kItem), FeedResult::kNewItems, 1,
                      Report::kNone},
-        DocumentCase{"NoItems", R"({"version": "https://jsonfeed.org/version/1.1", "title": "C"})", kFeedUnchanged, 0,
-                     Report::kNone},
+        DocumentCase{"NoItems", R"({"version": "https://jsonfeed.org/version/1.1", "title": "C"})",
+                     FeedResult::kUnchanged, 0, Report::kNone},
         DocumentCase{"ItemsNotAnArray",
                      R"({"version": "https://jsonfeed.org/version/1.1", "title": "C", "items": {"id": "1"}})",
-                     kFeedUnchanged, 0, Report::kNone},
+                     FeedResult::kUnchanged, 0, Report::kNone},
         DocumentCase{"ItemsOfOtherKindsSkipped", JsonFeed(R"(1, "x", null, [], {"id": "1", "title": "t"})"),
-                     kFeedNewItems, 1, Report::kNone},
+                     FeedResult::kNewItems, 1, Report::kNone},
         DocumentCase{"HugeNumbers",
                      JsonFeed(R"({"id": 123456789012345678901234567890, "title": "t", "attachments": [{"url": "a.mp3",
                          "size_in_bytes": 1.7e308, "duration_in_seconds": -99999999999999999999}]})"),
-                     kFeedNewItems, 1, Report::kNone},
-        DocumentCase{"DeepButWithinTheLimit", JsonFeed(kItem + ", {\"_x\": " + Deep(60) + "}"), kFeedNewItems, 1,
-                     Report::kNone},
-        DocumentCase{"WrongVersion", R"({"version": "1.1", "items": [{"id": "1", "title": "t"}]})", kFeedBadXml, 0,
-                     Report::kXml},
+                     FeedResult::kNewItems, 1, Report::kNone},
+        DocumentCase{"DeepButWithinTheLimit", JsonFeed(kItem + ", {\"_x\": " + Deep(60) + "}"), FeedResult::kNewItems,
+                     1, Report::kNone},
+        DocumentCase{"WrongVersion", R"({"version": "1.1", "items": [{"id": "1", "title": "t"}]})", FeedResult::kBadXml,
+                     0, Report::kXml},
         DocumentCase{"OtherAddressVersion", R"({"version": "https://example.com/version/1.1", "items": []})",
-                     kFeedBadXml, 0, Report::kXml},
-        DocumentCase{"VersionNotAText", R"({"version": 1.1, "items": [{"id": "1", "title": "t"}]})", kFeedBadXml, 0,
-                     Report::kXml},
-        DocumentCase{"ArrayRoot", R"([{"version": "https://jsonfeed.org/version/1.1", "items": []}])", kFeedBadXml, 0,
-                     Report::kXml},
-        DocumentCase{"BrokenJsonOfAnotherKind", R"({"name": "x",})", kFeedBadXml, 0, Report::kXml},
+                     FeedResult::kBadXml, 0, Report::kXml},
+        DocumentCase{"VersionNotAText", R"({"version": 1.1, "items": [{"id": "1", "title": "t"}]})",
+                     FeedResult::kBadXml, 0, Report::kXml},
+        DocumentCase{"ArrayRoot", R"([{"version": "https://jsonfeed.org/version/1.1", "items": []}])",
+                     FeedResult::kBadXml, 0, Report::kXml},
+        DocumentCase{"BrokenJsonOfAnotherKind", R"({"name": "x",})", FeedResult::kBadXml, 0, Report::kXml},
         DocumentCase{"MalformedJsonFeed",
                      "{\"version\": \"https://jsonfeed.org/version/1.1\",\n\"items\": [{\"id\": \"1\", \"title\": t}]}",
-                     kFeedBadXml, 0, Report::kJson},
-        DocumentCase{"TruncatedJsonFeed", JsonFeed(kItem).substr(0, 60), kFeedBadXml, 0, Report::kJson},
-        DocumentCase{"TooDeep", JsonFeed(kItem + ", {\"_x\": " + Deep(70) + "}"), kFeedBadXml, 0, Report::kJson},
-        DocumentCase{"NumberBeyondDouble", JsonFeed(R"({"id": "1", "title": "t", "_size": 1e999})"), kFeedBadXml, 0,
+                     FeedResult::kBadXml, 0, Report::kJson},
+        DocumentCase{"TruncatedJsonFeed", JsonFeed(kItem).substr(0, 60), FeedResult::kBadXml, 0, Report::kJson},
+        DocumentCase{"TooDeep", JsonFeed(kItem + ", {\"_x\": " + Deep(70) + "}"), FeedResult::kBadXml, 0,
                      Report::kJson},
-        DocumentCase{"NotUtf8", JsonFeed("{\"id\": \"1\", \"title\": \"\x93\xFA\x96\x7B\"}"), kFeedBadXml, 0,
+        DocumentCase{"NumberBeyondDouble", JsonFeed(R"({"id": "1", "title": "t", "_size": 1e999})"),
+                     FeedResult::kBadXml, 0, Report::kJson},
+        DocumentCase{"NotUtf8", JsonFeed("{\"id\": \"1\", \"title\": \"\x93\xFA\x96\x7B\"}"), FeedResult::kBadXml, 0,
                      Report::kJson}),
     [](const ::testing::TestParamInfo<DocumentCase>& info) { return std::string(info.param.name); });
 
@@ -445,7 +446,7 @@ TEST_F(JsonFeedItems, ControlBytesAreRepairedBeforeReading) {
   node_ = AddChannel();
   std::string feed = JsonFeed(R"({"id": "1", "title": "a_b"})");
   feed[feed.find('_')] = '\x01';
-  EXPECT_EQ(Update(node_, feed), kFeedNewItems);
+  EXPECT_EQ(Update(node_, feed), FeedResult::kNewItems);
   ASSERT_EQ(ChannelOf(node_).Count(), 1u);
   EXPECT_EQ(ChannelOf(node_).ItemAt(0)->title, "a b");
 }

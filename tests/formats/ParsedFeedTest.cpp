@@ -32,7 +32,7 @@ class ReadThenMerge : public FeedFixture, public ::testing::Test {};
 
 TEST_F(ReadThenMerge, AMergeThatStopsEndsWithTheHeaderOfThatPoint) {
   store::TTreeNodeExt* node = AddChannel();
-  ASSERT_EQ(Update(node, kAtomFeedTitleLast), kFeedNewItems);
+  ASSERT_EQ(Update(node, kAtomFeedTitleLast), FeedResult::kNewItems);
   const store::TSiteList& channel = ChannelOf(node);
   // Read to the end: the feed's own date and its title.
   EXPECT_EQ(channel.Site.modified, Day(2024, 5, 1, kTestZoneHours));
@@ -41,7 +41,7 @@ TEST_F(ReadThenMerge, AMergeThatStopsEndsWithTheHeaderOfThatPoint) {
   // All known now: the merge stops at the third entry, before the feed's title and
   // before the feed's date would replace what the entries gave the header (nothing newer
   // than the moment of reading, which the header starts with).
-  ASSERT_EQ(Update(node, kAtomFeedTitleLast), kFeedUnchanged);
+  ASSERT_EQ(Update(node, kAtomFeedTitleLast), FeedResult::kUnchanged);
   EXPECT_EQ(channel.Site.modified, TestNow());
   EXPECT_EQ(channel.Site.title, "");
   EXPECT_EQ(channel.Count(), 4u);
@@ -61,7 +61,8 @@ TEST_F(ReadThenMerge, TheMergeSeesTheHeaderAsTheReaderHadBuiltIt) {
       "</entry><title>\xe3\x83\x9d\xe8\xa1\xa8</title>"
       "<entry><title>e1</title><link href=\"http://site/1\"/><link rel=\"enclosure\" href=\"http://site/1.mp3\"/>"
       "</entry></feed>";
-  ASSERT_EQ(podhall.ProcessFeedDocument(node, lastOutNode, titleBetween, {}, kFeedUpdate, false, {}), kFeedNewItems);
+  ASSERT_EQ(podhall.ProcessFeedDocument(node, lastOutNode, titleBetween, {}, FeedMode::kUpdate, false, {}),
+            FeedResult::kNewItems);
   ASSERT_EQ(media.Size(), 2u);
   // Newest first: the entry read last was queued last.
   EXPECT_EQ(media.Entries()[0], "http://site/1.mp3\t" + J("ポ表"));
@@ -87,7 +88,7 @@ TEST_F(ReadThenMerge, ReadingTouchesNoSharedStateAndGivesTheSameOnEveryThread) {
   EXPECT_LT(here[1].Items[1].modified, here[1].Items[0].modified);
   EXPECT_LT(here[1].Items[0].modified, TestNow());
   EXPECT_EQ(here[2].DocumentKind, ParsedFeed::Kind::kFeed);
-  EXPECT_EQ(here[3].Failure, kFeedBadXml);
+  EXPECT_EQ(here[3].Failure, FeedResult::kBadXml);
   EXPECT_NE(here[3].ParseError.ErrorCode, 0);
   EXPECT_EQ(here[4].DocumentKind, ParsedFeed::Kind::kOpml);
 

@@ -109,7 +109,7 @@ class SloppyFeed : public FeedFixture, public ::testing::TestWithParam<SloppyCas
 
 TEST_P(SloppyFeed, ReadsWhatClosed) {
   store::TTreeNodeExt* node = AddChannel();
-  ASSERT_EQ(Update(node, GetParam().document), kFeedNewItems) << xml.ParseError.Reason;
+  ASSERT_EQ(Update(node, GetParam().document), FeedResult::kNewItems) << xml.ParseError.Reason;
   EXPECT_EQ(xml.Repaired, GetParam().repaired);
   if (GetParam().repaired) {
     EXPECT_NE(xml.RepairReport.ErrorCode, 0);
@@ -173,7 +173,7 @@ class SloppyFeeds : public FeedFixture, public ::testing::Test {};
 TEST_F(SloppyFeeds, ADocumentNoRepairHelpsReportsItsFirstFault) {
   store::TTreeNodeExt* node = AddChannel();
   EXPECT_EQ(Update(node, "<rss version=\"2.0\" version=\"2.0\"><channel><title>a & b</title><item><title>i"),
-            kFeedBadXml);
+            FeedResult::kBadXml);
   EXPECT_FALSE(xml.Repaired);
   EXPECT_EQ(xml.ParseError.Line, 1);
   EXPECT_NE(xml.ParseError.Reason.find("version"), std::string::npos) << xml.ParseError.Reason;
@@ -184,7 +184,7 @@ TEST_F(SloppyFeeds, ADocumentNoRepairHelpsReportsItsFirstFault) {
 TEST_F(SloppyFeeds, AStrayEndTagIsDropped) {
   store::TTreeNodeExt* node = AddChannel();
   EXPECT_EQ(Update(node, "<rss><channel><title>a</title></chanel><item><title>i</title></item></channel></rss>"),
-            kFeedNewItems);
+            FeedResult::kNewItems);
   EXPECT_TRUE(xml.Repaired);
   EXPECT_EQ(ChannelOf(node).Count(), 1u);
   EXPECT_EQ(ChannelOf(node).Site.title, "a");

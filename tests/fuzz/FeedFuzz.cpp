@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   store.RebuildDupList();
   store::TTreeNodeExt* out = nullptr;
   for (int pass = 0; pass < 2; ++pass) {
-    processor.ProcessFeedDocument(node, out, bytes, "", formats::kFeedUpdate, false, {});
+    processor.ProcessFeedDocument(node, out, bytes, "", formats::FeedMode::kUpdate, false, {});
   }
   return 0;
 }

@@ -69,8 +69,9 @@ bool AddChannelDialog::Run(const std::string& address, store::TTreeNodeExt* node
     defaults.clone = preset.clone;
     services_.SearchCount.Stop();
     searchStopped = true;
-    const uint8_t result = services_.Registration.AddChannels({form->Values().address}, target, false, defaults);
-    if (result != formats::kFeedNothingDone && result < formats::kFeedInternalError) {
+    const formats::FeedResult result =
+        services_.Registration.AddChannels({form->Values().address}, target, false, defaults);
+    if (result != formats::FeedResult::kNothingDone && result < formats::FeedResult::kInternalError) {
       registered = Registered(target);
       break;
     }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "fetch/UpdateTexts.h"
 #include "formats/xml/TParseError.h"
 #include "platform/Dialogs.h"
 #include "store/ChannelTree.h"
@@ -16,13 +17,13 @@ namespace fetch {
 // and counts as unread, so the log shows how many errors are new.
 //
 // `parseError` is the report of the latest XML load; it becomes the entry's description
-// for a document that did not load (kind 8). `detail` is the address that failed: the
+// for a document that did not load (FetchFailure::kBadXml). `detail` is the address that failed: the
 // entry links to it when the channel has no link of its own (or there is no channel).
 // `cause` says what happened ("404 Not Found"); it becomes the description of the other
 // kinds. With `dialogs` the failure is also shown in an error box: the kind's message,
 // the cause on a line of its own, an empty line, and `detail` in double quotation marks.
 // A password written into an address never reaches the entry or the box.
-store::TSiteRecord* LogError(store::TChannelTree& tree, int kind, store::TSiteList* channel,
+store::TSiteRecord* LogError(store::TChannelTree& tree, FetchFailure kind, store::TSiteList* channel,
                              const formats::TParseError& parseError, double now, const std::string& detail = {},
                              platform::Dialogs* dialogs = nullptr, const std::string& cause = {});
 

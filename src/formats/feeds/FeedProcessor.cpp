@@ -41,7 +41,7 @@ std::string FolderLink(const std::string& rdfurl) {
 struct FeedProcessor::Call {
   TTreeNodeExt* node;
   TTreeNodeExt*& outNode;
-  int mode;
+  FeedMode mode;
   bool conditional;
   const TDefParamType& defaults;
   std::string address;  // the feed's address
@@ -67,68 +67,68 @@ FeedResult FeedProcessor::ProcessFeedDocument(TTreeNodeExt* node, TTreeNodeExt*&
 FeedResult FeedProcessor::ProcessFeedDocument(TTreeNodeExt* node, TTreeNodeExt*& outNode, ParsedFeed parsed,
                                               const std::string& address) {
   const TDefParamType defaults{};
-  Call call{node, outNode, kFeedUpdate, false, defaults, address, std::nullopt};
+  Call call{node, outNode, FeedMode::kUpdate, false, defaults, address, std::nullopt};
   return Process(call, [this, &call, &parsed] {
-    const uint8_t result = TakeChannel(call);
-    return result != kFeedNothingDone ? result : TakeParsed(call, parsed);
+    const FeedResult result = TakeChannel(call);
+    return result != FeedResult::kNothingDone ? result : TakeParsed(call, parsed);
   });
 }
 
-FeedResult FeedProcessor::Process(Call& call, const std::function<uint8_t()>& steps) {
+FeedResult FeedProcessor::Process(Call& call, const std::function<FeedResult()>& steps) {
   call.outNode = nullptr;
   createdNode_ = nullptr;
   fetchError_.clear();
   fetchCause_.clear();
-  if (call.node == nullptr) return kFeedNothingDone;
-  uint8_t result = kFeedInternalError;
+  if (call.node == nullptr) return FeedResult::kNothingDone;
+  FeedResult result = FeedResult::kInternalError;
   try {
     result = steps();
   } catch (...) {
     // Whatever went wrong inside, the tree must not keep a half-registered channel.
-    result = kFeedInternalError;
+    result = FeedResult::kInternalError;
   }
-  if (result >= kFeedInternalError) result = Fail(call, result);
+  if (result >= FeedResult::kInternalError) result = Fail(call, result);
   return static_cast<FeedResult>(result);
 }
 
-uint8_t FeedProcessor::TakeChannel(Call& call) {
+FeedResult FeedProcessor::TakeChannel(Call& call) {
   TSiteList* channel = call.node->Data();
-  if (channel == nullptr || !store::IsChannelKind(call.node->Kind())) return kFeedInternalError;
+  if (channel == nullptr || !store::IsChannelKind(call.node->Kind())) return FeedResult::kInternalError;
   call.channelNode = call.node;
   if (call.address.empty()) call.address = channel->Site.rdfurl;
   call.htmlrss = channel->htmlrss;
   call.regexpr = channel->regexpr;
   if (store::CredentialsGoTo(*channel, channel->Site.rdfurl)) call.authorize = channel->authorize;
-  return kFeedNothingDone;
+  return FeedResult::kNothingDone;
 }
 
-uint8_t FeedProcessor::Run(Call& call) {
-  if (call.mode == kFeedUpdate) {
-    if (const uint8_t result = TakeChannel(call); result != kFeedNothingDone) return result;
-  } else if (call.mode != kFeedRegisterFirst && call.mode != kFeedRegisterBefore) {
-    return kFeedInternalError;
+FeedResult FeedProcessor::Run(Call& call) {
+  if (call.mode == FeedMode::kUpdate) {
+    if (const FeedResult result = TakeChannel(call); result != FeedResult::kNothingDone) return result;
+  } else if (call.mode != FeedMode::kRegisterFirst && call.mode != FeedMode::kRegisterBefore) {
+    return FeedResult::kInternalError;
   } else if (call.defaults.Present) {
     call.htmlrss = call.defaults.htmlrss;
     call.regexpr = call.defaults.regexpr;
     call.authorize = call.defaults.authorize;
   }
   if (!call.document) {
-    const uint8_t result = ObtainDocument(call);
-    if (result != kFeedNothingDone) return result;
+    const FeedResult result = ObtainDocument(call);
+    if (result != FeedResult::kNothingDone) return result;
   }
   if (call.htmlrss && !call.regexpr.empty()) {
     HtmlFeedBuilder* builder = services_.HtmlBuilder;
     if (builder == nullptr || !builder->BuildFeedFromPattern(call.address, call.regexpr, *call.document)) {
-      return kFeedNotAFeed;
+      return FeedResult::kNotAFeed;
     }
   }
   return LoadAndRead(call);
 }
 
-uint8_t FeedProcessor::ObtainDocument(Call& call) {
+FeedResult FeedProcessor::ObtainDocument(Call& call) {
   const settings::Settings& settings = services_.Settings;
   std::string fetchAddress = call.address;
-  if (call.mode == kFeedUpdate) {
+  if (call.mode == FeedMode::kUpdate) {
     const TSiteList& channel = *call.Channel();
     fetchAddress = channel.Site.rdfurl;
     if (settings.BloglinesClone && store::IsBloglinesAddress(fetchAddress, settings) && !channel.clone.empty()) {
@@ -137,7 +137,7 @@ uint8_t FeedProcessor::ObtainDocument(Call& call) {
   }
   FetchRequest request;
   request.address = fetchAddress;
-  if (call.mode == kFeedUpdate && call.conditional) {
+  if (call.mode == FeedMode::kUpdate && call.conditional) {
     request.lastModified = call.Channel()->server;
     request.etag = call.Channel()->etag;
   }
@@ -152,12 +152,12 @@ uint8_t FeedProcessor::ObtainDocument(Call& call) {
 
   if (linkMode) {
     // Without the HTML layer a page cannot become a feed; that reads as a page without links.
-    if (services_.HtmlBuilder == nullptr) return kFeedNoDocument;
+    if (services_.HtmlBuilder == nullptr) return FeedResult::kNoDocument;
     const int timeout = settings.HTTPTimeout > 0 ? settings.HTTPTimeout : kDefaultPageTimeoutSeconds;
     store::TChannelTree& tree = services_.Store.Tree();
-    if (call.mode == kFeedUpdate) tree.SetNodeKind(call.node, store::kKindUpdating);
+    if (call.mode == FeedMode::kUpdate) tree.SetNodeKind(call.node, store::kKindUpdating);
     const FetchResult page = services_.HtmlBuilder->BuildFeedFromLinks(fetchAddress, timeout);
-    if (call.mode == kFeedUpdate) tree.SetNodeKind(call.node, store::kKindChannel);
+    if (call.mode == FeedMode::kUpdate) tree.SetNodeKind(call.node, store::kKindChannel);
     return TakeFetch(call, page);
   }
   if (store::IsBloglinesItemAddress(fetchAddress, settings)) {
@@ -177,39 +177,39 @@ FetchResult FeedProcessor::Fetch(const FetchRequest& request) {
   return services_.Network->FetchDocument(request);
 }
 
-uint8_t FeedProcessor::TakeFetch(Call& call, FetchResult result) {
+FeedResult FeedProcessor::TakeFetch(Call& call, FetchResult result) {
   switch (result.status) {
     case FetchResult::Status::kDocument:
       call.document = std::move(result.bytes);
       call.fetchedHere = true;
       call.fetchedLastModified = result.lastModified;
       call.fetchedETag = result.etag;
-      if (call.mode == kFeedUpdate) {
+      if (call.mode == FeedMode::kUpdate) {
         call.Channel()->server = result.lastModified;
         call.Channel()->etag = result.etag;
       }
-      return kFeedNothingDone;
+      return FeedResult::kNothingDone;
     case FetchResult::Status::kNotModified:
-      return kFeedNoDocument;
+      return FeedResult::kNoDocument;
     case FetchResult::Status::kFailed:
       break;
   }
   fetchError_ = std::move(result.message);
   fetchCause_ = std::move(result.cause);
-  return kFeedFetchFailed;
+  return FeedResult::kFetchFailed;
 }
 
-uint8_t FeedProcessor::LoadAndRead(Call& call) {
+FeedResult FeedProcessor::LoadAndRead(Call& call) {
   FeedReading reading{services_.Settings, call.address, Now(), services_.LocalZone};
   ParsedFeed parsed = ReadFeedDocument(std::move(*call.document), reading);
   call.document.reset();
   return TakeParsed(call, parsed);
 }
 
-uint8_t FeedProcessor::TakeParsed(Call& call, ParsedFeed& parsed) {
+FeedResult FeedProcessor::TakeParsed(Call& call, ParsedFeed& parsed) {
   // The latest load's report, as if the document had been loaded here; a load that went
   // well only clears its code, as the loader does.
-  if (parsed.Failure == kFeedBadXml || parsed.ParseError.ErrorCode != 0) {
+  if (parsed.Failure == FeedResult::kBadXml || parsed.ParseError.ErrorCode != 0) {
     services_.Xml.ParseError = parsed.ParseError;
   } else {
     services_.Xml.ParseError.ErrorCode = 0;
@@ -217,25 +217,25 @@ uint8_t FeedProcessor::TakeParsed(Call& call, ParsedFeed& parsed) {
   services_.Xml.Repaired = parsed.Repaired;
   services_.Xml.RepairReport = parsed.RepairReport;
   if (parsed.DocumentKind == ParsedFeed::Kind::kFailed) return parsed.Failure;
-  if (const uint8_t result = CreateChannel(call); result != kFeedNothingDone) return result;
+  if (const FeedResult result = CreateChannel(call); result != FeedResult::kNothingDone) return result;
   if (parsed.DocumentKind == ParsedFeed::Kind::kOpml) return ReadOpml(call, *parsed.Opml);
   return ReadFeed(call, parsed);
 }
 
-uint8_t FeedProcessor::CreateChannel(Call& call) {
-  if (call.mode == kFeedUpdate) return kFeedNothingDone;
+FeedResult FeedProcessor::CreateChannel(Call& call) {
+  if (call.mode == FeedMode::kUpdate) return FeedResult::kNothingDone;
   store::TChannelTree& tree = services_.Store.Tree();
   auto channel = std::make_unique<TSiteList>();
-  TTreeNodeExt* created = call.mode == kFeedRegisterFirst
+  TTreeNodeExt* created = call.mode == FeedMode::kRegisterFirst
                               ? tree.AddChildFirst(call.node, call.address, store::kKindChannel, std::move(channel))
                               : tree.InsertBefore(call.node, call.address, store::kKindChannel, std::move(channel));
-  if (created == nullptr) return kFeedInternalError;
+  if (created == nullptr) return FeedResult::kInternalError;
   createdNode_ = created;
   call.channelNode = created;
-  return kFeedNothingDone;
+  return FeedResult::kNothingDone;
 }
 
-uint8_t FeedProcessor::ReadFeed(Call& call, ParsedFeed& parsed) {
+FeedResult FeedProcessor::ReadFeed(Call& call, ParsedFeed& parsed) {
   TSiteList& channel = *call.Channel();
   store::ChannelStore& store = services_.Store;
   FeedRun run(store, services_.Settings, channel);
@@ -251,7 +251,7 @@ uint8_t FeedProcessor::ReadFeed(Call& call, ParsedFeed& parsed) {
   StartFeedRun(run);
   MergeParsedItems(parsed, run);
   EndFeedRun(run);
-  if (run.FeedVersion < 0) return kFeedNotAFeed;
+  if (run.FeedVersion < 0) return FeedResult::kNotAFeed;
 
   store::TSiteRecord& header = run.Header;
   header.rdfurl = channel.Site.rdfurl.empty() ? call.address : channel.Site.rdfurl;
@@ -261,29 +261,29 @@ uint8_t FeedProcessor::ReadFeed(Call& call, ParsedFeed& parsed) {
     header.link = call.defaults.link;
   }
   channel.Site = header;
-  if (call.mode != kFeedUpdate) {
+  if (call.mode != FeedMode::kUpdate) {
     store.SetModified();
     // A feed without a title keeps the address as its caption rather than an empty one.
     if (!header.title.empty()) store.Tree().SetCaption(call.channelNode, header.title);
     store.Tree().SetNodeKind(call.channelNode, store::kKindChannel);
   }
-  uint8_t result = kFeedUnchanged;
+  FeedResult result = FeedResult::kUnchanged;
   if (run.Changed) {
     store.SetModified();
-    result = run.NewUnread ? kFeedNewItems : kFeedChanged;
+    result = run.NewUnread ? FeedResult::kNewItems : FeedResult::kChanged;
   }
   StoreSyncRecord(run);
   call.outNode = call.channelNode;
   return result;
 }
 
-uint8_t FeedProcessor::ReadOpml(Call& call, const TXMLList& list) {
+FeedResult FeedProcessor::ReadOpml(Call& call, const TXMLList& list) {
   store::ChannelStore& store = services_.Store;
   TTreeNodeExt* node = call.channelNode;
   OpmlImportContext context;
   context.SourceAddress = call.address;
   ImportOpml(list, node, 0, context, store, services_.Dialogs);
-  if (!context.Changed) return kFeedNotAFeed;
+  if (!context.Changed) return FeedResult::kNotAFeed;
   store.SetModified();
   std::string caption = context.Title;
   if (caption.empty()) caption = context.OwnerName;
@@ -292,7 +292,7 @@ uint8_t FeedProcessor::ReadOpml(Call& call, const TXMLList& list) {
   if (node == createdNode_ || store::IsChannelKind(node->Kind())) ConvertToGroup(node);
   // The node is a group of the user's tree now, not a channel this call may take back.
   createdNode_ = nullptr;
-  return kFeedTreeChanged;
+  return FeedResult::kTreeChanged;
 }
 
 void FeedProcessor::ConvertToGroup(TTreeNodeExt* node) {
@@ -301,15 +301,15 @@ void FeedProcessor::ConvertToGroup(TTreeNodeExt* node) {
   store.Tree().SetNodeKind(node, store::kKindGroup);
 }
 
-uint8_t FeedProcessor::Fail(Call& call, uint8_t result) {
+FeedResult FeedProcessor::Fail(Call& call, FeedResult result) {
   call.outNode = nullptr;
   if (createdNode_ != nullptr) {
     services_.Store.DeleteNode(createdNode_);
     createdNode_ = nullptr;
     return result;
   }
-  const bool unreadable = result == kFeedBadXml || result == kFeedNotAFeed;
-  if (unreadable && call.mode == kFeedUpdate && call.Channel() != nullptr) {
+  const bool unreadable = result == FeedResult::kBadXml || result == FeedResult::kNotAFeed;
+  if (unreadable && call.mode == FeedMode::kUpdate && call.Channel() != nullptr) {
     // The next fetch of a document that could not be read asks for it in full again.
     call.Channel()->server = call.fetchedHere ? call.fetchedLastModified : std::string();
     call.Channel()->etag = call.fetchedHere ? call.fetchedETag : std::string();

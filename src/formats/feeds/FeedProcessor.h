@@ -23,10 +23,10 @@
 namespace formats {
 
 // What a call does with its node.
-enum FeedMode : int {
-  kFeedUpdate = 0,          // `node` is the channel to update
-  kFeedRegisterFirst = 1,   // a new channel becomes the first child of `node`
-  kFeedRegisterBefore = 2,  // a new channel is inserted just before `node`
+enum class FeedMode : int {
+  kUpdate = 0,          // `node` is the channel to update
+  kRegisterFirst = 1,   // a new channel becomes the first child of `node`
+  kRegisterBefore = 2,  // a new channel is inserted just before `node`
 };
 
 // Everything feed processing works with, handed in by the application.
@@ -64,7 +64,7 @@ class FeedProcessor {
                                  bool conditional, const TDefParamType& defaults);
 
   // The update of a channel with a document its fetch worker read already (ParsedFeed):
-  // the same as the call above with the document's bytes, in mode kFeedUpdate, but for the
+  // the same as the call above with the document's bytes, in mode FeedMode::kUpdate, but for the
   // reading. `address` is the final address of the fetch.
   FeedResult ProcessFeedDocument(store::TTreeNodeExt* node, store::TTreeNodeExt*& outNode, ParsedFeed parsed,
                                  const std::string& address);
@@ -82,23 +82,23 @@ class FeedProcessor {
 
   // The frame of every call: the call's state reset, its steps, and the clean-up of a
   // failure whatever went wrong.
-  FeedResult Process(Call& call, const std::function<uint8_t()>& steps);
-  uint8_t Run(Call& call);
+  FeedResult Process(Call& call, const std::function<FeedResult()>& steps);
+  FeedResult Run(Call& call);
   // In an update, the channel's own settings for the call.
-  uint8_t TakeChannel(Call& call);
-  uint8_t ObtainDocument(Call& call);
+  FeedResult TakeChannel(Call& call);
+  FeedResult ObtainDocument(Call& call);
   FetchResult Fetch(const FetchRequest& request);
-  uint8_t TakeFetch(Call& call, FetchResult result);
-  uint8_t LoadAndRead(Call& call);
+  FeedResult TakeFetch(Call& call, FetchResult result);
+  FeedResult LoadAndRead(Call& call);
   // What the document read gives: a failure, an OPML import, or a feed for the channel.
-  uint8_t TakeParsed(Call& call, ParsedFeed& parsed);
+  FeedResult TakeParsed(Call& call, ParsedFeed& parsed);
   // In registration, the new channel node the document is read into.
-  uint8_t CreateChannel(Call& call);
+  FeedResult CreateChannel(Call& call);
   // Merges a feed read by one of the format readers into the channel, and writes the
   // channel header back.
-  uint8_t ReadFeed(Call& call, ParsedFeed& parsed);
-  uint8_t ReadOpml(Call& call, const TXMLList& list);
-  uint8_t Fail(Call& call, uint8_t result);
+  FeedResult ReadFeed(Call& call, ParsedFeed& parsed);
+  FeedResult ReadOpml(Call& call, const TXMLList& list);
+  FeedResult Fail(Call& call, FeedResult result);
   void ConvertToGroup(store::TTreeNodeExt* node);
   double Now() const;
 

@@ -52,7 +52,7 @@ TParseError JsonParseReport(const platform::JsonParseError& error) {
   return report;
 }
 
-ParsedFeed Failed(uint8_t failure, const TParseError& report) {
+ParsedFeed Failed(FeedResult failure, const TParseError& report) {
   ParsedFeed parsed;
   parsed.Failure = failure;
   parsed.ParseError = report;
@@ -95,7 +95,7 @@ std::optional<ParsedFeed> ReadJsonFeed(const std::string& bytes, const FeedReadi
     // Bytes that are no JSON Feed at all go on to the XML reader and fail there as any
     // other document does; a broken JSON Feed is reported by the JSON reader.
     if (!MeantAsJsonFeed(bytes)) return std::nullopt;
-    return Failed(kFeedBadXml, JsonParseReport(load.error));
+    return Failed(FeedResult::kBadXml, JsonParseReport(load.error));
   }
   const std::optional<int64_t> version = JsonFeedVersion(*load.document);
   if (!version) return std::nullopt;
@@ -146,9 +146,9 @@ ParsedFeed ReadFeedDocument(std::string document, const FeedReading& reading) {
       RepairBloglinesDocument(document, reading.Address, reading.Settings)) {
     load = LoadXmlDocument(xml, document);
   }
-  if (!load) return Failed(kFeedBadXml, xml.ParseError);
+  if (!load) return Failed(FeedResult::kBadXml, xml.ParseError);
   const platform::XmlNode root = load.Document->Root();
-  if (!root) return Failed(kFeedBadXml, xml.ParseError);
+  if (!root) return Failed(FeedResult::kBadXml, xml.ParseError);
 
   const bool atomRoot = LowerEquals(ElementName(root, root), "feed");
   const int64_t feedVersion = atomRoot ? DeclaredAtomVersion(root) : kNoFeedVersion;
@@ -156,10 +156,10 @@ ParsedFeed ReadFeedDocument(std::string document, const FeedReading& reading) {
   // The records hold everything from here on; the parser's tree and the bytes can go.
   load.Document.reset();
   document = std::string();
-  if (list.empty()) return Failed(kFeedBadXml, xml.ParseError);
+  if (list.empty()) return Failed(FeedResult::kBadXml, xml.ParseError);
 
   const DocumentKind kind = KindOf(*list.front());
-  if (kind == DocumentKind::kUnknown) return Failed(kFeedNotAFeed, xml.ParseError);
+  if (kind == DocumentKind::kUnknown) return Failed(FeedResult::kNotAFeed, xml.ParseError);
   if (kind == DocumentKind::kOpml) {
     ParsedFeed parsed;
     parsed.DocumentKind = ParsedFeed::Kind::kOpml;

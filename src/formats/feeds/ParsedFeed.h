@@ -10,6 +10,7 @@
 
 #include "formats/feeds/FeedDate.h"
 #include "formats/feeds/FeedFields.h"
+#include "formats/feeds/FeedResult.h"
 #include "formats/xml/TParseError.h"
 #include "formats/xml/TXMLList.h"
 #include "settings/Settings.h"
@@ -43,8 +44,8 @@ class ParsedFeed {
   enum class Kind { kFailed, kFeed, kOpml };
 
   Kind DocumentKind = Kind::kFailed;
-  // kFeedBadXml or kFeedNotAFeed when the document was not read.
-  uint8_t Failure = 0;
+  // FeedResult::kBadXml or FeedResult::kNotAFeed when the document was not read.
+  FeedResult Failure = FeedResult::kNothingDone;
   // The report of the latest load, which the error log shows for a document that did not
   // load; the first attempt's when a repaired document failed again.
   TParseError ParseError;
