@@ -58,9 +58,9 @@ class RecordingApply : public SettingsWindow, public SettingsApply {
     return std::make_unique<ScriptedView>(dialog, script, internetOptions);
   }
   bool ActiveViewShowsPage() const override { return pageShown; }
-  void ApplySettings(bool applyListFont, bool refreshBold) override {
-    log.push_back(std::string("ApplySettings(") + (applyListFont ? "list" : "-") + "," + (refreshBold ? "bold" : "-") +
-                  ")");
+  void ApplySettings(ListStartLayout listLayout, TreeBoldRefresh refreshBold) override {
+    log.push_back(std::string("ApplySettings(") + (listLayout == ListStartLayout::kApply ? "list" : "-") + "," +
+                  (refreshBold == TreeBoldRefresh::kRefresh ? "bold" : "-") + ")");
   }
   void SaveAllSettings() override {
     log.push_back("SaveAllSettings");

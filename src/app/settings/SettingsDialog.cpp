@@ -184,7 +184,9 @@ void SettingsDialog::WriteBack(const SettingsFormValues& values) {
 void SettingsDialog::ApplyChanges(const settings::Settings& before) {
   const settings::Settings& now = services_.Settings;
   SettingsApply& apply = services_.Apply;
-  services_.Window.ApplySettings(false, before.TreeBold != now.TreeBold || before.SearchThread != now.SearchThread);
+  const bool boldRulesChanged = before.TreeBold != now.TreeBold || before.SearchThread != now.SearchThread;
+  services_.Window.ApplySettings(ListStartLayout::kKeep,
+                                 boldRulesChanged ? TreeBoldRefresh::kRefresh : TreeBoldRefresh::kKeep);
   apply.SaveAllSettings();
   if (ConnectionChanged(before, now)) apply.CloseSessions();
   if (before.ListFontSize != now.ListFontSize) {

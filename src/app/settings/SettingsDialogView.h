@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/settings/SettingsControls.h"
+#include "app/settings/SettingsEffects.h"
 #include "store/TTreeNodeExt.h"
 
 namespace app {
@@ -44,9 +45,9 @@ class SettingsWindow {
   // Whether the active browser view shows a page (its address is not empty).
   virtual bool ActiveViewShowsPage() const = 0;
   // The window takes the settings in memory, as SettingsEffects::ApplySettings applies
-  // them: with `applyListFont` the headline list's font and column widths too, with
-  // `refreshBold` RefreshTreeBold over the whole tree.
-  virtual void ApplySettings(bool applyListFont, bool refreshBold) = 0;
+  // them: `listLayout` kApply sets the headline list's font and column widths too, and
+  // `refreshBold` kRefresh runs RefreshTreeBold over the whole tree.
+  virtual void ApplySettings(ListStartLayout listLayout, TreeBoldRefresh refreshBold) = 0;
   // The engine's options changed in "インターネットオプション": the engine and every view
   // take them at once.
   virtual void ApplyInternetOptions() = 0;

@@ -61,11 +61,10 @@ bool SettingsCommands::ActiveViewShowsPage() const {
   return view != nullptr && !view->url().isEmpty();
 }
 
-void SettingsCommands::ApplySettings(bool applyListFont, bool refreshBold) {
+void SettingsCommands::ApplySettings(app::ListStartLayout listLayout, app::TreeBoldRefresh refreshBold) {
   // The theme, the tree, the list, the toolbars, the tooltips, the tab row and every
   // view's restrictions and engine options, and the other browser.
-  parts_.effects.ApplySettings(applyListFont ? app::ListStartLayout::kApply : app::ListStartLayout::kKeep,
-                               refreshBold ? app::TreeBoldRefresh::kRefresh : app::TreeBoldRefresh::kKeep);
+  parts_.effects.ApplySettings(listLayout, refreshBold);
 }
 
 void SettingsCommands::ApplyInternetOptions() {

@@ -56,7 +56,7 @@ class SettingsCommands : public QObject, public app::SettingsWindow {
   void EndLabelEdit() override;
   std::unique_ptr<app::SettingsDialogView> CreateSettingsView(app::SettingsDialog& dialog) override;
   bool ActiveViewShowsPage() const override;
-  void ApplySettings(bool applyListFont, bool refreshBold) override;
+  void ApplySettings(app::ListStartLayout listLayout, app::TreeBoldRefresh refreshBold) override;
   void ApplyInternetOptions() override;
 
  private:
