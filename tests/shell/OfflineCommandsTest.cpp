@@ -162,7 +162,7 @@ TEST_F(OfflineCommandsTest, ThePageInTheBrowserBecomesAScrap) {
   // The summary is no page to scrap.
   commands.ScrapActivePage();
   EXPECT_EQ(dialogs.beeps, 1);
-  const ViewId site = tabs.OpenTab("", true, false);
+  const ViewId site = tabs.OpenTab("");
   tabs.Navigate(site, "http://s.example/page#top", 0);
   ASSERT_TRUE(tabs.BeforeNavigate(site, "http://s.example/page#top", NavigationKind::kTyped, false));
   tabView.location[site] = "http://s.example/page#top";

@@ -38,7 +38,7 @@ TEST_P(OpenPageRouteTest, OpensWhereTheModeAndBehaviourSay) {
   const RouteCase& c = GetParam();
   Start();
   if (c.shown == Shown::kSite) OpenSite("http://site.example/");
-  if (c.shown == Shown::kEmpty) tabs.OpenTab("", true, false);
+  if (c.shown == Shown::kEmpty) tabs.OpenTab("");
   if (c.locked) tabs.ToggleTabLock(tabs.ActiveIndex());
   settings.FormViewMode = c.mode;
   settings.TabLock = settings.BrwTabLock = settings.EvwTabLock = settings::TabBehaviour::kNormal;
@@ -294,7 +294,7 @@ TEST_F(PageRoutingTest, NewWindowOfATabClosedDuringTheQuestionIsRefused) {
   BrowserTabs list(
       BrowserTabsServices{settings, loop, closingDialogs, otherView, host, commands, copies, other, dir.Path()});
   list.Start();
-  const ViewId asking = list.OpenTab("", true, false);
+  const ViewId asking = list.OpenTab("");
   closingDialogs.meanwhile = [&] { list.WindowCloseRequested(asking); };
   closingDialogs.Answer(true);
   settings.SecureMode = true;

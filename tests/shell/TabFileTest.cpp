@@ -39,7 +39,7 @@ TEST_F(TabFileTest, RoundTripKeepsSitesLocksAndOrder) {
   const std::vector<ViewId> views = StartWith({"http://a.example/", japanese, "http://pending.example/"});
   tabs.ToggleTabLock(1);
   tabs.SetPendingLoads(views[3], 1);
-  tabs.OpenTab("", true, false);  // has shown nothing yet
+  tabs.OpenTab("");  // has shown nothing yet
   tabs.SaveTabs();
   EXPECT_EQ(testsupport::ReadFile(TabFile()), "1\thttp://a.example/\r\n0\t" + japanese + "\r\n");
 

@@ -101,7 +101,7 @@ TEST_F(TabListTest, LockedTabSurvivesEveryWayOfClosing) {
       FakeTabsView freshView;
       BrowserTabs list(Services(freshView));
       list.Start();
-      for (int i = 0; i < 2; ++i) list.OpenTab("", true, false);
+      for (int i = 0; i < 2; ++i) list.OpenTab("");
       list.ActivateTab(1);
       const ViewId locked = list.TabAt(static_cast<size_t>(lockedAt)).view;
       list.ToggleTabLock(lockedAt);
@@ -126,7 +126,7 @@ TEST_F(TabListTest, CloseOtherTabsKeepsTheActiveTabAndTheOtherSide) {
     BrowserTabs list(Services(freshView));
     list.Start();
     std::vector<ViewId> views{list.ActiveView()};
-    for (int i = 0; i < 4; ++i) views.push_back(list.OpenTab("", true, false));
+    for (int i = 0; i < 4; ++i) views.push_back(list.OpenTab(""));
     list.ActivateTab(2);
     list.CloseOtherTabs(c.which);
     std::vector<ViewId> expected;
@@ -184,13 +184,13 @@ TEST_F(TabListTest, ClosedViewsReportNothingMore) {
 TEST_F(TabListTest, OpenTabPlacesTheTabByTabAddAndAtFront) {
   const std::vector<ViewId> views = StartWith({"http://a.example/", "http://b.example/"});
   tabs.ActivateTab(0);
-  const ViewId right = tabs.OpenTab("", true, false);
+  const ViewId right = tabs.OpenTab("");
   EXPECT_EQ(tabs.IndexOf(right), 1);
   settings.TabAdd = true;
   tabs.ActivateTab(0);
-  const ViewId end = tabs.OpenTab("", true, false);
+  const ViewId end = tabs.OpenTab("");
   EXPECT_EQ(tabs.IndexOf(end), 4);
-  const ViewId front = tabs.OpenTab("", true, true);
+  const ViewId front = tabs.OpenTab("", shell::TabFocus::kActivate, shell::TabPlace::kFirst);
   EXPECT_EQ(tabs.IndexOf(front), 0);
   EXPECT_EQ(ListViews(), (std::vector<ViewId>{front, views[0], right, views[1], views[2], end}));
   ExpectRowMirrorsList();
@@ -199,13 +199,13 @@ TEST_F(TabListTest, OpenTabPlacesTheTabByTabAddAndAtFront) {
 TEST_F(TabListTest, OpenTabTakesTheFocusUnlessBehaviourTwoAndNoFocus) {
   const ViewId first = Start();
   settings.TabLock = settings::TabBehaviour::kNewInBackground;
-  const ViewId behind = tabs.OpenTab("Loading...", false, false);
+  const ViewId behind = tabs.OpenTab("Loading...", shell::TabFocus::kBackground);
   EXPECT_EQ(tabs.ActiveView(), first);
   EXPECT_EQ(view.rowActive, 0);
-  const ViewId focused = tabs.OpenTab("Loading...", true, false);
+  const ViewId focused = tabs.OpenTab("Loading...", shell::TabFocus::kActivate);
   EXPECT_EQ(tabs.ActiveView(), focused);
   settings.TabLock = settings::TabBehaviour::kNormal;
-  const ViewId normal = tabs.OpenTab("Loading...", false, false);
+  const ViewId normal = tabs.OpenTab("Loading...", shell::TabFocus::kBackground);
   EXPECT_EQ(tabs.ActiveView(), normal);
   EXPECT_EQ(view.securityApplied[behind], 1);
   ExpectRowMirrorsList();

@@ -69,7 +69,7 @@ class TabsFixture : public ::testing::Test {
 
   // A new active tab right of the active one, showing `address`.
   ViewId OpenSite(const std::string& address) {
-    const ViewId opened = tabs.OpenTab("", true, false);
+    const ViewId opened = tabs.OpenTab("");
     tabs.Navigate(opened, address, 0);
     Settle();
     return opened;

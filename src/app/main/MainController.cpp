@@ -97,7 +97,7 @@ SyncHooks MainController::MakeSyncHooks() {
       tabs.Open(address);
       return;
     }
-    tabs.Navigate(tabs.OpenTab(std::string(), true, false), address, 0);
+    tabs.Navigate(tabs.OpenTab(std::string()), address, 0);
   };
   hooks.DeleteChannel = [this](store::TTreeNodeExt* node) {
     reading_.SearchCount().Stop();
@@ -127,7 +127,7 @@ std::unique_ptr<ShellCommands> MainController::MakeShellCommands(shell::Favourit
 
 fetch::UpdateRunHooks MainController::MakeRunHooks() {
   fetch::UpdateRunHooks hooks;
-  hooks.SaveEverything = [this] { lifecycle_.SaveEverything(false, false, false); };
+  hooks.SaveEverything = [this] { lifecycle_.SaveEverything(SaveOccasion::kQuiet); };
   hooks.StopSearchCount = [this] { reading_.SearchCount().Stop(); };
   hooks.RestartSearchCount = [this] { reading_.SearchCount().Restart(); };
   hooks.PeriodicTimer = [this](bool enable) { scheduler_.SetPeriodicTimer(enable); };
@@ -150,7 +150,7 @@ fetch::SchedulerHooks MainController::MakeSchedulerHooks() {
   fetch::SchedulerHooks hooks;
   hooks.StartRun = [this](fetch::RunSender sender) { update_.Run().SB_NewClick(sender); };
   hooks.RestartSearchCount = [this] { reading_.SearchCount().Restart(); };
-  hooks.SaveEverything = [this] { lifecycle_.SaveEverything(false, false, false); };
+  hooks.SaveEverything = [this] { lifecycle_.SaveEverything(SaveOccasion::kQuiet); };
   hooks.Minimised = [this] { return views_.Run.Minimised(); };
   return hooks;
 }

@@ -298,7 +298,7 @@ void ShellCommands::NewTab() {
   shell::BrowserTabs& tabs = parts_.Tabs;
   const bool summary = tabs.ShowsSummary(tabs.ActiveView());
   const std::string address = summary ? std::string() : view_.ActiveAddress();
-  const shell::ViewId view = tabs.OpenTab(shell::TabList::LoadingCaption(), true, false);
+  const shell::ViewId view = tabs.OpenTab(shell::TabList::LoadingCaption());
   tabs.Navigate(view, address.empty() ? std::string(shell::kBlankAddress) : address, 0);
 }
 

@@ -166,8 +166,11 @@ void MainLifecycle::EndQuietLogonStart() {
   Shutdown();
 }
 
-void MainLifecycle::SaveEverything(bool closing, bool hideFirst, bool makeBackup) {
+void MainLifecycle::SaveEverything(SaveOccasion occasion) {
   if (!settingsReady_ || session_.Guard().XmlParserMissing()) return;
+  const bool closing = occasion == SaveOccasion::kWindowClose;
+  const bool hideFirst = occasion == SaveOccasion::kProgramEnd;
+  const bool makeBackup = occasion != SaveOccasion::kQuiet;
   if (hideFirst || (closing && !settings::IsResident(TrayRefreshMode()))) view_.HideWindow();
   Call(hooks_.SaveAllSettings);
   CallIgnoringErrors(hooks_.CancelFetches);
@@ -185,7 +188,7 @@ void MainLifecycle::FormCloseQuery() {
     hideInsteadOfClose_ = true;
     view_.MinimiseToTray();
   }
-  SaveEverything(true, false, true);
+  SaveEverything(SaveOccasion::kWindowClose);
 }
 
 bool MainLifecycle::FormClose() {
@@ -203,7 +206,7 @@ bool MainLifecycle::FormClose() {
 void MainLifecycle::Mn_TrayEndClick() {
   Call(hooks_.ApplyLeaveRule);
   shuttingDown_ = true;
-  SaveEverything(false, true, true);
+  SaveEverything(SaveOccasion::kProgramEnd);
   Shutdown();
 }
 

@@ -42,6 +42,13 @@ struct LifecycleHooks {
   std::function<bool()> Minimised;
 };
 
+// The moments of the save routine. A close request of the window hides it first unless the
+// program stays in the notification area; the end from the notification-area menu always
+// hides it first; both keep a backup of the channel data. A quiet save (the system going to
+// sleep, the end of an update run while the window is minimised) neither hides the window
+// nor keeps a backup.
+enum class SaveOccasion { kQuiet, kWindowClose, kProgramEnd };
+
 // The order in which the program's state comes to life and goes away around the main
 // window: creation, the first show, the start-up timer, the save routine at each of its
 // moments, closing into the notification area or ending, and the power events. An error
@@ -66,7 +73,7 @@ class MainLifecycle {
   void FormDestroy() { Shutdown(); }
 
   void LoadDataAtStart(bool startTimer);
-  void SaveEverything(bool closing, bool hideFirst, bool makeBackup);
+  void SaveEverything(SaveOccasion occasion);
   void Mn_TrayEndClick();
   void Shutdown();
 

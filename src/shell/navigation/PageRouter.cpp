@@ -68,8 +68,8 @@ bool PageRouter::OpenPage(ViewId view, const std::string& address, int flags, bo
   if (ViewMode() == settings::ViewMode::kList) host_.LeaveListMode();
   ViewId target = list_.IndexOf(view) >= 0 ? view : kNoView;
   if (NeedsNewTab(target)) {
-    target = list_.OpenTab(TabList::LoadingCaption(),
-                           focus || behaviour_.TabBehaviour() != settings::TabBehaviour::kNewInBackground, false);
+    const bool inFront = focus || behaviour_.TabBehaviour() != settings::TabBehaviour::kNewInBackground;
+    target = list_.OpenTab(TabList::LoadingCaption(), inFront ? TabFocus::kActivate : TabFocus::kBackground);
   }
   Navigate(target, address, flags);
   return true;
@@ -81,8 +81,7 @@ bool PageRouter::OpenTypedAddress(const std::string& address) {
   if (ViewMode() == settings::ViewMode::kList) host_.LeaveListMode();
   // A locked tab keeps its page: the address opens in a tab of its own.
   const BrowserTab* tab = list_.Find(list_.ActiveView());
-  const ViewId target =
-      tab != nullptr && tab->Locked ? list_.OpenTab(TabList::LoadingCaption(), true, false) : list_.ActiveView();
+  const ViewId target = tab != nullptr && tab->Locked ? list_.OpenTab(TabList::LoadingCaption()) : list_.ActiveView();
   Navigate(target, address, 0);
   return true;
 }

@@ -17,7 +17,7 @@ ViewId SummaryDisplay::TargetView() {
       return tabs_.TabAt(index).view;
     }
   }
-  return tabs_.OpenTab("", true, true);
+  return tabs_.OpenTab("", TabFocus::kActivate, TabPlace::kFirst);
 }
 
 void SummaryDisplay::ShowSummaryPage(const present::SummaryPage& page) {

@@ -83,8 +83,8 @@ ViewId ViewEvents::NewWindowRequested(ViewId view, const std::string& address, b
     router_.OpenElsewhere(address);
     return kNoView;
   }
-  return list_.OpenTab(TabList::LoadingCaption(), behaviour_.TabBehaviour() != settings::TabBehaviour::kNewInBackground,
-                       false);
+  const bool inFront = behaviour_.TabBehaviour() != settings::TabBehaviour::kNewInBackground;
+  return list_.OpenTab(TabList::LoadingCaption(), inFront ? TabFocus::kActivate : TabFocus::kBackground);
 }
 
 void ViewEvents::WindowCloseRequested(ViewId view) {

@@ -59,8 +59,9 @@ class BrowserTabs : public present::OpenPage {
   // Views of closed tabs waiting for their destruction, oldest first.
   const std::vector<ViewId>& DeleteList() const { return list_.DeleteList(); }
 
-  ViewId OpenTab(const std::string& caption, bool focus, bool atFront) {
-    return list_.OpenTab(caption, focus, atFront);
+  ViewId OpenTab(const std::string& caption, TabFocus focus = TabFocus::kActivate,
+                 TabPlace place = TabPlace::kNextToActive) {
+    return list_.OpenTab(caption, focus, place);
   }
   void CloseTab(int index) { list_.CloseTab(index); }
   void CloseOtherTabs(OtherTabs which) { list_.CloseOtherTabs(which); }

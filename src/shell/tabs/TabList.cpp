@@ -23,7 +23,7 @@ std::string TabList::LoadingCaption() {
 
 void TabList::Start() {
   ApplySettings();
-  const ViewId first = OpenTab("", true, false);
+  const ViewId first = OpenTab("");
   view_.Navigate(first, std::string(kSummaryAddress), 0);
 }
 
@@ -69,18 +69,19 @@ bool TabList::ShowsSummary(ViewId view) const {
   return IndexOf(view) >= 0 && IsSummaryAddress(view_.Location(view));
 }
 
-ViewId TabList::OpenTab(const std::string& caption, bool focus, bool atFront) {
+ViewId TabList::OpenTab(const std::string& caption, TabFocus focus, TabPlace place) {
   const ViewId view = nextView_++;
   BrowserTab tab;
   tab.view = view;
   tab.caption = caption.empty() ? SummaryTabCaption() : PrepareTabCaption(caption);
-  const int position = InsertPosition(atFront);
+  const int position = InsertPosition(place);
   tabs_.insert(tabs_.begin() + position, tab);
   Renumber();
   view_.CreateView(view);
   view_.InsertTab(position, view, tab.caption);
   // The first tab always becomes the active one: there must be a view to show.
-  if (focus || behaviour_.TabBehaviour() != settings::TabBehaviour::kNewInBackground || active_ == kNoView) {
+  if (focus == TabFocus::kActivate || behaviour_.TabBehaviour() != settings::TabBehaviour::kNewInBackground ||
+      active_ == kNoView) {
     SetActive(position);
   } else {
     view_.SetActiveTab(ActiveIndex());
@@ -91,9 +92,9 @@ ViewId TabList::OpenTab(const std::string& caption, bool focus, bool atFront) {
   return view;
 }
 
-int TabList::InsertPosition(bool atFront) const {
+int TabList::InsertPosition(TabPlace place) const {
   const int count = static_cast<int>(tabs_.size());
-  if (atFront) return 0;
+  if (place == TabPlace::kFirst) return 0;
   const int active = ActiveIndex();
   if (settings_.TabAdd || behaviour_.Restoring() || active < 0) return count;
   return active + 1;

@@ -20,6 +20,15 @@ enum class TabClick { kLeft, kLeftDouble, kMiddle, kRight };
 // Which tabs CloseOtherTabs closes besides the locked and the active one.
 enum class OtherTabs { kAll = 0, kRight = 1, kLeft = 2 };
 
+// Whether OpenTab makes the new tab the active one. A tab asked for in the background
+// still becomes active unless the tab behaviour opens new tabs behind, and the first tab
+// always does.
+enum class TabFocus { kActivate, kBackground };
+
+// Where OpenTab puts the new tab: next to the active one (at the end with TabAdd, while
+// tabs are restored, or when none is active), or before all the others.
+enum class TabPlace { kNextToActive, kFirst };
+
 // The browser area's tabs: their order, captions and locks, which one is active, the tab
 // row that mirrors them and the parts of the window that follow the active tab. A closed
 // tab's view is detached at once and destroyed a while after the last close, so that an
@@ -58,7 +67,8 @@ class TabList {
   // Views of closed tabs waiting for their destruction, oldest first.
   const std::vector<ViewId>& DeleteList() const { return deleteList_; }
 
-  ViewId OpenTab(const std::string& caption, bool focus, bool atFront);
+  ViewId OpenTab(const std::string& caption, TabFocus focus = TabFocus::kActivate,
+                 TabPlace place = TabPlace::kNextToActive);
   void CloseTab(int index);
   void CloseOtherTabs(OtherTabs which);
   void ToggleTabLock(int index);
@@ -83,7 +93,7 @@ class TabList {
   void ShowFeedFound();
 
  private:
-  int InsertPosition(bool atFront) const;
+  int InsertPosition(TabPlace place) const;
   void RemoveTabAt(int index);
   void Detach(ViewId view);
   void DestroyDeleteList();

@@ -47,7 +47,7 @@ void TabSession::RestoreTabs() {
     ~Restoring() { behaviour.SetRestoring(false); }
   } restoring(behaviour_);
   for (const SavedTab& saved : ParseTabFile(*content)) {
-    const ViewId view = list_.OpenTab(TabList::LoadingCaption(), false, false);
+    const ViewId view = list_.OpenTab(TabList::LoadingCaption(), TabFocus::kBackground);
     const int index = list_.IndexOf(view);
     // The first position is never locked again: it belongs to the start page.
     if (saved.locked && index > 0) list_.ToggleTabLock(index);

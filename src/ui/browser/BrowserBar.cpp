@@ -135,7 +135,7 @@ void BrowserBar::OpenSearchPage() {
   const std::string address = shell::SearchPageAddress(session_.Settings());
   shell::ViewId view = tabs_.ActiveView();
   if (shell::SearchPageInNewTab(browser_.ShiftHeld(), browser_.CtrlHeld()))
-    view = tabs_.OpenTab(shell::TabList::LoadingCaption(), true, false);
+    view = tabs_.OpenTab(shell::TabList::LoadingCaption());
   tabs_.Navigate(view, address, 0);
 }
 

@@ -58,7 +58,7 @@ std::unique_ptr<app::InputFormView> AddChannelView::CreateInputForm() {
   InputForm::Options options;
   options.bloglinesList = app::BloglinesListAddress(parts_.settings);
   options.openInTab = [this](const std::string& address) {
-    const shell::ViewId view = parts_.tabs.OpenTab(std::string(), true, false);
+    const shell::ViewId view = parts_.tabs.OpenTab(std::string());
     parts_.tabs.Navigate(view, address, 0);
   };
   options.preview = registration_.MakePatternPreview();
