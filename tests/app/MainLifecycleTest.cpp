@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/startup/MainLifecycle.h"
+#include "settings/SettingsStore.h"
 #include "support/ManualEventLoop.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -115,6 +116,16 @@ class MainLifecycleTest : public testing::Test {
   bool failRestoringTabs = false;
   bool startsRun = false;  // whether the start-up decision starts an update run
 };
+
+// "-s" starts this run in view mode; saving the settings keeps the mode stored before.
+TEST_F(MainLifecycleTest, ADisplayModeSwitchChoosesTheModeOfThisRunOnly) {
+  startup.ViewMode = settings::ViewMode::kView;
+  Start(2);
+  EXPECT_EQ(session->Settings().FormViewMode, settings::ViewMode::kView);
+  ASSERT_TRUE(settings::SaveSettings(session->IniFileName(), session->Settings(), session->SettingsState()));
+  EXPECT_EQ(ReadFile(dir / "plover.ini").find("FormViewMode"), std::string::npos);
+  EXPECT_NE(ReadFile(dir / "plover.ini").find("TrayRefreshMode=2"), std::string::npos);
+}
 
 TEST_F(MainLifecycleTest, AStartShowsTheWindowThenLoadsAndDecidesOnTheUpdate) {
   Start(2);

@@ -84,7 +84,11 @@ void MainLifecycle::FormCreate() {
     // The recovery numbers were seeded and the settings read when the session was made;
     // a display-mode switch overrides the stored view mode for this run.
     settings::Settings& settings = session_.Settings();
-    if (startup_.ViewMode) settings.FormViewMode = *startup_.ViewMode;
+    if (startup_.ViewMode) {
+      settings.FormViewMode = *startup_.ViewMode;
+      // The switch chooses the mode of this run only: the stored mode stays for the next.
+      session_.SettingsState().ViewModeFromCommandLine = true;
+    }
     view_.SetTitle(settings.ProgramTitle);
     startupRunning_ = true;
     Call(hooks_.LoadCustomLists);
