@@ -98,9 +98,11 @@ MainWindow::MainWindow(QtEventLoop& loop, app::DataSession& session, const app::
 }
 
 MainWindow::~MainWindow() {
-  // The views refer to the controller's list and editor: they go first.
+  // The views refer to the controller's parts (the list, the editor, the web tools): they
+  // go first, before the controller and its parts.
   shell_.reset();
   tree_->SetTreeEditor(nullptr);
+  delete webToolBars_;
   delete syncDock_;
   delete centralWidget();
   controller_.reset();
@@ -128,8 +130,8 @@ void MainWindow::MakePartViews(app::MainController& controller, const app::MainP
   keywordBar_ = new KeywordBar(*this, parts.Keywords);
   browserBar_ = new BrowserBar(*this, session_, parts.Tabs, *browser_);
   layout_->AttachBars(*commands_, *browserBar_, *keywordBar_);
-  new WebToolBars(parts.Tools,
-                  WebToolBars::Parts{*this, *browser_, browserBar_->AddressBox(), *listView_, tree_->View()});
+  webToolBars_ = new WebToolBars(
+      parts.Tools, WebToolBars::Parts{*this, *browser_, browserBar_->AddressBox(), *listView_, tree_->View()});
   auto* webServices = new WebServiceMenu(*this, parts.Tools, session_.Settings());
   browserBar_->AddOptionMenuPart(
       [webServices](QMenu& menu, store::TSiteRecord* item) { webServices->AddToOptionMenu(menu, item); });

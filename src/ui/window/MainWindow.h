@@ -41,6 +41,7 @@ class SettingsApplier;
 class TrayIcon;
 class UpdateProgress;
 class ViewSettingsMenu;
+class WebToolBars;
 class DeferredArchiveComposer;
 class DeferredArticleExtractor;
 class WindowLayout;
@@ -134,6 +135,8 @@ class MainWindow : public QMainWindow {
   CommandBar* commands_ = nullptr;
   KeywordBar* keywordBar_ = nullptr;
   BrowserBar* browserBar_ = nullptr;
+  // Detaches itself from the controller's web tools when it goes.
+  WebToolBars* webToolBars_ = nullptr;
   std::unique_ptr<ShellControls> shell_;
   SettingsApplier* appearance_ = nullptr;
   std::unique_ptr<app::SettingsEffects> effects_;
