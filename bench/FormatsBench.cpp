@@ -102,7 +102,7 @@ struct Reader {
     settings.DateMax = 0;
     auto list = std::make_unique<store::TSiteList>();
     list->Site.rdfurl = "http://bench.example.jp/feed";
-    node = store.Tree().AddChild(store.Tree().RootNode(), "bench", store::kKindChannel, std::move(list));
+    node = store.Tree().AddChild(store.Tree().RootNode(), "bench", store::NodeKind::kChannel, std::move(list));
   }
 
   formats::FeedResult Read(const std::string& document) {
@@ -234,7 +234,7 @@ struct BigChannel {
     settings.DateMax = 0;
     auto list = std::make_unique<store::TSiteList>();
     list->Site.rdfurl = "http://bench.example.jp/feed";
-    node = store.Tree().AddChild(store.Tree().RootNode(), "big", store::kKindChannel, std::move(list));
+    node = store.Tree().AddChild(store.Tree().RootNode(), "big", store::NodeKind::kChannel, std::move(list));
     for (auto item = feed.rbegin(); item != feed.rend(); ++item) store.AddItemToChannel(*node->Data(), *item);
   }
 

@@ -56,7 +56,7 @@ struct PageData {
     data->Site.title = "Bench channel";
     data->Site.link = "http://example.jp/news/";
     data->Site.imgurl = "http://example.jp/logo.png";
-    channel = tree.AddChild(tree.RootNode(), "Bench", store::kKindChannel, std::move(data));
+    channel = tree.AddChild(tree.RootNode(), "Bench", store::NodeKind::kChannel, std::move(data));
     for (int i = 0; i < kItems; ++i) {
       store::TSiteRecord record;
       record.title = "\x8b\x4c\x8e\x96 " + std::to_string(i);

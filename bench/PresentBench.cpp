@@ -29,7 +29,7 @@ struct HundredThousand {
       const std::string caption = "Channel " + std::to_string(c);
       auto data = std::make_unique<store::TSiteList>();
       data->Site.title = caption;
-      channels[c] = tree.AddChild(tree.RootNode(), caption, store::kKindChannel, std::move(data));
+      channels[c] = tree.AddChild(tree.RootNode(), caption, store::NodeKind::kChannel, std::move(data));
     }
     for (int i = 0; i < kItems; ++i) {
       store::TSiteRecord record;

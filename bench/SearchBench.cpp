@@ -33,7 +33,7 @@ struct Program {
     store::TChannelTree& tree = store.Tree();
     const char* queries[] = {"日本 東京", "the*and",    "データ", "!abc",        "\"de la\"",
                              "news",      "技術 !速報", "a*e*i",  "記事 ソフト", "ニュース"};
-    for (const char* query : queries) tree.AddChild(tree.RootNode(), text::J(query), store::kKindSearch);
+    for (const char* query : queries) tree.AddChild(tree.RootNode(), text::J(query), store::NodeKind::kSearch);
     loaded = true;
   }
   bench::TempFolder folder;

@@ -55,7 +55,8 @@ TTreeNodeExt* TargetGroup(app::DataSession& session, const std::optional<std::st
   const std::string captions = text::Utf8ToSjis(*path);
   TTreeNodeExt* node = captions.empty() ? nullptr : app::FindNodeByPath(session.Tree(), captions);
   if (node == nullptr) throw CommandError(text::J("ノードが見つかりません: ") + PathText(*path));
-  if (node->Kind() != store::kKindGroup) throw CommandError(text::J("グループではありません: ") + PathText(*path));
+  if (node->Kind() != store::NodeKind::kGroup)
+    throw CommandError(text::J("グループではありません: ") + PathText(*path));
   return node;
 }
 

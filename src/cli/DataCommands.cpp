@@ -81,7 +81,7 @@ int RunImportOpml(const CommandContext& context, const CommandArguments& argumen
   OpenedFolder folder(context, app::DataAccess::kReadWrite);
   app::DataSession& session = folder.Session();
   TTreeNodeExt* target = NodeAt(session, arguments.Value("--into"));
-  if (target->Kind() != store::kKindGroup) {
+  if (target->Kind() != store::NodeKind::kGroup) {
     throw CommandError(text::J("グループではありません: ") + PathText(*arguments.Value("--into")));
   }
   const app::OpmlFileImport import =

@@ -49,7 +49,8 @@ TTreeNodeExt* MarkedNode(app::DataSession& session, const std::string& path) {
   const std::string captions = text::Utf8ToSjis(path);
   TTreeNodeExt* node = captions.empty() ? nullptr : app::FindNodeByPath(session.Tree(), captions);
   if (node == nullptr) throw CommandError(text::J("ノードが見つかりません: ") + PathText(path));
-  if (!store::IsChannelKind(node->Kind()) && node->Kind() != store::kKindSearch && node->Kind() != store::kKindGroup) {
+  if (!store::IsChannelKind(node->Kind()) && node->Kind() != store::NodeKind::kSearch &&
+      node->Kind() != store::NodeKind::kGroup) {
     throw CommandError(text::J("チャンネル、グループか検索項目ではありません: ") + PathText(path));
   }
   return node;
@@ -92,7 +93,7 @@ int RunMark(const CommandContext& context, const CommandArguments& arguments) {
 
   // A group's items change as the tree's command for everything below a node changes them,
   // with its question, which --yes answers.
-  const bool below = node->Kind() == store::kKindGroup && !item;
+  const bool below = node->Kind() == store::NodeKind::kGroup && !item;
   settings::Settings settings = ListSettings(session.Settings());
   if (below) settings.DialogQues = true;
   HeadlessList headless(folder, settings, &session.Journal());

@@ -201,7 +201,7 @@ int RunParse(const CommandContext& context, const CommandArguments& arguments) {
 
   // A fresh channel in an empty tree, with the default settings, updated once.
   store::ChannelStore store(settings);
-  store::TTreeNodeExt* channel = store.Tree().AddChild(store.Tree().RootNode(), address, store::kKindChannel,
+  store::TTreeNodeExt* channel = store.Tree().AddChild(store.Tree().RootNode(), address, store::NodeKind::kChannel,
                                                        std::make_unique<store::TSiteList>());
   channel->Data()->Site.rdfurl = address;
   ConsoleDialogs dialogs(AnswersFor(context));

@@ -43,7 +43,7 @@ int RunSearch(const CommandContext& context, const CommandArguments& arguments) 
   // folder was opened read-only, so it is never saved.
   store::TChannelTree& tree = session.Tree();
   store::TTreeNodeExt* searchItem =
-      tree.AddChild(tree.RootNode(), text::Utf8ToSjis(arguments.operands[0]), store::kKindSearch);
+      tree.AddChild(tree.RootNode(), text::Utf8ToSjis(arguments.operands[0]), store::NodeKind::kSearch);
 
   HeadlessList headless(folder, settings, nullptr);
   const present::HeadlineList& list = headless.Show(searchItem).List();

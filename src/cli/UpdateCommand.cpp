@@ -85,7 +85,7 @@ void PrintErrorLog(const store::TChannelTree& tree) {
 
 // The stopped channels below `node`: a full run passes them by.
 size_t StoppedChannels(const store::TTreeNodeExt* node) {
-  size_t count = node->Kind() == store::kKindStopped ? 1 : 0;
+  size_t count = node->Kind() == store::NodeKind::kStopped ? 1 : 0;
   for (size_t index = 0; index < node->ChildCount(); ++index) count += StoppedChannels(node->Child(index));
   return count;
 }

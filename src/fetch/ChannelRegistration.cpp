@@ -82,8 +82,8 @@ formats::FeedResult ChannelRegistration::AddChannels(const std::vector<std::stri
     return formats::FeedResult::kNothingDone;
   }
   services_.Store.Tree().LockTreePaint(true);
-  const formats::FeedMode mode =
-      target->Kind() == store::kKindGroup ? formats::FeedMode::kRegisterFirst : formats::FeedMode::kRegisterBefore;
+  const formats::FeedMode mode = target->Kind() == store::NodeKind::kGroup ? formats::FeedMode::kRegisterFirst
+                                                                           : formats::FeedMode::kRegisterBefore;
   services_.Totals = formats::UpdateRunTotals{};
   formats::FeedResult result = formats::FeedResult::kNothingDone;
   for (size_t index = 0; index < addresses.size(); ++index) {

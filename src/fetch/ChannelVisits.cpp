@@ -25,9 +25,9 @@ void ChannelVisits::StartSelection(TTreeNodeExt* node) {
   store::TChannelTree::ForEachNode(node, [this](TTreeNodeExt* visited) { nodes_.push_back(visited); });
 }
 
-bool ChannelVisits::PassConsiders(int kind) const {
-  if (pass_ == 2) return kind == store::kKindError;
-  return kind == store::kKindChannel || kind == store::kKindUpdating || kind == store::kKindError;
+bool ChannelVisits::PassConsiders(store::NodeKind kind) const {
+  if (pass_ == 2) return kind == store::NodeKind::kError;
+  return kind == store::NodeKind::kChannel || kind == store::NodeKind::kUpdating || kind == store::NodeKind::kError;
 }
 
 int ChannelVisits::CountConsidered() const {
@@ -39,18 +39,18 @@ int ChannelVisits::CountConsidered() const {
 int ChannelVisits::CountSelected(SelectionMode mode) const {
   int count = 0;
   for (const TTreeNodeExt* visited : nodes_) {
-    const int kind = visited->Kind();
+    const store::NodeKind kind = visited->Kind();
     if (visited->Data() == nullptr) continue;
     if ((mode == SelectionMode::kUpdate && Fetchable(kind)) ||
-        (mode == SelectionMode::kResume && kind == store::kKindStopped)) {
+        (mode == SelectionMode::kResume && kind == store::NodeKind::kStopped)) {
       ++count;
     }
   }
   return count;
 }
 
-bool ChannelVisits::Fetchable(int kind) {
-  return kind == store::kKindChannel || kind == store::kKindUpdating || kind == store::kKindError;
+bool ChannelVisits::Fetchable(store::NodeKind kind) {
+  return kind == store::NodeKind::kChannel || kind == store::NodeKind::kUpdating || kind == store::NodeKind::kError;
 }
 
 bool ChannelVisits::Due(const store::TSiteList& channel, double runStart, int defaultMinutes, bool useMaxAge) {

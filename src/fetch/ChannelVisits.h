@@ -28,14 +28,14 @@ class ChannelVisits {
 
   int Pass() const { return pass_; }
   // Whether the current pass of a full run fetches a node of that kind.
-  bool PassConsiders(int kind) const;
+  bool PassConsiders(store::NodeKind kind) const;
   // The nodes with a channel that the pass fetches.
   int CountConsidered() const;
   // The nodes with a channel that a selected update of that mode fetches.
   int CountSelected(SelectionMode mode) const;
 
   // A channel that may be fetched: neither stopped nor a group.
-  static bool Fetchable(int kind);
+  static bool Fetchable(store::NodeKind kind);
   // Whether a timer run fetches the channel: never fetched yet, or its refresh interval
   // (`defaultMinutes` when it has none of its own) passed since its last fetch, and, with
   // `useMaxAge`, the time its server said the last document stays fresh (maxage) passed

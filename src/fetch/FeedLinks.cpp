@@ -83,7 +83,7 @@ std::string FindChannelByAddress(const store::TTreeNodeExt* node, std::string_vi
     const store::TTreeNodeExt* child = node->Child(index);
     if (store::IsChannelKind(child->Kind())) {
       if (child->Data() != nullptr && LowerAddress(child->Data()->Site.rdfurl) == lowerAddress) return child->Caption();
-    } else if (child->Kind() == store::kKindGroup) {
+    } else if (child->Kind() == store::NodeKind::kGroup) {
       std::string found = FindChannelByAddress(child, lowerAddress);
       if (!found.empty()) return found;
     }

@@ -46,7 +46,7 @@ void RunResults::Complete(const RunFetches::Job& job, FetchOutcome& outcome, boo
   TTreeNodeExt* node = job.node;
   // A channel deleted while it was fetched has nothing left to update.
   if (node != nullptr && node->Data() != nullptr) {
-    int newState = store::kKindChannel;
+    store::NodeKind newState = store::NodeKind::kChannel;
     TakeServerHints(*node->Data(), outcome);
     if (outcome.Failed) {
       // Fetches given up by a cancel are no failures of the channel.
@@ -55,7 +55,7 @@ void RunResults::Complete(const RunFetches::Job& job, FetchOutcome& outcome, boo
         const FetchFailure kind = outcome.RetryAfterSeconds > 0 ? FetchFailure::kRetryLater : FetchFailure::kNoResponse;
         CountFailure(node, kind, job.resubscribe, newState, failedAt, outcome.FailureCause);
       } else if (job.resubscribe) {
-        newState = store::kKindStopped;
+        newState = store::NodeKind::kStopped;
       }
     } else {
       bool gotDocument = outcome.GotDocument;
@@ -70,15 +70,15 @@ void RunResults::Complete(const RunFetches::Job& job, FetchOutcome& outcome, boo
     store::TSiteList* channel = node->Data();
     if (channel != nullptr &&
         services_.Store.ApplyGoneRule(*channel, outcome.StatusCode, job.resubscribe, services_.CurrentTime())) {
-      newState = store::kKindStopped;
+      newState = store::NodeKind::kStopped;
     }
-    if (node->Kind() != store::kKindGroup) services_.Store.Tree().SetNodeKind(node, newState);
+    if (node->Kind() != store::NodeKind::kGroup) services_.Store.Tree().SetNodeKind(node, newState);
   }
   progress_.FinishWhenDone();
 }
 
 void RunResults::ProcessDocument(TTreeNodeExt* node, FetchOutcome& outcome, const RunFetches::Job& job,
-                                 bool forceReload, bool cancelled, int& newState) {
+                                 bool forceReload, bool cancelled, store::NodeKind& newState) {
   store::TSiteList& channel = *node->Data();
   if (outcome.Document || outcome.Parsed) {
     channel.server = outcome.LastModified;
@@ -120,7 +120,7 @@ void RunResults::ProcessDocument(TTreeNodeExt* node, FetchOutcome& outcome, cons
       if (!cancelled) {
         CountFailure(node, FailureOf(code), job.resubscribe, newState, outcome.Url, processor_.FetchErrorCause());
       } else if (job.resubscribe) {
-        newState = store::kKindStopped;
+        newState = store::NodeKind::kStopped;
       }
       break;
   }
@@ -150,7 +150,7 @@ void RunResults::MoveChannel(store::TSiteList& channel, const std::string& moved
   }
 }
 
-void RunResults::CountFailure(TTreeNodeExt* node, FetchFailure kind, bool resubscribe, int& newState,
+void RunResults::CountFailure(TTreeNodeExt* node, FetchFailure kind, bool resubscribe, store::NodeKind& newState,
                               const std::string& address, const std::string& cause) {
   if (kind == FetchFailure::kRetryLater) {
     LogRetryLater(services_.Store.Tree(), node->Data(), services_.CurrentTime(), node->Data()->retrydate, address,
@@ -159,7 +159,7 @@ void RunResults::CountFailure(TTreeNodeExt* node, FetchFailure kind, bool resubs
     LogError(services_.Store.Tree(), kind, node->Data(), services_.Xml.ParseError, services_.CurrentTime(), address,
              nullptr, cause);
   }
-  newState = resubscribe ? store::kKindStopped : store::kKindError;
+  newState = resubscribe ? store::NodeKind::kStopped : store::NodeKind::kError;
   if (services_.Settings.TreeOpen == 1) services_.Store.Tree().ExpandAncestors(node);
   ++errorCount_;
 }

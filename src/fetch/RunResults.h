@@ -42,12 +42,12 @@ class RunResults {
 
  private:
   void ProcessDocument(store::TTreeNodeExt* node, FetchOutcome& outcome, const RunFetches::Job& job, bool forceReload,
-                       bool cancelled, int& newState);
+                       bool cancelled, store::NodeKind& newState);
   // What the server's answer says about the next fetch: how long the document stays
   // fresh, and how long the server wants to be left alone.
   void TakeServerHints(store::TSiteList& channel, const FetchOutcome& outcome);
   void MoveChannel(store::TSiteList& channel, const std::string& movedTo);
-  void CountFailure(store::TTreeNodeExt* node, FetchFailure kind, bool resubscribe, int& newState,
+  void CountFailure(store::TTreeNodeExt* node, FetchFailure kind, bool resubscribe, store::NodeKind& newState,
                     const std::string& address, const std::string& cause);
   void TestNewItems(store::TTreeNodeExt* node, size_t firstNew);
 

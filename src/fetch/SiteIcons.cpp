@@ -85,7 +85,7 @@ std::string SiteIconFileName(std::string_view host) {
 }
 
 bool ShowsSiteIcon(const store::TTreeNodeExt& node) {
-  return node.Kind() == store::kKindChannel && node.Data() != nullptr;
+  return node.Kind() == store::NodeKind::kChannel && node.Data() != nullptr;
 }
 
 bool AcceptableIcon(std::string_view bytes) {

@@ -332,7 +332,7 @@ void UpdateRun::StartFetch(TTreeNodeExt* node, bool resubscribe) {
       channel.gonecount = 0;
     }
   }
-  services_.Store.Tree().SetNodeKind(node, store::kKindUpdating);
+  services_.Store.Tree().SetNodeKind(node, store::NodeKind::kUpdating);
   view_.RepaintTree();
   formats::FeedReading reading{services_.Settings, std::string(), services_.CurrentTime(), services_.LocalZone};
   fetches_.Start(node, resubscribe, services_.Settings, forceReload_, std::move(reading));

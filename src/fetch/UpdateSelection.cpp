@@ -18,7 +18,7 @@ bool UpdateRun::UpdateSelection(SelectionMode mode, TTreeNodeExt* node) {
   const bool shift = keys != nullptr && keys->ShiftHeld();
   const bool background = !(keys != nullptr && keys->CtrlHeld());
   if (node == nullptr) return false;
-  if (mode != SelectionMode::kUpdate && node->Kind() == store::kKindGroup &&
+  if (mode != SelectionMode::kUpdate && node->Kind() == store::NodeKind::kGroup &&
       !services_.Dialogs.AskYesNo(GroupSubscriptionQuestion(mode == SelectionMode::kStop),
                                   platform::MessageType::kConfirmation, platform::DefaultAnswer::kYes)) {
     return false;
@@ -78,7 +78,7 @@ void UpdateRun::StopSubscriptions(TTreeNodeExt* node) {
     store::TSiteList* channel = visited->Data();
     if (channel == nullptr || !ChannelVisits::Fetchable(visited->Kind())) return;
     store.SetModified();
-    store.Tree().SetNodeKind(visited, store::kKindStopped);
+    store.Tree().SetNodeKind(visited, store::NodeKind::kStopped);
     channel->gonedate = 0;
     channel->gonecount = 0;
   });
@@ -90,8 +90,8 @@ void UpdateRun::VisitSelection() {
   while (!visits_.AtEnd() && !cancelRequested_) {
     TTreeNodeExt* node = visits_.Current();
     store::TSiteList* channel = node != nullptr ? node->Data() : nullptr;
-    const int kind = node != nullptr ? node->Kind() : store::kKindGroup;
-    const bool resume = selectionMode_ == SelectionMode::kResume && kind == store::kKindStopped;
+    const store::NodeKind kind = node != nullptr ? node->Kind() : store::NodeKind::kGroup;
+    const bool resume = selectionMode_ == SelectionMode::kResume && kind == store::NodeKind::kStopped;
     const bool update = selectionMode_ == SelectionMode::kUpdate && ChannelVisits::Fetchable(kind);
     if (channel == nullptr || (!resume && !update)) {
       visits_.Next();

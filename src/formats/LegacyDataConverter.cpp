@@ -172,8 +172,8 @@ class LegacyTreeBuilder {
 
  private:
   void ReadItem(const TXMLItemType& element, Place place);
-  TTreeNodeExt* CreateNode(int kind, TTreeNodeExt* parent);
-  void FinishNode(TTreeNodeExt* node, int kind, LegacyRecord& record);
+  TTreeNodeExt* CreateNode(store::NodeKind kind, TTreeNodeExt* parent);
+  void FinishNode(TTreeNodeExt* node, store::NodeKind kind, LegacyRecord& record);
   void AddItem(TTreeNodeExt* channelNode, LegacyRecord& record);
 
   store::ChannelStore& store_;
@@ -189,39 +189,41 @@ void LegacyTreeBuilder::ReadItem(const TXMLItemType& element, Place place) {
       TakeField(record, ElementKey(child->Name), ValueOf(*child));
     }
   }
-  const int kind = record.kind.value_or(-1);
+  // The file names a node's kind by its number; a record without one makes no node.
+  const auto kind = static_cast<store::NodeKind>(record.kind.value_or(-1));
   TTreeNodeExt* node = CreateNode(kind, place.group);
   // Nodes nested in a channel or a search item cannot stay there (the data file has no
   // place for them), so they join the group that holds it; an element that made no node
   // passes its content on to where it stands.
   Place inner = place;
-  if (node != nullptr && kind == store::kKindGroup) inner = Place{node, nullptr};
+  if (node != nullptr && kind == store::NodeKind::kGroup) inner = Place{node, nullptr};
   if (node != nullptr && store::IsChannelKind(kind)) inner.channel = node;
-  if (node != nullptr && kind == store::kKindSearch) inner.channel = nullptr;
+  if (node != nullptr && kind == store::NodeKind::kSearch) inner.channel = nullptr;
   if (element.Children) SearchItems(*element.Children, inner);
 
-  if (kind == store::kKindItem) {
+  if (kind == store::NodeKind::kItem) {
     AddItem(place.channel, record);
   } else if (node != nullptr) {
     FinishNode(node, kind, record);
   }
 }
 
-TTreeNodeExt* LegacyTreeBuilder::CreateNode(int kind, TTreeNodeExt* parent) {
+TTreeNodeExt* LegacyTreeBuilder::CreateNode(store::NodeKind kind, TTreeNodeExt* parent) {
   if (parent == nullptr) return nullptr;
   // The data file cannot hold nodes deeper than this; a deeper node joins the deepest
   // group instead of making a file that could not be loaded again.
   while (parent->Level() >= store::datafile::kMaxDepth) parent = parent->Parent();
-  if (kind == store::kKindGroup || kind == store::kKindSearch) {
-    return tree_.AddChild(parent, text::J("(問題のあるフォルダ)"), store::kKindGroup);
+  if (kind == store::NodeKind::kGroup || kind == store::NodeKind::kSearch) {
+    return tree_.AddChild(parent, text::J("(問題のあるフォルダ)"), store::NodeKind::kGroup);
   }
-  if (kind >= 0 && store::IsChannelKind(kind)) {
-    return tree_.AddChild(parent, text::J("(問題のある項目)"), store::kKindChannel, std::make_unique<TSiteList>());
+  if (store::IsChannelKind(kind)) {
+    return tree_.AddChild(parent, text::J("(問題のある項目)"), store::NodeKind::kChannel,
+                          std::make_unique<TSiteList>());
   }
   return nullptr;
 }
 
-void LegacyTreeBuilder::FinishNode(TTreeNodeExt* node, int kind, LegacyRecord& record) {
+void LegacyTreeBuilder::FinishNode(TTreeNodeExt* node, store::NodeKind kind, LegacyRecord& record) {
   if (TSiteList* list = node->Data()) {
     list->Site = std::move(record.item);
     list->Site.Owner = nullptr;

@@ -178,7 +178,7 @@ class OpmlImporter {
       if (hasChildren) Import(*record.Children, parent, depth + 1);
       return;
     }
-    TTreeNodeExt* group = Tree().AddChild(parent, outline.Name, store::kKindGroup);
+    TTreeNodeExt* group = Tree().AddChild(parent, outline.Name, store::NodeKind::kGroup);
     if (group == nullptr) return;
     NoteChange();
     if (hasChildren) Import(*record.Children, group, depth + 1);
@@ -195,11 +195,11 @@ class OpmlImporter {
       channel->Site.rdfurl = text::TrimJ(outline.XmlUrl);
     }
     channel->Site.link = text::TrimJ(outline.HtmlUrl);
-    TTreeNodeExt* node = Tree().AddChild(parent, outline.Name, store::kKindChannel, std::move(channel));
+    TTreeNodeExt* node = Tree().AddChild(parent, outline.Name, store::NodeKind::kChannel, std::move(channel));
     if (node == nullptr) return false;
     // An imported list may hold hundreds of feeds the user never chose one by one; none of
     // them is fetched until the user resumes it.
-    Tree().SetNodeKind(node, store::kKindStopped);
+    Tree().SetNodeKind(node, store::NodeKind::kStopped);
     NoteChange();
     return true;
   }
@@ -243,7 +243,7 @@ class OpmlWriter {
     WriteHead();
     if (store::IsChannelKind(node.Kind())) {
       WriteChannel(node, kTopIndent);
-    } else if (node.Kind() == store::kKindGroup) {
+    } else if (node.Kind() == store::NodeKind::kGroup) {
       WriteChildren(node, kTopIndent);
     }
     Line(2, "</body>");
@@ -285,13 +285,13 @@ class OpmlWriter {
     const int childIndent = indent + 2;
     for (size_t i = 0; i < group.ChildCount(); ++i) {
       const TTreeNodeExt& child = *group.Child(i);
-      if (child.Kind() == store::kKindGroup) {
+      if (child.Kind() == store::NodeKind::kGroup) {
         Line(childIndent, "<outline text=\"" + Attr(child.Caption()) + "\">");
         WriteChildren(child, childIndent);
         Line(childIndent, "</outline>");
       } else if (store::IsChannelKind(child.Kind())) {
         WriteChannel(child, childIndent);
-      } else if (child.Kind() == store::kKindSearch) {
+      } else if (child.Kind() == store::NodeKind::kSearch) {
         ReportSearchItem();
       }
     }

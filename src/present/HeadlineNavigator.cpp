@@ -49,8 +49,9 @@ bool HeadlineNavigator::SeekNextUnread(bool strict) {
       }
       if (renderer_.PageNext(list_.Page())) return true;
     }
-    const int kind = list_.SelectedNode()->Kind();
-    if (!viewMode && (!strict || store::IsChannelKind(kind) || (kind == store::kKindGroup && settings_.SeekGroup))) {
+    const store::NodeKind kind = list_.SelectedNode()->Kind();
+    if (!viewMode &&
+        (!strict || store::IsChannelKind(kind) || (kind == store::NodeKind::kGroup && settings_.SeekGroup))) {
       const int row = FindUnreadRow(firstRound);
       if (row >= 0) {
         list_.SelectRow(static_cast<size_t>(row), true);

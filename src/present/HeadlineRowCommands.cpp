@@ -178,15 +178,17 @@ void HeadlineRowCommands::ReadTimerFired() {
 void HeadlineRowCommands::LeaveNode(store::TTreeNodeExt* newNode) {
   if (leaveSuspended_) return;
   store::TTreeNodeExt* last = lastShownNode_;
-  const bool departure = last != nullptr && last != newNode &&
-                         !(last->Kind() == store::kKindGroup && newNode != nullptr && newNode->IsSameOrBelow(last));
+  const bool departure =
+      last != nullptr && last != newNode &&
+      !(last->Kind() == store::NodeKind::kGroup && newNode != nullptr && newNode->IsSameOrBelow(last));
   if (departure) {
-    const int kind = last->Kind();
-    const bool markableKind = kind == store::kKindGroup || kind == store::kKindChannel || kind == store::kKindStopped ||
-                              kind == store::kKindSearch || kind == store::kKindUpdating || kind == store::kKindError;
+    const store::NodeKind kind = last->Kind();
+    const bool markableKind = kind == store::NodeKind::kGroup || kind == store::NodeKind::kChannel ||
+                              kind == store::NodeKind::kStopped || kind == store::NodeKind::kSearch ||
+                              kind == store::NodeKind::kUpdating || kind == store::NodeKind::kError;
     const int readChange = settings_.ReadChange;
     if (last != store_.Tree().RootNode() && markableKind && (readChange == 1 || readChange == 2) &&
-        (kind != store::kKindGroup || readChange == 2) && last->UnreadTotal() > 0) {
+        (kind != store::NodeKind::kGroup || readChange == 2) && last->UnreadTotal() > 0) {
       searchCount_.Stop();
       for (size_t row = 0; row < list_.RowCount(); ++row) {
         if (list_.Item(row)->read == store::kStateUnread)

@@ -52,10 +52,10 @@ void HeadlineStatus::Show() {
 std::string HeadlineStatus::TreeCounts() const {
   int groups = 0, activeChannels = 0, channels = 0;
   store::TChannelTree::ForEachNode(tree_.RootNode(), [&](store::TTreeNodeExt* node) {
-    if (node->Kind() == store::kKindGroup && node->Parent() != nullptr) ++groups;
+    if (node->Kind() == store::NodeKind::kGroup && node->Parent() != nullptr) ++groups;
     if (store::IsChannelKind(node->Kind())) {
       ++channels;
-      if (node->Kind() != store::kKindStopped) ++activeChannels;
+      if (node->Kind() != store::NodeKind::kStopped) ++activeChannels;
     }
   });
   std::string out = " - ";
@@ -75,7 +75,7 @@ std::string HeadlineStatus::Panel() const {
   if (node == nullptr) return text::J(" 選択されていません");
   if (node == tree_.RootNode()) return " " + node->Caption();
   if (store::IsChannelKind(node->Kind()) && node->Data() != nullptr) return " " + node->Data()->Site.link;
-  if (node->Kind() == store::kKindGroup) return " " + text::J("グループ : ") + node->Caption();
+  if (node->Kind() == store::NodeKind::kGroup) return " " + text::J("グループ : ") + node->Caption();
   if (node->IsSearchItem()) return " " + text::J("検索項目 : ") + node->Caption();
   return " " + node->Caption();
 }

@@ -37,9 +37,9 @@ void ReplaceAll(std::string& text, const std::string& what, const std::string& w
 }
 
 // The nodes that show a message when no headline is selected.
-bool ShowsMessage(int kind) {
-  return kind == store::kKindGroup || kind == store::kKindChannel || kind == store::kKindStopped ||
-         kind == store::kKindSearch || kind == store::kKindUpdating || kind == store::kKindError;
+bool ShowsMessage(store::NodeKind kind) {
+  return kind == store::NodeKind::kGroup || kind == store::NodeKind::kChannel || kind == store::NodeKind::kStopped ||
+         kind == store::NodeKind::kSearch || kind == store::NodeKind::kUpdating || kind == store::NodeKind::kError;
 }
 
 FillInputs InputsOf(const store::TSiteRecord& item) {
@@ -177,7 +177,7 @@ std::string SummaryPages::MessageText(const store::TTreeNodeExt* node, bool view
     const bool rows = headlines_ != nullptr && headlines_->List().RowCount() > 0;
     message = text::J(rows ? "記事を選択してください" : "表示できる記事はありません");
   }
-  if (node->Kind() == store::kKindStopped) message += text::J(" （購読は中止されています）");
+  if (node->Kind() == store::NodeKind::kStopped) message += text::J(" （購読は中止されています）");
   return message;
 }
 

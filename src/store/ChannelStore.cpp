@@ -142,7 +142,7 @@ bool ChannelStore::ApplyGoneRule(TSiteList& list, int httpStatus, bool isResume,
   if (list.gonecount < kGoneLimit) return false;
   list.gonecount = 0;
   list.gonedate = 0;
-  tree_.SetNodeKind(list.Node, kKindStopped);
+  tree_.SetNodeKind(list.Node, NodeKind::kStopped);
   return true;
 }
 

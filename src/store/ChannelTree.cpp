@@ -17,20 +17,20 @@ int32_t AddTotal(int32_t total, int32_t delta) {
   return static_cast<int32_t>(static_cast<int64_t>(total) + static_cast<int64_t>(delta));
 }
 
-bool ShowsItemCounts(int kind) {
-  return kind == kKindGroup || IsChannelKind(kind);
+bool ShowsItemCounts(NodeKind kind) {
+  return kind == NodeKind::kGroup || IsChannelKind(kind);
 }
 
 }  // namespace
 
-int BloglinesImageIndex(int kind, bool isBloglinesItemAddress, bool bloglinesClone) {
-  if (!isBloglinesItemAddress) return kind;
+int BloglinesImageIndex(NodeKind kind, bool isBloglinesItemAddress, bool bloglinesClone) {
+  if (!isBloglinesItemAddress) return KindImage(kind);
   switch (kind) {
-    case kKindStopped:
+    case NodeKind::kStopped:
       return 12;
-    case kKindUpdating:
+    case NodeKind::kUpdating:
       return bloglinesClone ? 16 : 13;
-    case kKindError:
+    case NodeKind::kError:
       return bloglinesClone ? 17 : 14;
     default:
       return bloglinesClone ? 15 : 11;
@@ -38,7 +38,7 @@ int BloglinesImageIndex(int kind, bool isBloglinesItemAddress, bool bloglinesClo
 }
 
 TChannelTree::TChannelTree(const settings::Settings& settings) : settings_(settings) {
-  topLevel_.push_back(std::unique_ptr<TTreeNodeExt>(new TTreeNodeExt(text::J("ヘッドライン"), kKindGroup)));
+  topLevel_.push_back(std::unique_ptr<TTreeNodeExt>(new TTreeNodeExt(text::J("ヘッドライン"), NodeKind::kGroup)));
 }
 
 TChannelTree::~TChannelTree() {
@@ -52,8 +52,8 @@ TTreeNodeExt* TChannelTree::TopLevelNode(size_t index) const {
 
 TTreeNodeExt* TChannelTree::EnsureErrorLogNode() {
   if (errorLog_ != nullptr) return errorLog_;
-  auto node = std::unique_ptr<TTreeNodeExt>(new TTreeNodeExt(text::J("エラーログ"), kKindErrorLog));
-  node->imageIndex_ = node->selectedIndex_ = kKindErrorLog;
+  auto node = std::unique_ptr<TTreeNodeExt>(new TTreeNodeExt(text::J("エラーログ"), NodeKind::kErrorLog));
+  node->imageIndex_ = node->selectedIndex_ = KindImage(NodeKind::kErrorLog);
   node->data_ = std::make_unique<TSiteList>();
   node->data_->Node = node.get();
   errorLog_ = node.get();
@@ -79,7 +79,7 @@ void TChannelTree::Notify(Call call) {
   for (TreeObserver* observer : observers) call(*observer);
 }
 
-TTreeNodeExt* TChannelTree::LinkNew(TTreeNodeExt* parent, size_t index, std::string caption, int kind,
+TTreeNodeExt* TChannelTree::LinkNew(TTreeNodeExt* parent, size_t index, std::string caption, NodeKind kind,
                                     std::unique_ptr<TSiteList> data) {
   auto owned = std::unique_ptr<TTreeNodeExt>(new TTreeNodeExt(std::move(caption), kind));
   TTreeNodeExt* node = owned.get();
@@ -88,24 +88,24 @@ TTreeNodeExt* TChannelTree::LinkNew(TTreeNodeExt* parent, size_t index, std::str
   node->imageIndex_ = node->selectedIndex_ = ImageFor(node);
   node->parent_ = parent;
   parent->children_.insert(parent->children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
-  if (kind == kKindSearch) ++searchItemCount_;
+  if (kind == NodeKind::kSearch) ++searchItemCount_;
   Notify([node](TreeObserver& o) { o.NodeAdded(node); });
   return node;
 }
 
-TTreeNodeExt* TChannelTree::AddChild(TTreeNodeExt* parent, std::string caption, int kind,
+TTreeNodeExt* TChannelTree::AddChild(TTreeNodeExt* parent, std::string caption, NodeKind kind,
                                      std::unique_ptr<TSiteList> data) {
   if (parent == nullptr || parent->deleting_) return nullptr;
   return LinkNew(parent, parent->children_.size(), std::move(caption), kind, std::move(data));
 }
 
-TTreeNodeExt* TChannelTree::AddChildFirst(TTreeNodeExt* parent, std::string caption, int kind,
+TTreeNodeExt* TChannelTree::AddChildFirst(TTreeNodeExt* parent, std::string caption, NodeKind kind,
                                           std::unique_ptr<TSiteList> data) {
   if (parent == nullptr || parent->deleting_) return nullptr;
   return LinkNew(parent, 0, std::move(caption), kind, std::move(data));
 }
 
-TTreeNodeExt* TChannelTree::InsertBefore(TTreeNodeExt* sibling, std::string caption, int kind,
+TTreeNodeExt* TChannelTree::InsertBefore(TTreeNodeExt* sibling, std::string caption, NodeKind kind,
                                          std::unique_ptr<TSiteList> data) {
   if (sibling == nullptr || sibling->deleting_ || sibling->parent_ == nullptr) return nullptr;
   size_t index = static_cast<size_t>(sibling->IndexInParent());
@@ -154,7 +154,7 @@ bool TChannelTree::DeleteNode(TTreeNodeExt* node) {
   ForEachNode(node, [](TTreeNodeExt* n) { n->deleting_ = true; });
   ForEachNode(node, [this](TTreeNodeExt* n) { Notify([n](TreeObserver& o) { o.NodeRemoving(n); }); });
   ForEachNode(node, [this](TTreeNodeExt* n) {
-    if (n->kind_ == kKindSearch) --searchItemCount_;
+    if (n->kind_ == NodeKind::kSearch) --searchItemCount_;
     if (n->data_) ForgetErrorLogOwners(n->data_.get());
     if (n->countsPending_) std::erase(pendingCounts_, n);
   });
@@ -240,17 +240,17 @@ void TChannelTree::SetNodeBold(TTreeNodeExt* node, bool bold) {
 }
 
 int TChannelTree::ImageFor(const TTreeNodeExt* node) const {
-  if (!node->data_) return node->kind_;
+  if (!node->data_) return KindImage(node->kind_);
   bool isItemAddress = IsBloglinesItemAddress(node->data_->Site.rdfurl, settings_);
   return BloglinesImageIndex(node->kind_, isItemAddress, settings_.BloglinesClone);
 }
 
-void TChannelTree::SetNodeKind(TTreeNodeExt* node, int kind) {
+void TChannelTree::SetNodeKind(TTreeNodeExt* node, NodeKind kind) {
   if (node == nullptr || node->deleting_) return;
   bool changed = false;
-  if (kind != kKindKeepCurrent && kind != node->kind_) {
-    if (node->kind_ == kKindSearch) --searchItemCount_;
-    if (kind == kKindSearch) ++searchItemCount_;
+  if (kind != node->kind_) {
+    if (node->kind_ == NodeKind::kSearch) --searchItemCount_;
+    if (kind == NodeKind::kSearch) ++searchItemCount_;
     node->kind_ = kind;
     changed = true;
   }
@@ -263,7 +263,7 @@ void TChannelTree::SetNodeKind(TTreeNodeExt* node, int kind) {
 }
 
 void TChannelTree::SetSearchItemCounts(TTreeNodeExt* node, int32_t itemTotal, int32_t unreadTotal) {
-  if (node == nullptr || node->deleting_ || node->kind_ != kKindSearch) return;
+  if (node == nullptr || node->deleting_ || node->kind_ != NodeKind::kSearch) return;
   node->itemTotal_ = itemTotal;
   node->unreadTotal_ = unreadTotal;
   AddUnreadCount(node, 0);
@@ -321,7 +321,7 @@ std::string TChannelTree::CountText(const TTreeNodeExt* node) const {
   std::string unread = std::to_string(node->unreadTotal_);
   std::string total = std::to_string(node->itemTotal_);
   if (ShowsItemCounts(node->kind_)) return node->itemTotal_ > 0 ? "(" + unread + "/" + total + ")" : std::string();
-  if (node->kind_ == kKindSearch) {
+  if (node->kind_ == NodeKind::kSearch) {
     if (settings_.SearchThread == settings::SearchDisplay::kUnreadCount && node->unreadTotal_ > 0)
       return "(" + unread + ")";
     if (settings_.SearchThread == settings::SearchDisplay::kAllCounts && node->itemTotal_ > 0)

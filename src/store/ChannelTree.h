@@ -20,7 +20,7 @@ class TreeObserver;
 // The displayed image of a node under the Bloglines icon rule: a channel fetched through
 // a Bloglines item address shows the service's icons instead of its kind's, chosen by
 // whether such channels are fetched from their own address (`bloglinesClone`).
-int BloglinesImageIndex(int kind, bool isBloglinesItemAddress, bool bloglinesClone);
+int BloglinesImageIndex(NodeKind kind, bool isBloglinesItemAddress, bool bloglinesClone);
 
 // The channel tree as the program holds it, without any drawing: RootNode
 // ("ヘッドライン") with the user's groups, channels and search items below it, and the
@@ -56,11 +56,11 @@ class TChannelTree {
   // has a parent). `data` is the channel's list; its Node is set to the new node. The new
   // node shows `kind` (after the Bloglines icon rule). Returns nullptr, and creates
   // nothing, for a missing or deleting parent or sibling.
-  TTreeNodeExt* AddChild(TTreeNodeExt* parent, std::string caption, int kind,
+  TTreeNodeExt* AddChild(TTreeNodeExt* parent, std::string caption, NodeKind kind,
                          std::unique_ptr<TSiteList> data = nullptr);
-  TTreeNodeExt* AddChildFirst(TTreeNodeExt* parent, std::string caption, int kind,
+  TTreeNodeExt* AddChildFirst(TTreeNodeExt* parent, std::string caption, NodeKind kind,
                               std::unique_ptr<TSiteList> data = nullptr);
-  TTreeNodeExt* InsertBefore(TTreeNodeExt* sibling, std::string caption, int kind,
+  TTreeNodeExt* InsertBefore(TTreeNodeExt* sibling, std::string caption, NodeKind kind,
                              std::unique_ptr<TSiteList> data = nullptr);
 
   // Moves `node` with its subtree under `newParent`, in front of `before` (a child of
@@ -104,9 +104,14 @@ class TChannelTree {
 
   void SetNodeBold(TTreeNodeExt* node, bool bold);
 
-  // Gives the node a new kind (kKindKeepCurrent keeps it) and its image by the Bloglines
-  // icon rule. Does nothing for nullptr or a deleting node.
-  void SetNodeKind(TTreeNodeExt* node, int kind);
+  // Gives the node a new kind and its image by the Bloglines icon rule. Does nothing for
+  // nullptr or a deleting node.
+  void SetNodeKind(TTreeNodeExt* node, NodeKind kind);
+  // Gives the node its image by the Bloglines icon rule again, keeping its kind (after the
+  // rule's settings or the channel's address changed).
+  void RefreshNodeImage(TTreeNodeExt* node) {
+    if (node != nullptr) SetNodeKind(node, node->Kind());
+  }
 
   // Stores the result of counting a search item's matches and recomputes bold up the
   // tree. The counts of a search item are not summed into its ancestors.
@@ -168,7 +173,7 @@ class TChannelTree {
   const settings::Settings& Settings() const { return settings_; }
 
  private:
-  TTreeNodeExt* LinkNew(TTreeNodeExt* parent, size_t index, std::string caption, int kind,
+  TTreeNodeExt* LinkNew(TTreeNodeExt* parent, size_t index, std::string caption, NodeKind kind,
                         std::unique_ptr<TSiteList> data);
   int ImageFor(const TTreeNodeExt* node) const;
   void ForgetErrorLogOwners(const TSiteList* list);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "store/NodeKind.h"
+
 namespace store {
 
 // Where a dragged node lands relative to the row it is dropped on. The numbers are the
@@ -16,6 +18,6 @@ enum class DropPosition {
 // A group's row is split in thirds (before, into, after), any other row in halves (before,
 // after). The row of a top-level node takes a drop only as its first child, and only when
 // it has children already.
-DropPosition DropPositionAt(int kind, bool isTopLevel, bool hasChildren, int y, int rowHeight);
+DropPosition DropPositionAt(NodeKind kind, bool isTopLevel, bool hasChildren, int y, int rowHeight);
 
 }  // namespace store

@@ -7,32 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "store/NodeKind.h"
 #include "store/TSiteList.h"
 
 namespace store {
-
-// Node kinds. The number is also the node's image in the tree and, for the kinds that are
-// saved, its record kind in the data file.
-inline constexpr int kKindGroup = 0;
-inline constexpr int kKindChannel = 1;
-inline constexpr int kKindStopped = 2;       // update runs skip it until it is resumed
-inline constexpr int kKindSearch = 3;        // a saved search; its caption is its query
-inline constexpr int kKindErrorLog = 7;      // the error log, outside the user's tree, never saved
-inline constexpr int kKindUpdating = 8;      // a channel being fetched right now
-inline constexpr int kKindError = 9;         // a channel whose last fetch in this run failed
-inline constexpr int kKindItem = 10;         // only in the data file, for item records
-inline constexpr int kKindKeepCurrent = -2;  // SetNodeKind: keep the kind, refresh the image
-
-// The kinds that are channels and own a TSiteList: 1, 2, 8 and 9.
-constexpr bool IsChannelKind(int kind) {
-  return kind == kKindChannel || kind == kKindStopped || kind == kKindUpdating || kind == kKindError;
-}
-
-// The kind a node is saved as: the passing states of an update run (updating, failed) do
-// not survive a save and load, so they are saved as an ordinary channel.
-constexpr int StoredKind(int kind) {
-  return (kind == kKindUpdating || kind == kKindError) ? kKindChannel : kind;
-}
 
 // A node of the channel tree. It owns its children and its data (the TSiteList of a
 // channel or of the error log) and carries the totals of items and unread items of its
@@ -48,7 +26,7 @@ class TTreeNodeExt {
 
   // The kind the node has and is saved by; the displayed image may differ from it (the
   // Bloglines icons), the kind never does.
-  int Kind() const { return kind_; }
+  NodeKind Kind() const { return kind_; }
   int ImageIndex() const { return imageIndex_; }
   int SelectedIndex() const { return selectedIndex_; }
 
@@ -87,17 +65,17 @@ class TTreeNodeExt {
   // Set on every node of a subtree while it is being deleted.
   bool Deleting() const { return deleting_; }
 
-  bool IsSearchItem() const { return kind_ == kKindSearch; }
+  bool IsSearchItem() const { return kind_ == NodeKind::kSearch; }
 
  private:
   friend class TChannelTree;
 
-  TTreeNodeExt(std::string caption, int kind) : caption_(std::move(caption)), kind_(kind) {}
+  TTreeNodeExt(std::string caption, NodeKind kind) : caption_(std::move(caption)), kind_(kind) {}
 
   std::string caption_;
-  int kind_ = kKindGroup;
-  int imageIndex_ = kKindGroup;
-  int selectedIndex_ = kKindGroup;
+  NodeKind kind_ = NodeKind::kGroup;
+  int imageIndex_ = 0;
+  int selectedIndex_ = 0;
   int stateIndex_ = -1;
   bool expanded_ = false;
   TTreeNodeExt* parent_ = nullptr;

@@ -15,12 +15,12 @@ const std::string kCrLf = "\r\n";
 
 }  // namespace
 
-DropPosition DropPositionAt(int kind, bool isTopLevel, bool hasChildren, int y, int rowHeight) {
+DropPosition DropPositionAt(NodeKind kind, bool isTopLevel, bool hasChildren, int y, int rowHeight) {
   // The top-level row stands for the whole tree: a drop on it goes in front of the first
   // child, which is the same as into it. An empty tree offers no place to drop.
   if (isTopLevel) return hasChildren ? DropPosition::kInto : DropPosition::kNone;
   if (rowHeight <= 0) return DropPosition::kNone;
-  if (kind == kKindGroup) {
+  if (kind == NodeKind::kGroup) {
     // Thirds as whole pixels: the upper third ends before height / 3, the lower one
     // starts at 2 * height / 3, so a 3-pixel row has one pixel per position.
     if (y * 3 < rowHeight) return DropPosition::kBefore;
@@ -42,11 +42,11 @@ TTreeNodeExt* TreeEditor::CreateGroupNode(TTreeNodeExt* selected, bool searchIte
   if (!InUserTree(selected)) return nullptr;
   searchCount_.Stop();
   store_.SetModified();
-  const int kind = searchItem ? kKindSearch : kKindGroup;
+  const NodeKind kind = searchItem ? NodeKind::kSearch : NodeKind::kGroup;
   std::string caption = text::J(searchItem ? "新しい検索項目" : "新しいグループ");
   TChannelTree& tree = store_.Tree();
-  TTreeNodeExt* node = selected->Kind() == kKindGroup ? tree.AddChildFirst(selected, std::move(caption), kind)
-                                                      : tree.InsertBefore(selected, std::move(caption), kind);
+  TTreeNodeExt* node = selected->Kind() == NodeKind::kGroup ? tree.AddChildFirst(selected, std::move(caption), kind)
+                                                            : tree.InsertBefore(selected, std::move(caption), kind);
   searchCount_.Restart();
   if (node == nullptr) return nullptr;
   host_.SelectNode(node);

@@ -39,7 +39,7 @@ void VisitChannels(TTreeNodeExt* node, const std::function<void(TTreeNodeExt*)>&
   for (size_t index = 0; index < node->ChildCount(); ++index) {
     TTreeNodeExt* child = node->Child(index);
     if (store::IsChannelKind(child->Kind()) && child->Data() != nullptr) visit(child);
-    if (child->Kind() == store::kKindGroup) VisitChannels(child, visit);
+    if (child->Kind() == store::NodeKind::kGroup) VisitChannels(child, visit);
   }
 }
 

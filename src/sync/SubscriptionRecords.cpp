@@ -26,7 +26,7 @@ TSyncRecord RecordOf(const store::TSiteList& channel, double now) {
 void Collect(const store::TTreeNodeExt* node, double now, std::vector<TSyncRecord>& records) {
   if (node == nullptr) return;
   const store::TSiteList* channel = node->Data();
-  if (channel != nullptr && store::IsChannelKind(node->Kind()) && node->Kind() != store::kKindStopped &&
+  if (channel != nullptr && store::IsChannelKind(node->Kind()) && node->Kind() != store::NodeKind::kStopped &&
       !channel->Site.rdfurl.empty()) {
     records.push_back(RecordOf(*channel, now));
   }

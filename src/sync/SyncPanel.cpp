@@ -23,8 +23,8 @@ bool IsBelow(const store::TTreeNodeExt* node, const store::TTreeNodeExt* parent)
 void RefreshIcons(store::TChannelTree& tree, store::TTreeNodeExt* node) {
   for (size_t index = 0; index < node->ChildCount(); ++index) {
     store::TTreeNodeExt* child = node->Child(index);
-    if (child->Kind() != store::kKindGroup && child->Kind() != store::kKindSearch) {
-      tree.SetNodeKind(child, store::kKindKeepCurrent);
+    if (child->Kind() != store::NodeKind::kGroup && child->Kind() != store::NodeKind::kSearch) {
+      tree.RefreshNodeImage(child);
     }
     RefreshIcons(tree, child);
   }

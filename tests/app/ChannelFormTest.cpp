@@ -196,8 +196,8 @@ class AddChannelDialogTest : public ::testing::Test, public AddChannelHost {
 
 TEST_F(AddChannelDialogTest, AFailedRegistrationShowsTheDialogAgainUntilOneSucceeds) {
   settings.TrayRefreshMode = settings::TrayMode::kResidentPeriodic;
-  TTreeNodeExt* group = store.Tree().AddChild(store.Tree().RootNode(), "g", store::kKindGroup, nullptr);
-  TTreeNodeExt* sub = store.Tree().AddChild(group, "sub", store::kKindGroup, nullptr);
+  TTreeNodeExt* group = store.Tree().AddChild(store.Tree().RootNode(), "g", store::NodeKind::kGroup, nullptr);
+  TTreeNodeExt* sub = store.Tree().AddChild(group, "sub", store::NodeKind::kGroup, nullptr);
   selected = sub;
   testsupport::WriteFile(dir / "feed.rss", Rss(true));
   script = {{true, dir / "missing.rss", -1}, {true, dir / "feed.rss", 1}};
@@ -242,7 +242,7 @@ class ChannelPropertiesTest : public ::testing::Test {
     auto list = std::make_unique<store::TSiteList>();
     list->Site.rdfurl = "http://old/rss.xml";
     list->authorize = settings::StoreCredential({"me", "pw"});
-    return store.Tree().AddChild(store.Tree().RootNode(), "chan", store::kKindChannel, std::move(list));
+    return store.Tree().AddChild(store.Tree().RootNode(), "chan", store::NodeKind::kChannel, std::move(list));
   }
   settings::Settings settings;
   store::ChannelStore store{settings};

@@ -29,7 +29,7 @@ TTreeNodeExt* AddChannel(DataSession& session, const std::string& caption) {
   auto list = std::make_unique<store::TSiteList>();
   list->Site.rdfurl = "http://example.jp/" + caption + ".xml";
   TTreeNodeExt* node =
-      session.Tree().AddChild(session.Tree().RootNode(), caption, store::kKindChannel, std::move(list));
+      session.Tree().AddChild(session.Tree().RootNode(), caption, store::NodeKind::kChannel, std::move(list));
   for (int i = 0; i < 3; ++i) {
     store::TSiteRecord item;
     item.title = caption + std::to_string(i);

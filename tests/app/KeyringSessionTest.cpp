@@ -34,7 +34,8 @@ class KeyringSessionTest : public ::testing::Test {
     auto list = std::make_unique<store::TSiteList>();
     list->Site.rdfurl = "http://example.jp/members.xml";
     list->authorize = channelAccount;
-    session->Tree().AddChild(session->Tree().RootNode(), text::J("会員限定"), store::kKindChannel, std::move(list));
+    session->Tree().AddChild(session->Tree().RootNode(), text::J("会員限定"), store::NodeKind::kChannel,
+                             std::move(list));
     session->Store().SetModified();
     session->Settings().FTPUserName = ftpAccount;
     ASSERT_EQ(session->Save(false), store::SaveResult::kSaved);

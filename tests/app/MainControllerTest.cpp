@@ -55,7 +55,7 @@ class MainControllerTest : public testing::Test, protected ControllerViews {
     ASSERT_TRUE(earlier.Open(DataAccess::kReadWrite));
     auto list = std::make_unique<store::TSiteList>();
     list->Site.rdfurl = server.Url("/feed.xml");
-    earlier.Tree().AddChild(earlier.Tree().RootNode(), "feed", store::kKindChannel, std::move(list));
+    earlier.Tree().AddChild(earlier.Tree().RootNode(), "feed", store::NodeKind::kChannel, std::move(list));
     earlier.Store().SetModified();
     ASSERT_EQ(earlier.Save(false), store::SaveResult::kSaved);
     earlier.Close();
@@ -67,7 +67,7 @@ class MainControllerTest : public testing::Test, protected ControllerViews {
     DataSession earlier(dir.Path(), loop, dialogs);
     ASSERT_TRUE(earlier.Open(DataAccess::kReadWrite));
     for (const std::string& caption : captions) {
-      earlier.Tree().AddChild(earlier.Tree().RootNode(), caption, store::kKindSearch);
+      earlier.Tree().AddChild(earlier.Tree().RootNode(), caption, store::NodeKind::kSearch);
     }
     earlier.Store().SetModified();
     ASSERT_EQ(earlier.Save(false), store::SaveResult::kSaved);
@@ -210,7 +210,7 @@ class StartedControllerTest : public MainControllerTest {
     auto list = std::make_unique<store::TSiteList>();
     list->Site.title = caption;
     store::TTreeNodeExt* node =
-        session.Tree().AddChild(session.Tree().RootNode(), caption, store::kKindChannel, std::move(list));
+        session.Tree().AddChild(session.Tree().RootNode(), caption, store::NodeKind::kChannel, std::move(list));
     store::TSiteRecord item;
     item.title = title;
     item.desc = "about " + title;

@@ -89,7 +89,7 @@ class MainLifecycleTest : public testing::Test {
 
   // A change to the channel data, so that the next save writes plover.dat.
   void ChangeData() {
-    session->Tree().AddChild(session->Tree().RootNode(), "group", store::kKindGroup);
+    session->Tree().AddChild(session->Tree().RootNode(), "group", store::NodeKind::kGroup);
     session->Store().SetModified();
   }
 

@@ -153,17 +153,17 @@ std::string TreeMarks(const Settings& s) {
   store::ChannelStore store(values);
   store::TChannelTree& tree = store.Tree();
   TTreeNodeExt* channel =
-      tree.AddChild(tree.RootNode(), "feed", store::kKindChannel, std::make_unique<store::TSiteList>());
+      tree.AddChild(tree.RootNode(), "feed", store::NodeKind::kChannel, std::make_unique<store::TSiteList>());
   store::TSiteRecord item;
   item.title = "unread";
   store.AddItemToChannel(*channel->Data(), item);
-  TTreeNodeExt* search = tree.AddChild(tree.RootNode(), "query", store::kKindSearch);
+  TTreeNodeExt* search = tree.AddChild(tree.RootNode(), "query", store::NodeKind::kSearch);
   tree.SetSearchItemCounts(search, 5, 2);
   auto bloglines = std::make_unique<store::TSiteList>();
   bloglines->Site.rdfurl = kServiceBase + std::string(store::kBloglinesItemPath) + "7";
   bloglines->clone = "http://example.jp/own.xml";
-  TTreeNodeExt* service = tree.AddChild(tree.RootNode(), "service", store::kKindChannel, std::move(bloglines));
-  tree.SetNodeKind(service, store::kKindKeepCurrent);
+  TTreeNodeExt* service = tree.AddChild(tree.RootNode(), "service", store::NodeKind::kChannel, std::move(bloglines));
+  tree.RefreshNodeImage(service);
   return B(tree.RefreshedBold(channel)) + B(tree.UnreadBold(search)) + " " + tree.DisplayedCaption(search) + " " +
          std::to_string(service->ImageIndex());
 }
@@ -172,8 +172,8 @@ std::string TreeMarks(const Settings& s) {
 std::string KeptItems(const Settings& s) {
   Settings values = s;
   store::ChannelStore store(values);
-  TTreeNodeExt* channel =
-      store.Tree().AddChild(store.Tree().RootNode(), "feed", store::kKindChannel, std::make_unique<store::TSiteList>());
+  TTreeNodeExt* channel = store.Tree().AddChild(store.Tree().RootNode(), "feed", store::NodeKind::kChannel,
+                                                std::make_unique<store::TSiteList>());
   constexpr double kNow = 45000.5;
   for (const auto& [title, read, age] : {std::tuple{"old unread", 0, 100.0}, {"old read", 1, 100.0}, {"new", 1, 1.0}}) {
     store::TSiteRecord item;
@@ -198,8 +198,8 @@ std::string FullText(const Settings& s) {
   Settings values = s;
   store::ChannelStore store(values);
   testsupport::ManualEventLoop loop;
-  TTreeNodeExt* channel =
-      store.Tree().AddChild(store.Tree().RootNode(), "feed", store::kKindChannel, std::make_unique<store::TSiteList>());
+  TTreeNodeExt* channel = store.Tree().AddChild(store.Tree().RootNode(), "feed", store::NodeKind::kChannel,
+                                                std::make_unique<store::TSiteList>());
   channel->Data()->fulltext = 1;
   for (int i = 0; i < 30; ++i) {
     store::TSiteRecord item;
@@ -219,8 +219,8 @@ std::string SiteIcon(const Settings& s) {
   Settings values = s;
   store::ChannelStore store(values);
   testsupport::ManualEventLoop loop;
-  TTreeNodeExt* channel =
-      store.Tree().AddChild(store.Tree().RootNode(), "feed", store::kKindChannel, std::make_unique<store::TSiteList>());
+  TTreeNodeExt* channel = store.Tree().AddChild(store.Tree().RootNode(), "feed", store::NodeKind::kChannel,
+                                                std::make_unique<store::TSiteList>());
   channel->Data()->Site.link = "http://a.example/";
   SiteIconUpkeep icons(loop, store.Tree(), values, folder.Path());
   return icons.IconFile(*channel).empty() ? "none" : "site";
@@ -314,7 +314,7 @@ std::string BloglinesFetch(const Settings& s) {
   list->Site.rdfurl = kServiceBase + std::string(store::kBloglinesItemPath) + "7";
   list->clone = "http://example.jp/own.xml";
   TTreeNodeExt* channel =
-      store.Tree().AddChild(store.Tree().RootNode(), "service", store::kKindChannel, std::move(list));
+      store.Tree().AddChild(store.Tree().RootNode(), "service", store::NodeKind::kChannel, std::move(list));
   testsupport::ScriptedDialogs dialogs;
   formats::XmlContext xml;
   RecordingNetwork network;
@@ -452,8 +452,8 @@ std::string BloglinesList(const Settings& s) {
 std::string ParsedTexts(const Settings& s) {
   Settings values = s;
   store::ChannelStore store(values);
-  TTreeNodeExt* channel =
-      store.Tree().AddChild(store.Tree().RootNode(), "feed", store::kKindChannel, std::make_unique<store::TSiteList>());
+  TTreeNodeExt* channel = store.Tree().AddChild(store.Tree().RootNode(), "feed", store::NodeKind::kChannel,
+                                                std::make_unique<store::TSiteList>());
   testsupport::ScriptedDialogs dialogs;
   formats::XmlContext xml;
   formats::FeedServices services{store, values, dialogs, xml};
@@ -616,11 +616,11 @@ class PageWorld : private ControllerViews {
     controller_->Start();
     loop_.Advance(1);
     store::TChannelTree& tree = session_.Tree();
-    group_ = tree.AddChild(tree.RootNode(), "group", store::kKindGroup);
+    group_ = tree.AddChild(tree.RootNode(), "group", store::NodeKind::kGroup);
     channelA_ =
         Channel(group_, "A", {{"alpha", 0, 0.1, std::string(600, 'x')}, {"beta", 1, 5, ""}, {"gamma", 0, 2, "g"}});
     channelB_ = Channel(tree.RootNode(), "B", {{"delta", 0, 1, "d"}});
-    search_ = tree.AddChild(group_, "a", store::kKindSearch);
+    search_ = tree.AddChild(group_, "a", store::NodeKind::kSearch);
   }
 
   MainController& Controller() { return *controller_; }
@@ -713,7 +713,7 @@ class PageWorld : private ControllerViews {
     auto list = std::make_unique<store::TSiteList>();
     list->Site.title = caption;
     list->Site.link = "http://example.jp/" + caption;
-    TTreeNodeExt* node = session_.Tree().AddChild(parent, caption, store::kKindChannel, std::move(list));
+    TTreeNodeExt* node = session_.Tree().AddChild(parent, caption, store::NodeKind::kChannel, std::move(list));
     const double now = store::LocalNow();
     for (const Item& each : items) {
       store::TSiteRecord item;

@@ -242,9 +242,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<OkCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsDialogTest, TheShownNodeIsBuiltAgainForAPageSizeOrASearchItem) {
-  store::TTreeNodeExt* channel =
-      store.Tree().AddChild(store.Tree().RootNode(), "feed", store::kKindChannel, std::make_unique<store::TSiteList>());
-  store::TTreeNodeExt* search = store.Tree().AddChild(store.Tree().RootNode(), "word", store::kKindSearch);
+  store::TTreeNodeExt* channel = store.Tree().AddChild(store.Tree().RootNode(), "feed", store::NodeKind::kChannel,
+                                                       std::make_unique<store::TSiteList>());
+  store::TTreeNodeExt* search = store.Tree().AddChild(store.Tree().RootNode(), "word", store::NodeKind::kSearch);
   const struct {
     const char* name;
     store::TTreeNodeExt* node;
@@ -467,9 +467,9 @@ TEST_F(SettingsDialogTest, GesturesAreRebuiltOnlyWhenARowWasEdited) {
 class CompactionTest : public SettingsDialogTest {
  protected:
   CompactionTest() {
-    channel = store.Tree().AddChild(store.Tree().RootNode(), "feed", store::kKindChannel,
+    channel = store.Tree().AddChild(store.Tree().RootNode(), "feed", store::NodeKind::kChannel,
                                     std::make_unique<store::TSiteList>());
-    stopped = store.Tree().AddChild(store.Tree().RootNode(), "stopped", store::kKindStopped,
+    stopped = store.Tree().AddChild(store.Tree().RootNode(), "stopped", store::NodeKind::kStopped,
                                     std::make_unique<store::TSiteList>());
     for (store::TTreeNodeExt* node : {channel, stopped}) {
       store::TSiteRecord full;

@@ -38,7 +38,7 @@ class SettingsEffectsTest : public ::testing::Test {
  protected:
   SettingsEffectsTest() {
     auto list = std::make_unique<store::TSiteList>();
-    channel = store.Tree().AddChild(store.Tree().RootNode(), "feed", store::kKindChannel, std::move(list));
+    channel = store.Tree().AddChild(store.Tree().RootNode(), "feed", store::NodeKind::kChannel, std::move(list));
     store::TSiteRecord item;
     item.title = "unread";
     store.AddItemToChannel(*channel->Data(), item);

@@ -190,7 +190,7 @@ TEST_F(ShellCommandsTest, TheTextSizeStopsAtTheSmallestAndTheLargest) {
 }
 
 TEST_F(ShellCommandsTest, ThirtyFiveSelectedHeadlinesOpenThirtyTabsAndTheMessageOnce) {
-  store::TTreeNodeExt* channel = session.Tree().AddChild(session.Tree().RootNode(), "feed", store::kKindChannel,
+  store::TTreeNodeExt* channel = session.Tree().AddChild(session.Tree().RootNode(), "feed", store::NodeKind::kChannel,
                                                          std::make_unique<store::TSiteList>());
   for (int i = 0; i < 35; ++i) {
     store::TSiteRecord item;
@@ -288,7 +288,7 @@ class ShellCommandPartsTest : public testing::Test {
   }
 
   store::TTreeNodeExt* ChannelWithItems(const std::string& caption, int count) {
-    store::TTreeNodeExt* channel = store.Tree().AddChild(store.Tree().RootNode(), caption, store::kKindChannel,
+    store::TTreeNodeExt* channel = store.Tree().AddChild(store.Tree().RootNode(), caption, store::NodeKind::kChannel,
                                                          std::make_unique<store::TSiteList>());
     for (int i = 0; i < count; ++i) {
       store::TSiteRecord item;

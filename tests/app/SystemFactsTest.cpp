@@ -28,11 +28,11 @@ TEST(SystemFactsTest, VersionsFilesAndCountsOfTheDataFolder) {
   settings::Settings settings;
   store::ChannelStore store(settings);
   store::TChannelTree& tree = store.Tree();
-  store::TTreeNodeExt* group = tree.AddChild(tree.RootNode(), "group", store::kKindGroup);
+  store::TTreeNodeExt* group = tree.AddChild(tree.RootNode(), "group", store::NodeKind::kGroup);
   store::TTreeNodeExt* channel =
-      tree.AddChild(group, "feed", store::kKindChannel, std::make_unique<store::TSiteList>());
-  tree.AddChild(group, "paused", store::kKindStopped, std::make_unique<store::TSiteList>());
-  tree.AddChild(tree.RootNode(), "word", store::kKindSearch);
+      tree.AddChild(group, "feed", store::NodeKind::kChannel, std::make_unique<store::TSiteList>());
+  tree.AddChild(group, "paused", store::NodeKind::kStopped, std::make_unique<store::TSiteList>());
+  tree.AddChild(tree.RootNode(), "word", store::NodeKind::kSearch);
   store::TSiteRecord item;
   item.title = "a";
   store.AddItemToChannel(*channel->Data(), item);

@@ -46,12 +46,12 @@ class OpmlCommandsTest : public ::testing::Test {
  protected:
   OpmlCommandsTest() {
     store::TChannelTree& tree = store.Tree();
-    news = tree.AddChild(tree.RootNode(), J("ニュース"), store::kKindGroup);
+    news = tree.AddChild(tree.RootNode(), J("ニュース"), store::NodeKind::kGroup);
     auto list = std::make_unique<store::TSiteList>();
     list->Site.rdfurl = "http://example.jp/a.xml";
     list->Site.link = "http://example.jp/";
-    channel = tree.AddChild(news, "A & \"B\"", store::kKindChannel, std::move(list));
-    tree.AddChild(news, J("検索"), store::kKindSearch);
+    channel = tree.AddChild(news, "A & \"B\"", store::NodeKind::kChannel, std::move(list));
+    tree.AddChild(news, J("検索"), store::NodeKind::kSearch);
   }
 
   OpmlCommands Commands() {
@@ -117,8 +117,10 @@ TEST(OpmlFileNameTest, TheProposedNameIsTheCaptionMadeSafe) {
   store::ChannelStore store{settings};
   store::TChannelTree& tree = store.Tree();
   EXPECT_EQ(OpmlFileNameFor(*tree.RootNode(), *tree.RootNode()), "plover.opml");
-  EXPECT_EQ(OpmlFileNameFor(*tree.AddChild(tree.RootNode(), J("技術/開発"), 0), *tree.RootNode()), "技術_開発.opml");
-  EXPECT_EQ(OpmlFileNameFor(*tree.AddChild(tree.RootNode(), "..", 0), *tree.RootNode()), "plover...opml");
+  EXPECT_EQ(OpmlFileNameFor(*tree.AddChild(tree.RootNode(), J("技術/開発"), store::NodeKind::kGroup), *tree.RootNode()),
+            "技術_開発.opml");
+  EXPECT_EQ(OpmlFileNameFor(*tree.AddChild(tree.RootNode(), "..", store::NodeKind::kGroup), *tree.RootNode()),
+            "plover...opml");
   EXPECT_EQ(WithOpmlExtension("/tmp/list"), "/tmp/list.opml");
   EXPECT_EQ(WithOpmlExtension("/tmp/list.xml"), "/tmp/list.xml");
   EXPECT_EQ(WithOpmlExtension("/tmp/a.b/list"), "/tmp/a.b/list.opml");
@@ -136,7 +138,7 @@ TEST_F(OpmlCommandsTest, AListIsReadIntoTheSelectedGroupAsStoppedChannels) {
   TTreeNodeExt* group = news->Child(0);
   EXPECT_EQ(group->Caption(), J("購読"));
   ASSERT_EQ(group->ChildCount(), 2u);
-  EXPECT_EQ(group->Child(0)->Kind(), store::kKindStopped);
+  EXPECT_EQ(group->Child(0)->Kind(), store::NodeKind::kStopped);
   EXPECT_EQ(shownNode, group);
   EXPECT_EQ(search.stops, 1);
   EXPECT_EQ(search.restarts, 1);

@@ -55,7 +55,7 @@ class AddCommand : public ::testing::Test {
     testsupport::ScriptedDialogs dialogs;
     app::DataSession session(dir.Path(), loop, dialogs);
     EXPECT_TRUE(session.Open(app::DataAccess::kReadWrite));
-    session.Tree().AddChild(session.Tree().RootNode(), text::J("グループ"), store::kKindGroup, nullptr);
+    session.Tree().AddChild(session.Tree().RootNode(), text::J("グループ"), store::NodeKind::kGroup, nullptr);
     session.Store().SetModified();
     EXPECT_EQ(session.Save(false), store::SaveResult::kSaved);
     session.Close();
@@ -158,7 +158,7 @@ TEST_F(AddCommand, APasswordInTheAddressIsTakenOutOfIt) {
     // A channel that holds a password in its address from an older version.
     auto old = std::make_unique<store::TSiteList>();
     old->Site.rdfurl = "http://old:pw0ld@example.jp/feed.xml";
-    session.Tree().AddChild(session.Tree().RootNode(), text::J("古い"), store::kKindChannel, std::move(old));
+    session.Tree().AddChild(session.Tree().RootNode(), text::J("古い"), store::NodeKind::kChannel, std::move(old));
     session.Store().SetModified();
     ASSERT_EQ(session.Save(false), store::SaveResult::kSaved);
     session.Close();

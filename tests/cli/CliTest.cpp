@@ -87,12 +87,12 @@ TEST_F(CliTest, ImportAddsTheListAsAGroupAndSavesIt) {
   ASSERT_EQ(folder.Root()->ChildCount(), 1u);
   TTreeNodeExt* list = folder.Root()->Child(0);
   EXPECT_EQ(list->Caption(), J("購読リスト"));
-  EXPECT_EQ(list->Kind(), store::kKindGroup);
+  EXPECT_EQ(list->Kind(), store::NodeKind::kGroup);
   ASSERT_EQ(list->ChildCount(), 2u);
   TTreeNodeExt* news = list->Child(0)->Child(0);
   ASSERT_NE(news, nullptr);
   EXPECT_EQ(news->Caption(), J("朝刊 & 夕刊"));
-  EXPECT_EQ(news->Kind(), store::kKindStopped);
+  EXPECT_EQ(news->Kind(), store::NodeKind::kStopped);
   EXPECT_EQ(news->Data()->Site.rdfurl, "http://example.jp/news.xml");
   EXPECT_EQ(news->Data()->Site.link, "http://example.jp/");
   EXPECT_EQ(list->Child(1)->Data()->Site.rdfurl, "http://example.jp/tech.xml");
@@ -140,15 +140,16 @@ TEST_F(CliTest, ListShowsTheDisplayedCaptionsWithTheirCounts) {
     app::DataSession session(Data(), loop, dialogs);
     ASSERT_TRUE(session.Open(app::DataAccess::kReadWrite));
     store::TChannelTree& tree = session.Tree();
-    TTreeNodeExt* group = tree.AddChild(tree.RootNode(), J("ニュース"), store::kKindGroup);
-    TTreeNodeExt* channel = tree.AddChild(group, J("朝刊"), store::kKindChannel, std::make_unique<store::TSiteList>());
+    TTreeNodeExt* group = tree.AddChild(tree.RootNode(), J("ニュース"), store::NodeKind::kGroup);
+    TTreeNodeExt* channel =
+        tree.AddChild(group, J("朝刊"), store::NodeKind::kChannel, std::make_unique<store::TSiteList>());
     for (int i = 0; i < 3; ++i) {
       store::TSiteRecord item;
       item.title = "item" + std::to_string(i);
       item.read = i == 0 ? store::kStateRead : store::kStateUnread;
       session.Store().AddItemToChannel(*channel->Data(), item);
     }
-    tree.AddChild(tree.RootNode(), J("地震"), store::kKindSearch);
+    tree.AddChild(tree.RootNode(), J("地震"), store::NodeKind::kSearch);
     ASSERT_EQ(session.Save(false), store::SaveResult::kSaved);
     session.Close();
   }

@@ -43,9 +43,9 @@ class FullTextCommandTest : public ::testing::Test {
     app::DataSession session(dir.Path(), loop, dialogs);
     EXPECT_TRUE(session.Open(app::DataAccess::kReadWrite));
     store::TChannelTree& tree = session.Tree();
-    store::TTreeNodeExt* group = tree.AddChild(tree.RootNode(), J("ニュース"), store::kKindGroup);
+    store::TTreeNodeExt* group = tree.AddChild(tree.RootNode(), J("ニュース"), store::NodeKind::kGroup);
     store::TTreeNodeExt* channel =
-        tree.AddChild(group, J("朝刊"), store::kKindChannel, std::make_unique<store::TSiteList>());
+        tree.AddChild(group, J("朝刊"), store::NodeKind::kChannel, std::make_unique<store::TSiteList>());
     for (const auto& [link, read] :
          std::vector<std::pair<std::string, uint8_t>>{{"http://a.example/1", store::kStateUnread},
                                                       {"http://a.example/fail", store::kStateUnread},

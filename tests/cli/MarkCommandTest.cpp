@@ -38,14 +38,14 @@ class MarkCommandTest : public ::testing::Test {
     app::DataSession session(dir.Path(), loop, dialogs);
     EXPECT_TRUE(session.Open(app::DataAccess::kReadWrite));
     store::TChannelTree& tree = session.Tree();
-    store::TTreeNodeExt* group = tree.AddChild(tree.RootNode(), J("ニュース"), store::kKindGroup);
+    store::TTreeNodeExt* group = tree.AddChild(tree.RootNode(), J("ニュース"), store::NodeKind::kGroup);
     auto data = std::make_unique<store::TSiteList>();
     data->Site.title = J("朝刊");
-    store::TTreeNodeExt* channel = tree.AddChild(group, J("朝刊"), store::kKindChannel, std::move(data));
+    store::TTreeNodeExt* channel = tree.AddChild(group, J("朝刊"), store::NodeKind::kChannel, std::move(data));
     Item(session, channel, "一", 45003, kStateUnread);
     Item(session, channel, "二", 45002, kStateProtected);
     Item(session, channel, "三", 45001, kStateRead);
-    tree.AddChild(tree.RootNode(), J("一 三"), store::kKindSearch);
+    tree.AddChild(tree.RootNode(), J("一 三"), store::NodeKind::kSearch);
     EXPECT_EQ(session.Save(false), store::SaveResult::kSaved);
     session.Close();
     dataFile = testsupport::ReadFile(dir / "plover.dat");

@@ -40,11 +40,11 @@ class RenderCommandTest : public ::testing::Test {
     app::DataSession session(dir.Path(), loop, dialogs);
     EXPECT_TRUE(session.Open(app::DataAccess::kReadWrite));
     store::TChannelTree& tree = session.Tree();
-    store::TTreeNodeExt* group = tree.AddChild(tree.RootNode(), J("ニュース"), store::kKindGroup);
+    store::TTreeNodeExt* group = tree.AddChild(tree.RootNode(), J("ニュース"), store::NodeKind::kGroup);
     auto data = std::make_unique<store::TSiteList>();
     data->Site.title = J("朝刊の配信");
     data->Site.link = "http://example.jp/";
-    store::TTreeNodeExt* channel = tree.AddChild(group, J("朝刊"), store::kKindChannel, std::move(data));
+    store::TTreeNodeExt* channel = tree.AddChild(group, J("朝刊"), store::NodeKind::kChannel, std::move(data));
     for (int i = 0; i < 3; ++i) {
       store::TSiteRecord item;
       item.title = J("記事") + std::to_string(i);
@@ -53,7 +53,7 @@ class RenderCommandTest : public ::testing::Test {
       item.modified = 45000 + i;
       session.Store().AddItemToChannel(*channel->Data(), item);
     }
-    tree.AddChild(tree.RootNode(), J("空"), store::kKindGroup);
+    tree.AddChild(tree.RootNode(), J("空"), store::NodeKind::kGroup);
     EXPECT_EQ(session.Save(false), store::SaveResult::kSaved);
     session.Close();
     dataFile = testsupport::ReadFile(dir / "plover.dat");

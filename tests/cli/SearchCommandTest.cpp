@@ -30,7 +30,7 @@ class SearchCommandTest : public ::testing::Test {
     app::DataSession session(dir.Path(), loop, dialogs);
     EXPECT_TRUE(session.Open(app::DataAccess::kReadWrite));
     store::TChannelTree& tree = session.Tree();
-    store::TTreeNodeExt* group = tree.AddChild(tree.RootNode(), J("ニュース"), store::kKindGroup);
+    store::TTreeNodeExt* group = tree.AddChild(tree.RootNode(), J("ニュース"), store::NodeKind::kGroup);
     store::TTreeNodeExt* morning = Channel(session, group, "朝刊");
     store::TTreeNodeExt* notes = Channel(session, tree.RootNode(), "雑記");
     Item(session, morning, "りんごの収穫", 45003, store::kStateUnread);
@@ -46,7 +46,7 @@ class SearchCommandTest : public ::testing::Test {
     auto data = std::make_unique<store::TSiteList>();
     data->Site.title = J(caption);
     data->Site.link = "http://example.jp/";
-    return session.Tree().AddChild(parent, J(caption), store::kKindChannel, std::move(data));
+    return session.Tree().AddChild(parent, J(caption), store::NodeKind::kChannel, std::move(data));
   }
 
   static void Item(app::DataSession& session, store::TTreeNodeExt* channel, const char* title, double modified,

@@ -89,10 +89,10 @@ class UpdateCommand : public ::testing::Test {
       auto list = std::make_unique<store::TSiteList>();
       list->Site.rdfurl = server.Url(path);
       session.Tree().AddChild(session.Tree().RootNode(), path.substr(1),
-                              stopped ? store::kKindStopped : store::kKindChannel, std::move(list));
+                              stopped ? store::NodeKind::kStopped : store::NodeKind::kChannel, std::move(list));
     }
     for (const std::string& query : searches) {
-      session.Tree().AddChild(session.Tree().RootNode(), J(query), store::kKindSearch);
+      session.Tree().AddChild(session.Tree().RootNode(), J(query), store::NodeKind::kSearch);
     }
     session.Store().SetModified();
     ASSERT_EQ(session.Save(false), store::SaveResult::kSaved);
@@ -101,7 +101,7 @@ class UpdateCommand : public ::testing::Test {
 
   // The channel of that caption as the folder holds it now.
   struct Saved {
-    int kind = -1;
+    std::optional<store::NodeKind> kind;  // none: the channel was not found
     size_t items = 0;
     uint8_t gonecount = 0;
   };
@@ -166,7 +166,7 @@ TEST_F(UpdateCommand, FullRunPrintsTheSummaryAndTheErrorLogAndSaves) {
   // Without a terminal the progress comes as plain lines.
   EXPECT_NE(run.err.find("] 確認中 : feed.xml …\n"), std::string::npos) << run.err;
   const Saved feed = Load("feed.xml");
-  EXPECT_EQ(feed.kind, store::kKindChannel);
+  EXPECT_EQ(feed.kind, store::NodeKind::kChannel);
   EXPECT_EQ(feed.items, 2u);
   EXPECT_EQ(Load("missing.xml").gonecount, 1);
   EXPECT_NE(lastRunTime, 0);  // the time of the run reached plover.ini
@@ -207,9 +207,9 @@ TEST_F(UpdateCommand, ResumeFetchesTheStoppedChannels) {
   const CliRun run = RunCli({"update", "--resume", "--data", Data()});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "新着情報が 2 件あります。");
-  EXPECT_EQ(Load("feed.xml").kind, store::kKindChannel);
+  EXPECT_EQ(Load("feed.xml").kind, store::NodeKind::kChannel);
   EXPECT_EQ(Load("feed.xml").items, 2u);
-  EXPECT_EQ(Load("missing.xml").kind, store::kKindStopped);
+  EXPECT_EQ(Load("missing.xml").kind, store::NodeKind::kStopped);
 }
 
 TEST_F(UpdateCommand, RefusedWhileTheFolderIsInUse) {
@@ -237,7 +237,7 @@ TEST_F(UpdateCommand, AnInterruptStopsTheRunAndStillSaves) {
   EXPECT_NE(run.err.find("更新を中止しています…"), std::string::npos) << run.err;
   // The items fetched before the interrupt are saved; the given-up fetch is no failure.
   EXPECT_EQ(Load("feed.xml").items, 2u);
-  EXPECT_EQ(Load("slow.xml").kind, store::kKindChannel);
+  EXPECT_EQ(Load("slow.xml").kind, store::NodeKind::kChannel);
   EXPECT_EQ(run.out.find("応答無し"), std::string::npos) << run.out;
 }
 

@@ -155,7 +155,7 @@ TEST_F(ChannelRegistrationTest, AnRssFeedOfThePageIsPreferredToItsJsonFeed) {
 }
 
 TEST_F(ChannelRegistrationTest, AChannelTargetGetsTheNewChannelJustBeforeIt) {
-  TTreeNodeExt* group = world.store.Tree().AddChild(Root(), "group", store::kKindGroup, nullptr);
+  TTreeNodeExt* group = world.store.Tree().AddChild(Root(), "group", store::NodeKind::kGroup, nullptr);
   TTreeNodeExt* existing = world.AddChannel("existing", "http://example.jp/other.rdf", group);
   view.selected = existing;
   EXPECT_EQ(Add({server.Url("/feed.xml")}, existing), formats::FeedResult::kNewItems);
@@ -362,10 +362,10 @@ TEST(FeedLinksTest, FindsChannelsInGroupsByAddressIgnoringCase) {
   settings::Settings settings;
   store::ChannelStore store{settings};
   store::TChannelTree& tree = store.Tree();
-  TTreeNodeExt* group = tree.AddChild(tree.RootNode(), "group", store::kKindGroup, nullptr);
+  TTreeNodeExt* group = tree.AddChild(tree.RootNode(), "group", store::NodeKind::kGroup, nullptr);
   auto list = std::make_unique<store::TSiteList>();
   list->Site.rdfurl = "http://Example.jp/RSS.xml";
-  tree.AddChild(group, "inside", store::kKindStopped, std::move(list));
+  tree.AddChild(group, "inside", store::NodeKind::kStopped, std::move(list));
   EXPECT_EQ(FindChannelByAddress(tree.RootNode(), "http://example.jp/rss.xml"), "inside");
   EXPECT_EQ(FindChannelByAddress(tree.RootNode(), "http://example.jp/other.xml"), "");
 }

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
 class HostSlotsTest : public testing::Test {
  protected:
   store::TTreeNodeExt* Node(const std::string& caption) {
-    return store.Tree().AddChild(store.Tree().RootNode(), caption, store::kKindChannel);
+    return store.Tree().AddChild(store.Tree().RootNode(), caption, store::NodeKind::kChannel);
   }
   std::vector<std::string> TakeAll() {
     std::vector<std::string> taken;

@@ -44,13 +44,13 @@ TEST_F(UpdateRunNetwork, JsonFeedsAreReadAndABrokenOneIsLogged) {
   ASSERT_EQ(Data(feed).Count(), 2u);
   EXPECT_EQ(Data(feed).Site.title, J("JSONのフィード"));
   EXPECT_EQ(Data(feed).server, kLastModified);
-  EXPECT_EQ(feed->Kind(), store::kKindChannel);
+  EXPECT_EQ(feed->Kind(), store::NodeKind::kChannel);
   EXPECT_EQ(feed->UnreadTotal(), 2);
   EXPECT_EQ(ErrorLogTitles(world.store.Tree()), std::vector<std::string>{J("XMLフォーマットが不正 - /broken.json")});
   const store::TSiteList& log = *world.store.Tree().ErrorLogNode()->Data();
   EXPECT_NE(log.Items()[0]->desc.find(J("行 > 2")), std::string::npos) << log.Items()[0]->desc;
   EXPECT_NE(log.Items()[0]->desc.find("syntax error"), std::string::npos) << log.Items()[0]->desc;
-  EXPECT_EQ(broken->Kind(), store::kKindError);
+  EXPECT_EQ(broken->Kind(), store::NodeKind::kError);
 
   // The second run is answered "not modified" and adds nothing.
   FullRun();

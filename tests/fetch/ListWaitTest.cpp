@@ -59,11 +59,11 @@ TEST_F(ListWait, TheRunStartsWhenTheListArrived) {
   EXPECT_TRUE(run->WaitingForList());
   EXPECT_FALSE(run->Running());
   EXPECT_EQ(view.status, text::J("FTPSyncリストを取得しています..."));
-  EXPECT_EQ(channel->Kind(), store::kKindChannel);
+  EXPECT_EQ(channel->Kind(), store::NodeKind::kChannel);
   step.pending[0](true);
   EXPECT_FALSE(run->WaitingForList());
   EXPECT_TRUE(run->Running());
-  EXPECT_EQ(channel->Kind(), store::kKindUpdating);
+  EXPECT_EQ(channel->Kind(), store::NodeKind::kUpdating);
   run->Cancel();
   loop.RunUntil([&] { return !run->Running(); });
   EXPECT_EQ(runsEnded, 1);
@@ -77,7 +77,7 @@ TEST_F(ListWait, ASecondClickWhileWaitingGivesTheRunUpAndItsLateAnswerStartsNoth
   EXPECT_EQ(view.status, "ready");
   step.pending[0](true);
   EXPECT_FALSE(run->Running());
-  EXPECT_EQ(channel->Kind(), store::kKindChannel);
+  EXPECT_EQ(channel->Kind(), store::NodeKind::kChannel);
   // Asked for again: only the answer to the new request counts.
   run->SB_NewClick(RunSender::kMenu);
   ASSERT_EQ(step.pending.size(), 2u);

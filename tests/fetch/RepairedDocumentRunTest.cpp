@@ -40,8 +40,8 @@ TEST_F(UpdateRunNetwork, ARepairedDocumentIsReadAndNoted) {
   ASSERT_EQ(Data(sloppy).Count(), 1u);
   EXPECT_EQ(Data(sloppy).ItemAt(0)->title, "AT&T");
   EXPECT_EQ(Data(sloppy).ItemAt(0)->link, "http://e.jp/?a=1&b=2");
-  EXPECT_EQ(sloppy->Kind(), store::kKindChannel);
-  EXPECT_EQ(clean->Kind(), store::kKindChannel);
+  EXPECT_EQ(sloppy->Kind(), store::NodeKind::kChannel);
+  EXPECT_EQ(clean->Kind(), store::NodeKind::kChannel);
   // Only the repaired document is noted; whitespace before a declaration is no fault.
   EXPECT_EQ(ErrorLogTitles(world.store.Tree()),
             std::vector<std::string>{J("XMLの誤りを修復して読み込みました - 雑なフィード")});

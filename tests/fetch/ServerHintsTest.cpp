@@ -82,7 +82,7 @@ TEST_F(UpdateRunNetwork, AServerThatSendsOnlyAnEntityTagAnswersNotModified) {
   EXPECT_EQ(world.Run().NewItemCount(), 0);
   EXPECT_EQ(Data(node).Count(), 2u);
   EXPECT_EQ(Data(node).etag, "W/\"v1\"");
-  EXPECT_EQ(node->Kind(), store::kKindChannel);
+  EXPECT_EQ(node->Kind(), store::NodeKind::kChannel);
 
   // A new tag is a new document.
   version = 2;
@@ -156,7 +156,7 @@ TEST_P(RetryAfterRuns, TheChannelIsNotAskedAgainUntilThen) {
   Channel("/other.xml");
 
   FullRun();
-  EXPECT_EQ(node->Kind(), store::kKindError);
+  EXPECT_EQ(node->Kind(), store::NodeKind::kError);
   EXPECT_NEAR(Data(node).retrydate, world.today + 600 * kSecond, 2 * kSecond);
   ASSERT_EQ(ErrorLogTitles(world.store.Tree()), std::vector<std::string>{J("更新の延期 - /busy.xml")});
   const std::string cause =
@@ -170,7 +170,7 @@ TEST_P(RetryAfterRuns, TheChannelIsNotAskedAgainUntilThen) {
   FullRun(RunSender::kTimer);
   EXPECT_EQ(RequestsFor("/busy.xml").size(), 1u);
   EXPECT_EQ(RequestsFor("/other.xml").size(), 2u);  // the other channel of the tree is asked as ever
-  EXPECT_EQ(node->Kind(), store::kKindError);
+  EXPECT_EQ(node->Kind(), store::NodeKind::kError);
 
   // The wait survives a save and a load of plover.dat: a program started anew waits too.
   store::RecoveryCounter counter(1);
@@ -191,7 +191,7 @@ TEST_P(RetryAfterRuns, TheChannelIsNotAskedAgainUntilThen) {
   EXPECT_EQ(RequestsFor("/busy.xml").size(), 2u);
   EXPECT_EQ(Data(node).Count(), 2u);
   EXPECT_EQ(Data(node).retrydate, 0);
-  EXPECT_EQ(node->Kind(), store::kKindChannel);
+  EXPECT_EQ(node->Kind(), store::NodeKind::kChannel);
 }
 
 INSTANTIATE_TEST_SUITE_P(UpdateRun, RetryAfterRuns,
@@ -226,7 +226,7 @@ TEST_F(UpdateRunNetwork, RefusalsWithoutAUsableRetryAfterAreFailuresAsEver) {
   EXPECT_EQ(Data(junk).retrydate, 0);
   // No server silences a channel for longer than a week.
   EXPECT_NEAR(Data(forever).retrydate, world.today + kMaxRetryAfterSeconds * kSecond, kSecond);
-  EXPECT_EQ(refused->Kind(), store::kKindError);
+  EXPECT_EQ(refused->Kind(), store::NodeKind::kError);
 
   world.today += 60 * kSecond;
   FullRun();
@@ -247,7 +247,7 @@ TEST_F(UpdateRunNetwork, ASelectedChannelIsAskedWhileItsServerWaitsButNotAGroup)
   });
   ServeFeed(server, "/free.xml");
   server.Start();
-  TTreeNodeExt* group = world.store.Tree().AddChild(world.store.Tree().RootNode(), "G", store::kKindGroup);
+  TTreeNodeExt* group = world.store.Tree().AddChild(world.store.Tree().RootNode(), "G", store::NodeKind::kGroup);
   TTreeNodeExt* held = world.AddChannel("held", server.Url("/busy.xml"), group);
   world.AddChannel("free", server.Url("/free.xml"), group);
   FullRun();

@@ -149,7 +149,7 @@ TEST_F(UpdateRunNetwork, ATricklingServerEndsAtTheTotalTimeLimit) {
   world.settings.HTTPTotalTimeout = 1;
   TTreeNodeExt* node = Channel("/trickle.xml");
   FullRun();
-  EXPECT_EQ(node->Kind(), store::kKindError);
+  EXPECT_EQ(node->Kind(), store::NodeKind::kError);
   ASSERT_EQ(ErrorLogTitles(world.store.Tree()), std::vector<std::string>{J("応答無し - /trickle.xml")});
   EXPECT_EQ(ErrorLog(world.store.Tree()).Items()[0]->desc, "time limit 1 s exceeded");
 }
@@ -180,7 +180,7 @@ TEST_P(TimeoutWatch, GivesUpAfterTheDefaultWait) {
   EXPECT_TRUE(world.Run().Running());
   loop.Advance(100);
   loop.RunUntil([&] { return !world.Run().Running(); });
-  EXPECT_EQ(node->Kind(), store::kKindError);
+  EXPECT_EQ(node->Kind(), store::NodeKind::kError);
   ASSERT_EQ(ErrorLogTitles(world.store.Tree()), std::vector<std::string>{J("応答無し - silent")});
   EXPECT_EQ(ErrorLog(world.store.Tree()).Items()[0]->desc, "no answer within 60 s");
 }

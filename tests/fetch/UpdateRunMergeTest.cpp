@@ -37,7 +37,7 @@ class MergeWatch : public store::TreeObserver {
 
   MergeWatch(BusyLoop& loop, const store::TChannelTree& tree) : loop_(loop), tree_(tree) {}
   void KindChanged(TTreeNodeExt* node) override {
-    if (node->Kind() != store::kKindUpdating) loop_.busyMs += kMergeCostMs;
+    if (node->Kind() != store::NodeKind::kUpdating) loop_.busyMs += kMergeCostMs;
   }
   void CountsChanged(TTreeNodeExt* node) override {
     if (node == tree_.RootNode()) ++rootCounts;
@@ -115,7 +115,7 @@ TEST_F(UpdateRunMerge, AFetchThatEndedBeforeACancelStillCountsAsAFailure) {
   loop.Post([&] { world.Run().SB_NewClick(RunSender::kMenu); });
   loop.RunUntil([&] { return world.runsEnded == 1; });
 
-  EXPECT_EQ(missing->Kind(), store::kKindError);
+  EXPECT_EQ(missing->Kind(), store::NodeKind::kError);
   EXPECT_EQ(ErrorLogTitles(world.store.Tree()), std::vector<std::string>{J("応答無し - missing")});
   EXPECT_EQ(world.Run().ErrorCount(), 1);
   EXPECT_EQ(read[0]->ItemTotal(), 5);

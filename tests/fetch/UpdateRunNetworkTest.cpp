@@ -45,7 +45,7 @@ TEST_F(UpdateRunNetwork, ConditionalGetAcrossRunsAndForcedReload) {
   EXPECT_EQ(world.Run().NewItemCount(), 3);
   EXPECT_EQ(Data(node).Count(), 3u);
   EXPECT_EQ(Data(node).server, kLastModified);
-  EXPECT_EQ(node->Kind(), store::kKindChannel);
+  EXPECT_EQ(node->Kind(), store::NodeKind::kChannel);
   EXPECT_EQ(world.view.balloons, std::vector<std::string>{J("新着情報が 3 件あります。")});
   EXPECT_EQ(world.settings.RefreshTime, world.today);
   EXPECT_TRUE(world.store.DataModified());
@@ -104,11 +104,11 @@ TEST_F(UpdateRunNetwork, RedirectChainsOfFiveAreFollowedAndSixFail) {
   TTreeNodeExt* six = Channel("/hop/6");
   FullRun();
   EXPECT_EQ(Data(five).Count(), 2u);
-  EXPECT_EQ(five->Kind(), store::kKindChannel);
+  EXPECT_EQ(five->Kind(), store::NodeKind::kChannel);
   // A temporary move changes nothing of the channel.
   EXPECT_EQ(Data(five).Site.rdfurl, server.Url("/hop/5"));
   EXPECT_EQ(Data(six).Count(), 0u);
-  EXPECT_EQ(six->Kind(), store::kKindError);
+  EXPECT_EQ(six->Kind(), store::NodeKind::kError);
   EXPECT_EQ(ErrorLogTitles(world.store.Tree()), std::vector<std::string>{J("応答無し - /hop/6")});
   EXPECT_EQ(world.store.Tree().ErrorLogNode()->Data()->Items()[0]->desc, "too many redirects");
   EXPECT_EQ(world.view.balloons.back(),
@@ -129,7 +129,7 @@ TEST_F(UpdateRunNetwork, PermanentMoveBecomesTheAddressOnlyWithNewItems) {
   FullRun();
   EXPECT_EQ(Data(moved).Site.rdfurl, server.Url("/hop/0"));
   EXPECT_EQ(Data(unchanged).Site.rdfurl, server.Url("/old-same.xml"));
-  EXPECT_EQ(unchanged->Kind(), store::kKindChannel);
+  EXPECT_EQ(unchanged->Kind(), store::NodeKind::kChannel);
 }
 
 TEST_F(UpdateRunNetwork, SeeOtherFails) {
@@ -140,7 +140,7 @@ TEST_F(UpdateRunNetwork, SeeOtherFails) {
   server.Start();
   TTreeNodeExt* node = Channel("/other.xml");
   FullRun();
-  EXPECT_EQ(node->Kind(), store::kKindError);
+  EXPECT_EQ(node->Kind(), store::NodeKind::kError);
   EXPECT_TRUE(RequestsFor("/elsewhere.xml").empty());
 }
 
@@ -168,9 +168,9 @@ TEST_F(UpdateRunNetwork, VanishedFeedsStopAfterSevenDays) {
   EXPECT_EQ(Data(node).gonedate, 0);
   for (int day = 0; day < 6; ++day) runOn(46003.5 + day, 404);
   EXPECT_EQ(Data(node).gonecount, 6);
-  EXPECT_EQ(node->Kind(), store::kKindError);
+  EXPECT_EQ(node->Kind(), store::NodeKind::kError);
   runOn(46009.5, 404);
-  EXPECT_EQ(node->Kind(), store::kKindStopped);
+  EXPECT_EQ(node->Kind(), store::NodeKind::kStopped);
   EXPECT_EQ(Data(node).gonecount, 0);
   EXPECT_EQ(Data(node).gonedate, 0);
   // A stopped channel is left alone by full runs.
@@ -190,7 +190,7 @@ TEST_F(UpdateRunNetwork, SilentServerIsGivenUpAfterTheTimeout) {
   const auto started = std::chrono::steady_clock::now();
   FullRun();
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
-  EXPECT_EQ(node->Kind(), store::kKindError);
+  EXPECT_EQ(node->Kind(), store::NodeKind::kError);
   EXPECT_EQ(ErrorLogTitles(world.store.Tree()), std::vector<std::string>{J("応答無し - /silent.xml")});
   // Whichever ends it first, the worker's own receive time-out or the run's watch, says so.
   const std::string cause = world.store.Tree().ErrorLogNode()->Data()->Items()[0]->desc;
@@ -207,7 +207,7 @@ TEST_F(UpdateRunNetwork, BrokenOffBodyFails) {
   server.Start();
   TTreeNodeExt* node = Channel("/broken.xml");
   FullRun();
-  EXPECT_EQ(node->Kind(), store::kKindError);
+  EXPECT_EQ(node->Kind(), store::NodeKind::kError);
   EXPECT_EQ(world.Run().ErrorCount(), 1);
 }
 
@@ -228,8 +228,8 @@ TEST_F(UpdateRunNetwork, SecondClickCancelsWithoutLoggingErrors) {
     loop.StartTimer(500, platform::TimerKind::kOnce, [&] { world.Run().SB_NewClick(RunSender::kUpdateButton); });
   });
   EXPECT_EQ(world.store.Tree().ErrorLogNode(), nullptr);
-  EXPECT_EQ(quick->Kind(), store::kKindChannel);
-  for (TTreeNodeExt* node : slow) EXPECT_EQ(node->Kind(), store::kKindChannel);
+  EXPECT_EQ(quick->Kind(), store::NodeKind::kChannel);
+  for (TTreeNodeExt* node : slow) EXPECT_EQ(node->Kind(), store::NodeKind::kChannel);
   // The channels after the cancel were never asked for.
   EXPECT_EQ(RequestsFor("/slow/3").size(), 0u);
   EXPECT_EQ(world.view.balloons.back(),
@@ -308,9 +308,9 @@ TEST_F(UpdateRunNetwork, HtmlChannelsInLinkAndPatternMode) {
   // The first visit of a page only notes its links.
   EXPECT_EQ(Data(linkChannel).Count(), 0u);
   EXPECT_EQ(Data(linkChannel).Site.title, "Links");
-  EXPECT_EQ(linkChannel->Kind(), store::kKindChannel);
+  EXPECT_EQ(linkChannel->Kind(), store::NodeKind::kChannel);
   ASSERT_EQ(Data(patternChannel).Count(), 2u);
-  EXPECT_EQ(patternChannel->Kind(), store::kKindChannel);
+  EXPECT_EQ(patternChannel->Kind(), store::NodeKind::kChannel);
 
   {
     std::lock_guard lock(pageMutex);
@@ -348,8 +348,8 @@ TEST_F(UpdateRunNetwork, ErrorLogEntriesForDocumentsThatAreNoFeeds) {
   EXPECT_EQ(log.Items()[1]->link, "http://example.jp/page");
   EXPECT_EQ(log.Items()[1]->Owner, page->Data());
   EXPECT_EQ(world.store.Tree().ErrorLogNode()->UnreadTotal(), 2);
-  EXPECT_EQ(bad->Kind(), store::kKindError);
-  EXPECT_EQ(page->Kind(), store::kKindError);
+  EXPECT_EQ(bad->Kind(), store::NodeKind::kError);
+  EXPECT_EQ(page->Kind(), store::NodeKind::kError);
   // The next fetch of a document that failed is unconditional.
   EXPECT_EQ(Data(bad).server, "");
 }
@@ -368,8 +368,8 @@ TEST_F(UpdateRunNetwork, TimerRunRetriesFailuresOnce) {
   EXPECT_EQ(RequestsFor("/fails.xml").size(), 2u);
   EXPECT_EQ(RequestsFor("/fine.xml").size(), 1u);
   EXPECT_EQ(RequestsFor("/recent.xml").size(), 0u);
-  EXPECT_EQ(fails->Kind(), store::kKindError);
-  EXPECT_EQ(fine->Kind(), store::kKindChannel);
+  EXPECT_EQ(fails->Kind(), store::NodeKind::kError);
+  EXPECT_EQ(fine->Kind(), store::NodeKind::kChannel);
   // Two entries: one per pass.
   EXPECT_EQ(ErrorLogTitles(world.store.Tree()).size(), 2u);
   // The window is visible: the list is not reloaded and the balloon says why.
@@ -384,25 +384,25 @@ TEST_F(UpdateRunNetwork, ResumeFetchesStoppedChannelsOnly) {
   server.Routes().Get("/b.xml", [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
   ServeConditionalFeed(server, "/c.xml", RssDocument("C", 1));
   server.Start();
-  TTreeNodeExt* group = world.store.Tree().AddChild(world.store.Tree().RootNode(), "G", store::kKindGroup);
+  TTreeNodeExt* group = world.store.Tree().AddChild(world.store.Tree().RootNode(), "G", store::NodeKind::kGroup);
   TTreeNodeExt* a = world.AddChannel("a", server.Url("/a.xml"), group);
   TTreeNodeExt* b = world.AddChannel("b", server.Url("/b.xml"), group);
   TTreeNodeExt* c = world.AddChannel("c", server.Url("/c.xml"), group);
-  world.store.Tree().SetNodeKind(a, store::kKindStopped);
-  world.store.Tree().SetNodeKind(b, store::kKindStopped);
+  world.store.Tree().SetNodeKind(a, store::NodeKind::kStopped);
+  world.store.Tree().SetNodeKind(b, store::NodeKind::kStopped);
   Data(b).gonecount = 3;
   world.dialogs.Answer(true);
   RunAndWait([&] { EXPECT_TRUE(world.Run().UpdateSelection(SelectionMode::kResume, group)); });
   EXPECT_EQ(world.dialogs.shown.at(0).text, "選択されているグループ内の全てのチャンネルの購読を開始しますか？");
-  EXPECT_EQ(a->Kind(), store::kKindChannel);
+  EXPECT_EQ(a->Kind(), store::NodeKind::kChannel);
   EXPECT_EQ(Data(a).Count(), 1u);
   // A failed resume stays stopped; the counter was cleared by the resume and a resume
   // does not count a 404.
-  EXPECT_EQ(b->Kind(), store::kKindStopped);
+  EXPECT_EQ(b->Kind(), store::NodeKind::kStopped);
   EXPECT_EQ(Data(b).gonecount, 0);
   EXPECT_FALSE(world.Run().LastSelectionSucceeded());
   EXPECT_TRUE(RequestsFor("/c.xml").empty());
-  EXPECT_EQ(c->Kind(), store::kKindChannel);
+  EXPECT_EQ(c->Kind(), store::NodeKind::kChannel);
 }
 
 }  // namespace

@@ -68,8 +68,8 @@ struct RunWorld {
                                   store::TTreeNodeExt* parent = nullptr) {
     auto list = std::make_unique<store::TSiteList>();
     list->Site.rdfurl = address;
-    return store.Tree().AddChild(parent != nullptr ? parent : store.Tree().RootNode(), caption, store::kKindChannel,
-                                 std::move(list));
+    return store.Tree().AddChild(parent != nullptr ? parent : store.Tree().RootNode(), caption,
+                                 store::NodeKind::kChannel, std::move(list));
   }
 
   UpdateRun& Run() {

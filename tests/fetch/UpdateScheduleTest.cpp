@@ -105,11 +105,11 @@ TEST_F(Scheduling, TimerRunFetchesOnlyDueChannels) {
   EXPECT_EQ(Run().DoneCount(), 2);  // the two that are not due count as done
   EXPECT_EQ(Run().RunningWorkerCount(), 3u);
   for (TTreeNodeExt* due : {never, globalDue, ownDue}) {
-    EXPECT_EQ(due->Kind(), store::kKindUpdating) << due->Caption();
+    EXPECT_EQ(due->Kind(), store::NodeKind::kUpdating) << due->Caption();
     EXPECT_EQ(due->Data()->client, world.today) << due->Caption();
   }
   for (TTreeNodeExt* notDue : {globalNotDue, ownNotDue}) {
-    EXPECT_EQ(notDue->Kind(), store::kKindChannel) << notDue->Caption();
+    EXPECT_EQ(notDue->Kind(), store::NodeKind::kChannel) << notDue->Caption();
     EXPECT_NE(notDue->Data()->client, world.today) << notDue->Caption();
   }
   EXPECT_EQ(world.view.title, J("更新中･･･"));
@@ -118,7 +118,7 @@ TEST_F(Scheduling, TimerRunFetchesOnlyDueChannels) {
   Run().SB_NewClick(RunSender::kTimer);
   loop.RunPending();
   EXPECT_FALSE(Run().Running());
-  EXPECT_EQ(never->Kind(), store::kKindChannel);
+  EXPECT_EQ(never->Kind(), store::NodeKind::kChannel);
   EXPECT_EQ(world.store.Tree().ErrorLogNode(), nullptr);
   EXPECT_EQ(world.view.title, "Plover");
 }
@@ -274,38 +274,38 @@ TEST_F(Scheduling, NothingStartsWhileTheUserInterfaceIsLocked) {
   EXPECT_EQ(world.runsEnded, 0);
   EXPECT_EQ(Run().RunningWorkerCount(), 0u);
   EXPECT_FALSE(Run().UpdateSelection(SelectionMode::kStop, channel));
-  EXPECT_EQ(channel->Kind(), store::kKindChannel);
+  EXPECT_EQ(channel->Kind(), store::NodeKind::kChannel);
   EXPECT_TRUE(world.dialogs.shown.empty());
   world.lock.locked = false;
   EXPECT_TRUE(Run().UpdateSelection(SelectionMode::kStop, channel));
-  EXPECT_EQ(channel->Kind(), store::kKindStopped);
+  EXPECT_EQ(channel->Kind(), store::NodeKind::kStopped);
 }
 
 TEST_F(Scheduling, StopOnAGroupAsksAndStopsEveryChannel) {
   store::TChannelTree& tree = world.store.Tree();
-  TTreeNodeExt* group = tree.AddChild(tree.RootNode(), "G", store::kKindGroup);
+  TTreeNodeExt* group = tree.AddChild(tree.RootNode(), "G", store::NodeKind::kGroup);
   TTreeNodeExt* a = world.AddChannel("a", "http://example.jp/a", group);
   TTreeNodeExt* b = world.AddChannel("b", "http://example.jp/b", group);
-  tree.SetNodeKind(b, store::kKindError);
+  tree.SetNodeKind(b, store::NodeKind::kError);
   b->Data()->gonecount = 4;
   b->Data()->gonedate = 45000;
   world.dialogs.Answer(false);
   EXPECT_FALSE(Run().UpdateSelection(SelectionMode::kStop, group));
-  EXPECT_EQ(a->Kind(), store::kKindChannel);
+  EXPECT_EQ(a->Kind(), store::NodeKind::kChannel);
   world.dialogs.Answer(true);
   EXPECT_TRUE(Run().UpdateSelection(SelectionMode::kStop, group));
   EXPECT_EQ(world.dialogs.shown.back().text, "選択されているグループ内の全てのチャンネルの購読を中止しますか？");
-  EXPECT_EQ(a->Kind(), store::kKindStopped);
-  EXPECT_EQ(b->Kind(), store::kKindStopped);
+  EXPECT_EQ(a->Kind(), store::NodeKind::kStopped);
+  EXPECT_EQ(b->Kind(), store::NodeKind::kStopped);
   EXPECT_EQ(b->Data()->gonecount, 0);
   EXPECT_EQ(b->Data()->gonedate, 0);
   EXPECT_TRUE(world.store.DataModified());
   EXPECT_FALSE(Run().Running());
   EXPECT_EQ(world.view.title, "Plover");
   // A single channel is stopped without a question; no fetch happens either way.
-  tree.SetNodeKind(a, store::kKindChannel);
+  tree.SetNodeKind(a, store::NodeKind::kChannel);
   EXPECT_TRUE(Run().UpdateSelection(SelectionMode::kStop, a));
-  EXPECT_EQ(a->Kind(), store::kKindStopped);
+  EXPECT_EQ(a->Kind(), store::NodeKind::kStopped);
   EXPECT_EQ(world.dialogs.shown.size(), 2u);
   EXPECT_EQ(Run().RunningWorkerCount(), 0u);
 }

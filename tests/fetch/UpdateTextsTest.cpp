@@ -118,7 +118,7 @@ TEST(ErrorLog, RetryLaterEntriesSayUntilWhen) {
   store::TChannelTree tree(settings);
   auto list = std::make_unique<store::TSiteList>();
   list->Site.title = J("ブログ");
-  store::TTreeNodeExt* node = tree.AddChild(tree.RootNode(), "b", store::kKindChannel, std::move(list));
+  store::TTreeNodeExt* node = tree.AddChild(tree.RootNode(), "b", store::NodeKind::kChannel, std::move(list));
   const double until = 45717.5;
   LogRetryLater(tree, node->Data(), 45717.25, until, "http://u:p@example.jp/feed", "503 Service Unavailable");
   const store::TSiteList& log = *tree.ErrorLogNode()->Data();
@@ -157,7 +157,8 @@ TEST(ErrorLog, EntriesPointAtTheChannelAndCountAsNew) {
   store::TChannelTree tree(settings);
   auto list = std::make_unique<store::TSiteList>();
   list->Site.link = "http://example.jp/";
-  store::TTreeNodeExt* node = tree.AddChild(tree.RootNode(), J("チャンネル"), store::kKindChannel, std::move(list));
+  store::TTreeNodeExt* node =
+      tree.AddChild(tree.RootNode(), J("チャンネル"), store::NodeKind::kChannel, std::move(list));
   formats::TParseError error;
   error.ErrorCode = 1;
   testsupport::ScriptedDialogs dialogs;

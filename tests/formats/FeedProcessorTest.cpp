@@ -69,7 +69,7 @@ TEST_F(Processing, NoNodeDoesNothingAndAGroupIsNoChannel) {
   store::TTreeNodeExt* out = nullptr;
   EXPECT_EQ(processor.ProcessFeedDocument(nullptr, out, kFeed, "", FeedMode::kUpdate, false, {}),
             FeedResult::kNothingDone);
-  store::TTreeNodeExt* group = store.Tree().AddChild(store.Tree().RootNode(), "g", store::kKindGroup);
+  store::TTreeNodeExt* group = store.Tree().AddChild(store.Tree().RootNode(), "g", store::NodeKind::kGroup);
   EXPECT_EQ(Update(group, kFeed), FeedResult::kInternalError);
   EXPECT_EQ(group->ChildCount(), 0u);
 }
@@ -137,15 +137,15 @@ TEST_F(Processing, FeedWithoutLinkPointsAtTheFolderOfItsAddress) {
 
 TEST_F(Processing, RegisterFirstChildFromALocalFile) {
   const std::string path = LocalFile("feed.xml", kFeed);
-  store::TTreeNodeExt* group = store.Tree().AddChild(store.Tree().RootNode(), "g", store::kKindGroup);
-  store.Tree().AddChild(group, "existing", store::kKindGroup);
+  store::TTreeNodeExt* group = store.Tree().AddChild(store.Tree().RootNode(), "g", store::NodeKind::kGroup);
+  store.Tree().AddChild(group, "existing", store::NodeKind::kGroup);
   store.ClearModified();
   EXPECT_EQ(Register(group, path, FeedMode::kRegisterFirst), FeedResult::kNewItems);
   store::TTreeNodeExt* created = group->FirstChild();
   EXPECT_EQ(lastOutNode, created);
   EXPECT_EQ(processor.CreatedNode(), created);
   EXPECT_EQ(created->Caption(), "Feed");
-  EXPECT_EQ(created->Kind(), store::kKindChannel);
+  EXPECT_EQ(created->Kind(), store::NodeKind::kChannel);
   EXPECT_EQ(ChannelOf(created).Site.rdfurl, path);
   EXPECT_EQ(group->ItemTotal(), 2);
   EXPECT_TRUE(store.DataModified());
@@ -232,7 +232,7 @@ TEST_F(Processing, OpmlTurnsTheChannelIntoAGroup) {
   ASSERT_EQ(Update(node, kFeed), FeedResult::kNewItems);
   EXPECT_EQ(Update(node, kOpml), FeedResult::kTreeChanged);
   EXPECT_EQ(lastOutNode, nullptr);
-  EXPECT_EQ(node->Kind(), store::kKindGroup);
+  EXPECT_EQ(node->Kind(), store::NodeKind::kGroup);
   EXPECT_EQ(node->Data(), nullptr);  // a group holds no channel list
   EXPECT_EQ(node->Caption(), J("購読リスト"));
   ASSERT_EQ(node->ChildCount(), 2u);
@@ -249,7 +249,7 @@ TEST_F(Processing, OpmlRegistrationKeepsTheNewGroup) {
   EXPECT_EQ(Register(store.Tree().RootNode(), path, FeedMode::kRegisterFirst), FeedResult::kTreeChanged);
   ASSERT_EQ(RootChildren(), 1u);
   store::TTreeNodeExt* group = store.Tree().RootNode()->FirstChild();
-  EXPECT_EQ(group->Kind(), store::kKindGroup);
+  EXPECT_EQ(group->Kind(), store::NodeKind::kGroup);
   EXPECT_EQ(group->Caption(), "owner");
   EXPECT_EQ(group->ChildCount(), 1u);
 }
@@ -308,7 +308,7 @@ TEST_F(Processing, HtmlChannelsWithoutTheHtmlLayer) {
   // A pattern cannot be applied, which reads as a pattern without fields.
   ChannelOf(node).regexpr = "<a href=\"({link}.*?)\">({title}.*?)</a>";
   EXPECT_EQ(Update(node, "<html/>"), FeedResult::kNotAFeed);
-  EXPECT_EQ(node->Kind(), store::kKindChannel);
+  EXPECT_EQ(node->Kind(), store::NodeKind::kChannel);
 }
 
 TEST_F(Processing, BloglinesItemsGetTheFlagAndAPlaceholderOnFailure) {

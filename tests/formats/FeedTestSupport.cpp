@@ -36,7 +36,7 @@ FeedServices FeedFixture::Services() {
 store::TTreeNodeExt* FeedFixture::AddChannel(const std::string& rdfurl) {
   auto list = std::make_unique<store::TSiteList>();
   list->Site.rdfurl = rdfurl;
-  return store.Tree().AddChild(store.Tree().RootNode(), rdfurl, store::kKindChannel, std::move(list));
+  return store.Tree().AddChild(store.Tree().RootNode(), rdfurl, store::NodeKind::kChannel, std::move(list));
 }
 
 FeedResult FeedFixture::Update(store::TTreeNodeExt* node, std::string document, const std::string& address) {

@@ -62,7 +62,7 @@ TEST(HeldItemLimitsTest, AnUpdateAfterADamagedSettingsFileKeepsEveryItem) {
     before.settings.DateMax = 0;
     auto list = std::make_unique<store::TSiteList>();
     list->Site.rdfurl = "http://example.jp/feed";
-    before.store.Tree().AddChild(before.store.Tree().RootNode(), "Feed", store::kKindChannel, std::move(list));
+    before.store.Tree().AddChild(before.store.Tree().RootNode(), "Feed", store::NodeKind::kChannel, std::move(list));
     for (int i = 0; i < kStoredItems; ++i) {
       before.store.AddItemToChannel(*before.Channel()->Data(), Item(i, kNow - 400 + i * 0.03));
     }

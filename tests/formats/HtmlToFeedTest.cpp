@@ -486,7 +486,7 @@ TEST_F(HtmlChannels, LinkMode) {
   ASSERT_EQ(ChannelOf(node).Count(), 1u);
   EXPECT_EQ(ChannelOf(node).Items()[0]->title, "Second story");
   EXPECT_EQ(ChannelOf(node).Items()[0]->link, "http://host/dir/news/2.html");
-  EXPECT_EQ(node->Kind(), store::kKindChannel);
+  EXPECT_EQ(node->Kind(), store::NodeKind::kChannel);
 
   pages[kPage] = FetchResult::Document("<html><body>Nothing to follow</body></html>");
   EXPECT_EQ(Fetch(node), FeedResult::kNoDocument);

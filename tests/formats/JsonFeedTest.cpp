@@ -338,7 +338,7 @@ TEST_F(JsonFeedItems, RegistersANewChannelFromALocalFile) {
   ASSERT_NE(created, nullptr);
   EXPECT_EQ(lastOutNode, created);
   EXPECT_EQ(created->Caption(), "C");
-  EXPECT_EQ(created->Kind(), store::kKindChannel);
+  EXPECT_EQ(created->Kind(), store::NodeKind::kChannel);
   EXPECT_EQ(ChannelOf(created).Site.rdfurl, dir / "feed.json");
   EXPECT_EQ(root->ItemTotal(), 1);
 }

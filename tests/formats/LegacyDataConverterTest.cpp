@@ -105,8 +105,8 @@ TEST_F(LegacyConversion, ConvertsEveryFieldIntoTheDataFile) {
   TTreeNodeExt* news = Root()->Child(0);
   EXPECT_EQ(news->ItemTotal(), 3);
   EXPECT_EQ(news->UnreadTotal(), 1);
-  EXPECT_EQ(news->Child(1)->Kind(), store::kKindStopped);
-  EXPECT_EQ(Root()->Child(1)->Kind(), store::kKindSearch);
+  EXPECT_EQ(news->Child(1)->Kind(), store::NodeKind::kStopped);
+  EXPECT_EQ(Root()->Child(1)->Kind(), store::NodeKind::kSearch);
   EXPECT_EQ(store.Tree().SearchItemCount(), 1);
 
   // The old file is kept once as plover.def.bak, and the channel list as OPML.

@@ -40,7 +40,7 @@ void Describe(const TTreeNodeExt& node, int level, std::string& out) {
   for (size_t i = 0; i < node.ChildCount(); ++i) {
     const TTreeNodeExt& child = *node.Child(i);
     out += std::string(static_cast<size_t>(level) * 2, ' ') + "[" + Utf8(child.Caption()) + "] " +
-           std::to_string(child.Kind());
+           std::to_string(static_cast<int>(child.Kind()));
     if (const store::TSiteList* channel = child.Data()) {
       out += " " + Utf8(channel->Site.title) + " | " + channel->Site.rdfurl + " | " + channel->Site.link;
       if (!channel->clone.empty()) out += " | " + channel->clone;
@@ -64,7 +64,7 @@ std::string Question(int count) {
 
 class OpmlTest : public ::testing::Test {
  protected:
-  OpmlTest() { target = store.Tree().AddChild(store.Tree().RootNode(), "target", store::kKindGroup); }
+  OpmlTest() { target = store.Tree().AddChild(store.Tree().RootNode(), "target", store::NodeKind::kGroup); }
 
   // Loads an OPML document (bytes as a file holds them) and imports it below `target`.
   OpmlImportContext Import(const std::string& document, const std::string& source = "http://example.jp/list.opml") {
@@ -77,8 +77,8 @@ class OpmlTest : public ::testing::Test {
     return context;
   }
 
-  TTreeNodeExt* AddChannel(TTreeNodeExt* parent, const std::string& caption, int kind, const std::string& link,
-                           const std::string& rdfurl) {
+  TTreeNodeExt* AddChannel(TTreeNodeExt* parent, const std::string& caption, store::NodeKind kind,
+                           const std::string& link, const std::string& rdfurl) {
     auto channel = std::make_unique<store::TSiteList>();
     channel->Site.link = link;
     channel->Site.rdfurl = rdfurl;
@@ -88,15 +88,16 @@ class OpmlTest : public ::testing::Test {
   // News > channel, Sub > (Japanese channel, emoji channel, Empty), search item, channel.
   TTreeNodeExt* BuildNews() {
     store::TChannelTree& tree = store.Tree();
-    TTreeNodeExt* news = tree.AddChild(tree.RootNode(), "News", store::kKindGroup);
-    AddChannel(news, "Q&A \"today\"", store::kKindChannel, "http://example.com/?a=1&b=2",
+    TTreeNodeExt* news = tree.AddChild(tree.RootNode(), "News", store::NodeKind::kGroup);
+    AddChannel(news, "Q&A \"today\"", store::NodeKind::kChannel, "http://example.com/?a=1&b=2",
                "http://example.com/rss?x=<1>");
-    TTreeNodeExt* sub = tree.AddChild(news, "Sub", store::kKindGroup);
-    AddChannel(sub, J("日本語チャンネル"), store::kKindStopped, "http://example.jp/", "http://example.jp/rss.xml");
-    AddChannel(sub, J("絵文字") + "&#128512;", store::kKindError, "", "http://example.jp/emoji.xml");
-    tree.AddChild(sub, "Empty", store::kKindGroup);
-    tree.AddChild(news, J("検索"), store::kKindSearch);
-    AddChannel(news, "Last", store::kKindUpdating, "http://example.org/", "http://example.org/feed");
+    TTreeNodeExt* sub = tree.AddChild(news, "Sub", store::NodeKind::kGroup);
+    AddChannel(sub, J("日本語チャンネル"), store::NodeKind::kStopped, "http://example.jp/",
+               "http://example.jp/rss.xml");
+    AddChannel(sub, J("絵文字") + "&#128512;", store::NodeKind::kError, "", "http://example.jp/emoji.xml");
+    tree.AddChild(sub, "Empty", store::NodeKind::kGroup);
+    tree.AddChild(news, J("検索"), store::NodeKind::kSearch);
+    AddChannel(news, "Last", store::NodeKind::kUpdating, "http://example.org/", "http://example.org/feed");
     return news;
   }
 
@@ -115,7 +116,7 @@ TEST_F(OpmlTest, ExportOfGroupMatchesGoldenFileByteForByte) {
 }
 
 TEST_F(OpmlTest, ChannelExportedAloneStandsAtTwoSpaces) {
-  TTreeNodeExt* channel = AddChannel(store.Tree().RootNode(), "A<B>", store::kKindChannel, "", "http://e.jp/r");
+  TTreeNodeExt* channel = AddChannel(store.Tree().RootNode(), "A<B>", store::NodeKind::kChannel, "", "http://e.jp/r");
   const std::string opml = ExportOpml(channel, false, dialogs);
   EXPECT_NE(opml.find("  <body>\r\n"
                       "  <outline text=\"A&lt;B&gt;\" title=\"A&lt;B&gt;\" type=\"rss\" version=\"RSS\" htmlUrl=\"\" "
@@ -128,7 +129,7 @@ TEST_F(OpmlTest, ChannelExportedAloneStandsAtTwoSpaces) {
 
 TEST_F(OpmlTest, SearchItemsAreSkippedAndReportedOnce) {
   TTreeNodeExt* news = BuildNews();
-  store.Tree().AddChild(news->Child(1), J("もう一つの検索"), store::kKindSearch);
+  store.Tree().AddChild(news->Child(1), J("もう一つの検索"), store::NodeKind::kSearch);
   const std::string opml = ExportOpml(news, false, dialogs);
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, "message");
@@ -290,7 +291,7 @@ TEST_F(OpmlTest, BloglinesDocumentsNeverAskButStopAtTheLimit) {
   XmlContext xml;
   const std::optional<TXMLList> list = LoadXmlList(xml, ManyChannels(1, 5));
   ASSERT_TRUE(list);
-  TTreeNodeExt* second = store.Tree().AddChild(store.Tree().RootNode(), "second", store::kKindGroup);
+  TTreeNodeExt* second = store.Tree().AddChild(store.Tree().RootNode(), "second", store::NodeKind::kGroup);
   ImportOpml(*list, second, 0, context, store, dialogs);
   EXPECT_EQ(ChannelsBelow(*second), 2u);
   EXPECT_EQ(context.ChannelCount, kOpmlChannelLimit);
@@ -305,7 +306,7 @@ TEST_F(OpmlTest, TheUserIsToldWhenTheLimitLeavesOutlinesUnread) {
   EXPECT_TRUE(dialogs.shown.empty());
 
   store.ClearUserTree();
-  target = store.Tree().AddChild(store.Tree().RootNode(), "target", store::kKindGroup);
+  target = store.Tree().AddChild(store.Tree().RootNode(), "target", store::NodeKind::kGroup);
   const OpmlImportContext context = Import(ManyChannels(3, kOpmlChannelLimit / 2), std::string(kListAddress));
   EXPECT_EQ(context.ChannelCount, kOpmlChannelLimit);
   EXPECT_EQ(ChannelsBelow(*target), static_cast<size_t>(kOpmlChannelLimit));
@@ -335,7 +336,7 @@ std::pair<int, std::string> DeepestGroup(const TTreeNodeExt* node) {
   for (;;) {
     const TTreeNodeExt* next = nullptr;
     for (size_t i = 0; i < node->ChildCount() && next == nullptr; ++i) {
-      if (node->Child(i)->Kind() == store::kKindGroup) next = node->Child(i);
+      if (node->Child(i)->Kind() == store::NodeKind::kGroup) next = node->Child(i);
     }
     if (next == nullptr) break;
     node = next;
@@ -406,7 +407,7 @@ TEST_F(OpmlTest, ExportThenImportGivesTheSameTree) {
   EXPECT_EQ(Shape(*target), Shape(*news));
   store::TChannelTree::ForEachNode(target, [](TTreeNodeExt* node) {
     if (node->Data()) {
-      EXPECT_EQ(node->Kind(), store::kKindStopped) << Utf8(node->Caption());
+      EXPECT_EQ(node->Kind(), store::NodeKind::kStopped) << Utf8(node->Caption());
     }
   });
 }
@@ -418,8 +419,8 @@ class OpmlCharacterTest : public OpmlTest, public ::testing::WithParamInterface<
 TEST_P(OpmlCharacterTest, ExportThenImportKeepsEveryByte) {
   const std::string c = J(GetParam().utf8);
   store::TChannelTree& tree = store.Tree();
-  TTreeNodeExt* group = tree.AddChild(tree.RootNode(), c + J("グループ") + c, store::kKindGroup);
-  AddChannel(group, c + J("チャンネル") + c, store::kKindChannel, "http://" + c + ".example.jp/" + c,
+  TTreeNodeExt* group = tree.AddChild(tree.RootNode(), c + J("グループ") + c, store::NodeKind::kGroup);
+  AddChannel(group, c + J("チャンネル") + c, store::NodeKind::kChannel, "http://" + c + ".example.jp/" + c,
              "http://" + c + ".example.jp/" + c + ".rdf");
   testsupport::TempDir dir;
   ASSERT_TRUE(WriteOpmlFile(dir / "round.opml", ExportOpml(group, true, dialogs)));

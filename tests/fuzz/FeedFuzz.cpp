@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   list->encflag = 1;
   list->keyword = (flags & 0x80) != 0 ? "a !b" : "";
   store::TTreeNodeExt* node =
-      store.Tree().AddChild(store.Tree().RootNode(), "feed", store::kKindChannel, std::move(list));
+      store.Tree().AddChild(store.Tree().RootNode(), "feed", store::NodeKind::kChannel, std::move(list));
   store.RebuildDupList();
   store::TTreeNodeExt* out = nullptr;
   for (int pass = 0; pass < 2; ++pass) {

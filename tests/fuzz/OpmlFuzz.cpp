@@ -23,7 +23,7 @@ namespace {
 int ImportInto(store::ChannelStore& store, const formats::TXMLList& list, const std::string& source,
                store::TTreeNodeExt*& target) {
   platform::SilentDialogs dialogs;
-  target = store.Tree().AddChild(store.Tree().RootNode(), "target", store::kKindGroup);
+  target = store.Tree().AddChild(store.Tree().RootNode(), "target", store::NodeKind::kGroup);
   formats::OpmlImportContext context;
   context.SourceAddress = source;
   formats::ImportOpml(list, target, 0, context, store, dialogs);

@@ -74,7 +74,7 @@ inline store::TTreeNodeExt* AddTestChannel(store::ChannelStore& store, store::TT
   auto data = std::make_unique<store::TSiteList>();
   data->Site.title = caption + " feed";
   data->Site.link = "http://" + caption + ".example/";
-  return store.Tree().AddChild(parent, caption, store::kKindChannel, std::move(data));
+  return store.Tree().AddChild(parent, caption, store::NodeKind::kChannel, std::move(data));
 }
 
 // An item of `channel` titled and linked `title`, `ageDays` old at `now`.

@@ -26,7 +26,7 @@ class HeadlineFixture : public ::testing::Test {
   HeadlineFixture() {
     settings.KidokuTime = -1;
     store::TChannelTree& tree = store.Tree();
-    group = tree.AddChild(tree.RootNode(), "Group", store::kKindGroup);
+    group = tree.AddChild(tree.RootNode(), "Group", store::NodeKind::kGroup);
     chanA = Channel(group, "ChanA");
     chanB = Channel(group, "ChanB");
     chanC = Channel(tree.RootNode(), "ChanC");

@@ -168,7 +168,7 @@ TEST_F(HeadlineListTest, KeywordOverridesTheListFiltersForAChannelButNotForASear
   list.SelectNode(chanA);
   EXPECT_EQ(list.RowCount(), 2u) << "both matches, whatever their state and age";
 
-  store::TTreeNodeExt* search = store.Tree().AddChild(Root(), "news", store::kKindSearch);
+  store::TTreeNodeExt* search = store.Tree().AddChild(Root(), "news", store::NodeKind::kSearch);
   list.SelectNode(search);
   EXPECT_EQ(list.RowCount(), 0u) << "a search item's query still goes through the filters";
   settings.DateMode = 0;
@@ -275,7 +275,7 @@ TEST_F(HeadlineListTest, TheStatusFollowsTheSelectionAndEveryChangeOfTheTree) {
 
   // Added, renamed and deleted nodes reach the counts once the burst is over.
   store::TTreeNodeExt* added = Channel(store.Tree().RootNode(), "ChanD");
-  store.Tree().AddChild(store.Tree().RootNode(), "Other", store::kKindGroup);
+  store.Tree().AddChild(store.Tree().RootNode(), "Other", store::NodeKind::kGroup);
   EXPECT_NE(view.panel.find(text::J("チャンネル: 3/3")), std::string::npos);
   loop.Advance(0);
   EXPECT_EQ(view.panel, text::J(" http://ChanA.example/two.html -  グループ: 2 チャンネル: 4/4"));

@@ -80,7 +80,7 @@ class SummaryPagesTest : public ::testing::Test {
   SummaryPagesTest() {
     settings.KidokuTime = -1;
     store::TChannelTree& tree = store.Tree();
-    group = tree.AddChild(tree.RootNode(), "Group", store::kKindGroup);
+    group = tree.AddChild(tree.RootNode(), "Group", store::NodeKind::kGroup);
     chanA = testing::AddTestChannel(store, group, "ChanA");
     chanB = testing::AddTestChannel(store, group, "ChanB");
     headlines.SetWindowReady(true);
@@ -320,7 +320,7 @@ TEST_P(MessagePages, Show) {
   settings.EvwMidokuOnly = c.readFilter;
   settings.MidokuOnly = c.readFilter;
   store::TTreeNodeExt* node = chanA;
-  if (c.stopped) store.Tree().SetNodeKind(chanA, store::kKindStopped);
+  if (c.stopped) store.Tree().SetNodeKind(chanA, store::NodeKind::kStopped);
   Add(chanA, "old", store::kStateRead);
   if (c.root) node = store.Tree().RootNode();
   list.SelectNode(node);

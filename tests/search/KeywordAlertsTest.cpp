@@ -12,7 +12,7 @@ namespace {
 using KeywordAlertsTest = SearchFixture;
 
 TEST_F(KeywordAlertsTest, ScopeIsFoundAmongTheAncestorsOnly) {
-  store::TTreeNodeExt* inner = store.Tree().AddChild(group, "Inner", store::kKindGroup);
+  store::TTreeNodeExt* inner = store.Tree().AddChild(group, "Inner", store::NodeKind::kGroup);
   store::TTreeNodeExt* deep = Channel(inner, "Deep");
   EXPECT_TRUE(ScopeContains(group, deep));
   EXPECT_TRUE(ScopeContains(group, chanA));

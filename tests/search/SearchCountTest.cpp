@@ -138,7 +138,7 @@ TEST_F(SearchCountTest, HighlightStopsAtTheFirstSiblingWithUnreadMatches) {
   settings.SearchThread = settings::SearchDisplay::kHighlight;
   store::TTreeNodeExt* first = Search(group, "apple");
   store::TTreeNodeExt* second = Search(group, "banana");
-  store::TTreeNodeExt* nested = Search(store.Tree().AddChild(group, "Inner", store::kKindGroup), "juice");
+  store::TTreeNodeExt* nested = Search(store.Tree().AddChild(group, "Inner", store::NodeKind::kGroup), "juice");
   store::TTreeNodeExt* elsewhere = Search(store.Tree().RootNode(), "juice");
   count->Restart();
   CountNow();

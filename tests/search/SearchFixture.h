@@ -62,7 +62,7 @@ class SearchFixture : public ::testing::Test {
  protected:
   SearchFixture() {
     store::TChannelTree& tree = store.Tree();
-    group = tree.AddChild(tree.RootNode(), "Group", store::kKindGroup);
+    group = tree.AddChild(tree.RootNode(), "Group", store::NodeKind::kGroup);
     chanA = Channel(group, "ChanA");
     chanB = Channel(group, "ChanB");
     chanC = Channel(tree.RootNode(), "ChanC");
@@ -71,11 +71,11 @@ class SearchFixture : public ::testing::Test {
   store::TTreeNodeExt* Channel(store::TTreeNodeExt* parent, const std::string& caption) {
     auto data = std::make_unique<store::TSiteList>();
     data->Site.title = caption;
-    return store.Tree().AddChild(parent, caption, store::kKindChannel, std::move(data));
+    return store.Tree().AddChild(parent, caption, store::NodeKind::kChannel, std::move(data));
   }
 
   store::TTreeNodeExt* Search(store::TTreeNodeExt* parent, const std::string& caption) {
-    return store.Tree().AddChild(parent, caption, store::kKindSearch);
+    return store.Tree().AddChild(parent, caption, store::NodeKind::kSearch);
   }
 
   store::TSiteRecord* Add(store::TTreeNodeExt* channel, const std::string& title, uint8_t read = store::kStateUnread) {

@@ -37,7 +37,7 @@ class OfflineCopiesTest : public ::testing::Test {
  protected:
   OfflineCopiesTest() {
     auto data = std::make_unique<store::TSiteList>();
-    channel = store.Tree().AddChild(store.Tree().RootNode(), "c", store::kKindChannel, std::move(data));
+    channel = store.Tree().AddChild(store.Tree().RootNode(), "c", store::NodeKind::kChannel, std::move(data));
   }
 
   std::string Folder() const { return dir / "system/mhtml/"; }

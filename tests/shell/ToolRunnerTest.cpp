@@ -106,7 +106,7 @@ struct ItemInChannel {
   ItemInChannel() {
     auto list = std::make_unique<store::TSiteList>();
     channel = list.get();
-    tree.AddChild(tree.RootNode(), "tree caption", store::kKindChannel, std::move(list));
+    tree.AddChild(tree.RootNode(), "tree caption", store::NodeKind::kChannel, std::move(list));
     store::TSiteRecord record;
     record.title = "item title";
     record.link = "http://item.example/a";

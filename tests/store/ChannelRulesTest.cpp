@@ -39,11 +39,11 @@ TEST_F(GoneRuleTest, CountsOncePerDayAndStopsOnTheSeventh) {
 
   for (int day = 3; day <= 5; ++day) EXPECT_FALSE(store.ApplyGoneRule(list, 404, false, kDay + day + 11 * kHour));
   EXPECT_EQ(list.gonecount, 6);
-  EXPECT_EQ(feed->Kind(), kKindChannel);
+  EXPECT_EQ(feed->Kind(), NodeKind::kChannel);
   EXPECT_TRUE(store.ApplyGoneRule(list, 404, false, kDay + 6 + 11 * kHour));
   EXPECT_EQ(list.gonecount, 0);
   EXPECT_EQ(list.gonedate, 0);
-  EXPECT_EQ(feed->Kind(), kKindStopped);
+  EXPECT_EQ(feed->Kind(), NodeKind::kStopped);
 }
 
 TEST_F(GoneRuleTest, AnAnswerClearsTheCounter) {

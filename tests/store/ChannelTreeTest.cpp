@@ -19,14 +19,14 @@ using ChannelTreeTest = TreeFixture;
 TEST_F(ChannelTreeTest, StartsWithTheHeadlineRootAndMakesTheErrorLogOnDemand) {
   TTreeNodeExt* root = Tree().RootNode();
   EXPECT_EQ(root->Caption(), text::J("ヘッドライン"));
-  EXPECT_EQ(root->Kind(), kKindGroup);
+  EXPECT_EQ(root->Kind(), NodeKind::kGroup);
   EXPECT_EQ(root->StateIndex(), -1);
   EXPECT_EQ(Tree().ErrorLogNode(), nullptr);
 
   TTreeNodeExt* log = Tree().EnsureErrorLogNode();
   EXPECT_EQ(log, Tree().EnsureErrorLogNode());
   EXPECT_EQ(log->Caption(), text::J("エラーログ"));
-  EXPECT_EQ(log->Kind(), kKindErrorLog);
+  EXPECT_EQ(log->Kind(), NodeKind::kErrorLog);
   EXPECT_EQ(log->Parent(), nullptr);
   ASSERT_NE(log->Data(), nullptr);
   EXPECT_EQ(log->Data()->Node, log);
@@ -63,7 +63,7 @@ TEST_F(ChannelTreeTest, CountsRiseAndFallThroughEveryAncestor) {
 TEST_F(ChannelTreeTest, BoldFollowsTreeBoldAndSearchThread) {
   settings.TreeBold = false;
   settings.SearchThread = settings::SearchDisplay::kHighlight;
-  TTreeNodeExt* search = Tree().AddChild(outer, "query", kKindSearch);
+  TTreeNodeExt* search = Tree().AddChild(outer, "query", NodeKind::kSearch);
   Tree().SetSearchItemCounts(search, 5, 2);
   EXPECT_TRUE(search->Bold());
   EXPECT_EQ(outer->ItemTotal(), 0);  // a search item's counts are its own
@@ -91,22 +91,22 @@ TEST_F(ChannelTreeTest, BoldFollowsTreeBoldAndSearchThread) {
 }
 
 TEST_F(ChannelTreeTest, DisplayedCaptions) {
-  TTreeNodeExt* search = Tree().AddChild(outer, "query", kKindSearch);
+  TTreeNodeExt* search = Tree().AddChild(outer, "query", NodeKind::kSearch);
   Tree().SetSearchItemCounts(search, 12, 3);
-  TTreeNodeExt* emptySearch = Tree().AddChild(outer, "nothing", kKindSearch);
+  TTreeNodeExt* emptySearch = Tree().AddChild(outer, "nothing", NodeKind::kSearch);
   TTreeNodeExt* log = Tree().EnsureErrorLogNode();
   Tree().AddItemCount(log, 4);
   Tree().AddItemCount(feed, 12);
   Tree().AddUnreadCount(feed, 3);
-  TTreeNodeExt* empty = Tree().AddChild(outer, "Empty", kKindChannel, std::make_unique<TSiteList>());
+  TTreeNodeExt* empty = Tree().AddChild(outer, "Empty", NodeKind::kChannel, std::make_unique<TSiteList>());
 
   EXPECT_EQ(Tree().DisplayedCaption(outer), "Outer (3/12)");
   EXPECT_EQ(Tree().DisplayedCaption(Tree().RootNode()), text::J("ヘッドライン") + " (3/12)");
   EXPECT_EQ(Tree().DisplayedCaption(empty), "Empty");
   EXPECT_EQ(Tree().DisplayedCaption(log), text::J("エラーログ"));
-  for (int kind : {kKindStopped, kKindUpdating, kKindError}) {
+  for (store::NodeKind kind : {NodeKind::kStopped, NodeKind::kUpdating, NodeKind::kError}) {
     Tree().SetNodeKind(feed, kind);
-    EXPECT_EQ(Tree().DisplayedCaption(feed), "Feed (3/12)") << kind;
+    EXPECT_EQ(Tree().DisplayedCaption(feed), "Feed (3/12)") << static_cast<int>(kind);
   }
   const std::pair<settings::SearchDisplay, std::string> searchCases[] = {
       {settings::SearchDisplay::kHighlight, "query"},
@@ -126,27 +126,33 @@ TEST_F(ChannelTreeTest, DisplayedCaptions) {
 }
 
 TEST(NodeKindTest, UpdatingAndFailedChannelsAreStoredAsChannels) {
-  const std::pair<int, int> cases[] = {{kKindGroup, kKindGroup},      {kKindChannel, kKindChannel},
-                                       {kKindStopped, kKindStopped},  {kKindSearch, kKindSearch},
-                                       {kKindUpdating, kKindChannel}, {kKindError, kKindChannel}};
-  for (const auto& [kind, stored] : cases) EXPECT_EQ(StoredKind(kind), stored) << kind;
-  for (int kind = -2; kind <= 18; ++kind) {
-    bool channel = kind == 1 || kind == 2 || kind == 8 || kind == 9;
-    EXPECT_EQ(IsChannelKind(kind), channel) << kind;
+  const std::pair<NodeKind, NodeKind> cases[] = {
+      {NodeKind::kGroup, NodeKind::kGroup},      {NodeKind::kChannel, NodeKind::kChannel},
+      {NodeKind::kStopped, NodeKind::kStopped},  {NodeKind::kSearch, NodeKind::kSearch},
+      {NodeKind::kUpdating, NodeKind::kChannel}, {NodeKind::kError, NodeKind::kChannel}};
+  for (const auto& [kind, stored] : cases) EXPECT_EQ(StoredKind(kind), stored) << static_cast<int>(kind);
+  for (int number = -2; number <= 18; ++number) {
+    bool channel = number == 1 || number == 2 || number == 8 || number == 9;
+    EXPECT_EQ(IsChannelKind(static_cast<NodeKind>(number)), channel) << number;
   }
 }
 
 TEST(BloglinesTest, IconRuleAndAddressTests) {
   struct Case {
-    int kind;
+    store::NodeKind kind;
     int plain;
     int clone;
   };
-  const Case cases[] = {{1, 11, 15}, {2, 12, 12}, {8, 13, 16}, {9, 14, 17}, {0, 11, 15}};
+  const Case cases[] = {{NodeKind::kChannel, 11, 15},
+                        {NodeKind::kStopped, 12, 12},
+                        {NodeKind::kUpdating, 13, 16},
+                        {NodeKind::kError, 14, 17},
+                        {NodeKind::kGroup, 11, 15}};
   for (const Case& c : cases) {
-    EXPECT_EQ(BloglinesImageIndex(c.kind, true, false), c.plain) << c.kind;
-    EXPECT_EQ(BloglinesImageIndex(c.kind, true, true), c.clone) << c.kind;
-    EXPECT_EQ(BloglinesImageIndex(c.kind, false, true), c.kind) << c.kind;
+    const int number = static_cast<int>(c.kind);
+    EXPECT_EQ(BloglinesImageIndex(c.kind, true, false), c.plain) << number;
+    EXPECT_EQ(BloglinesImageIndex(c.kind, true, true), c.clone) << number;
+    EXPECT_EQ(BloglinesImageIndex(c.kind, false, true), number) << number;
   }
   const std::string item = "http://rpc.bloglines.com/getitems?s=42";
   settings::Settings on;
@@ -175,23 +181,23 @@ TEST(BloglinesTest, IconRuleAndAddressTests) {
 TEST_F(ChannelTreeTest, BloglinesIconsChangeTheImageButNotTheKind) {
   settings.BloglinesSync = true;
   feed->Data()->Site.rdfurl = "http://rpc.bloglines.com/getitems?s=7";
-  Tree().SetNodeKind(feed, kKindKeepCurrent);
-  EXPECT_EQ(feed->Kind(), kKindChannel);
+  Tree().RefreshNodeImage(feed);
+  EXPECT_EQ(feed->Kind(), NodeKind::kChannel);
   EXPECT_EQ(feed->ImageIndex(), 11);
   EXPECT_EQ(feed->SelectedIndex(), 11);
 
   settings.BloglinesClone = true;
-  Tree().SetNodeKind(feed, kKindUpdating);
-  EXPECT_EQ(feed->Kind(), kKindUpdating);
+  Tree().SetNodeKind(feed, NodeKind::kUpdating);
+  EXPECT_EQ(feed->Kind(), NodeKind::kUpdating);
   EXPECT_EQ(feed->ImageIndex(), 16);
 
   settings.BloglinesSync = false;
-  Tree().SetNodeKind(feed, kKindKeepCurrent);
-  EXPECT_EQ(feed->ImageIndex(), kKindUpdating);
+  Tree().RefreshNodeImage(feed);
+  EXPECT_EQ(feed->ImageIndex(), KindImage(NodeKind::kUpdating));
   EXPECT_EQ(observer.CountOf("Kind:Feed"), 3u);
-  Tree().SetNodeKind(feed, kKindKeepCurrent);
+  Tree().RefreshNodeImage(feed);
   EXPECT_EQ(observer.CountOf("Kind:Feed"), 3u);  // nothing changed, nothing to repaint
-  Tree().SetNodeKind(nullptr, kKindChannel);
+  Tree().SetNodeKind(nullptr, NodeKind::kChannel);
 }
 
 TEST_F(ChannelTreeTest, PaintLockHoldsBackCountRepaints) {
@@ -219,8 +225,8 @@ TEST_F(ChannelTreeTest, PaintLockHoldsBackCountRepaints) {
 }
 
 TEST_F(ChannelTreeTest, CountBatchTellsEachChangedNodeOnceAtItsEnd) {
-  TTreeNodeExt* other = Tree().AddChild(outer, "Other", kKindChannel, std::make_unique<TSiteList>());
-  Tree().AddChild(Tree().RootNode(), "Untouched", kKindGroup);
+  TTreeNodeExt* other = Tree().AddChild(outer, "Other", NodeKind::kChannel, std::make_unique<TSiteList>());
+  Tree().AddChild(Tree().RootNode(), "Untouched", NodeKind::kGroup);
   observer.events.clear();
 
   Tree().BeginCountBatch();
@@ -256,7 +262,7 @@ TEST_F(ChannelTreeTest, CountBatchTellsEachChangedNodeOnceAtItsEnd) {
 }
 
 TEST_F(ChannelTreeTest, CountBatchForgetsDeletedNodesAndDefersToThePaintLock) {
-  TTreeNodeExt* other = Tree().AddChild(outer, "Other", kKindChannel, std::make_unique<TSiteList>());
+  TTreeNodeExt* other = Tree().AddChild(outer, "Other", NodeKind::kChannel, std::make_unique<TSiteList>());
   observer.events.clear();
   Tree().BeginCountBatch();
   Tree().AddItemCount(feed, 1);
@@ -286,8 +292,8 @@ TEST_F(ChannelTreeTest, CountBatchForgetsDeletedNodesAndDefersToThePaintLock) {
 }
 
 TEST_F(ChannelTreeTest, DeletingASubtreeReportsEveryNodeAndFreesItsData) {
-  TTreeNodeExt* search = Tree().AddChild(inner, "query", kKindSearch);
-  TTreeNodeExt* sibling = Tree().AddChild(outer, "Sibling", kKindGroup);
+  TTreeNodeExt* search = Tree().AddChild(inner, "query", NodeKind::kSearch);
+  TTreeNodeExt* sibling = Tree().AddChild(outer, "Sibling", NodeKind::kGroup);
   EXPECT_EQ(Tree().SearchItemCount(), 1);
   TTreeNodeExt* log = Tree().EnsureErrorLogNode();
   TSiteRecord entry;
@@ -315,7 +321,7 @@ TEST_F(ChannelTreeTest, DeletingASubtreeReportsEveryNodeAndFreesItsData) {
 
 TEST_F(ChannelTreeTest, StoreDeletionTakesTheTotalsAway) {
   for (int i = 0; i < 10; ++i) store.AddItemToChannel(*feed->Data(), Item("i" + std::to_string(i)));
-  TTreeNodeExt* search = Tree().AddChild(Tree().RootNode(), "query", kKindSearch);
+  TTreeNodeExt* search = Tree().AddChild(Tree().RootNode(), "query", NodeKind::kSearch);
   Tree().SetSearchItemCounts(search, 4, 4);
   store.ClearModified();
 
@@ -330,8 +336,8 @@ TEST_F(ChannelTreeTest, StoreDeletionTakesTheTotalsAway) {
 }
 
 TEST_F(ChannelTreeTest, MovingCarriesTheTotalsToTheNewAncestors) {
-  TTreeNodeExt* other = Tree().AddChild(Tree().RootNode(), "Other", kKindGroup);
-  TTreeNodeExt* first = Tree().AddChild(other, "First", kKindGroup);
+  TTreeNodeExt* other = Tree().AddChild(Tree().RootNode(), "Other", NodeKind::kGroup);
+  TTreeNodeExt* first = Tree().AddChild(other, "First", NodeKind::kGroup);
   for (int i = 0; i < 3; ++i) store.AddItemToChannel(*feed->Data(), Item("i" + std::to_string(i)));
 
   EXPECT_TRUE(store.MoveNode(feed, other, first));
@@ -354,7 +360,7 @@ TEST_F(ChannelTreeTest, MovingCarriesTheTotalsToTheNewAncestors) {
 }
 
 TEST_F(ChannelTreeTest, ExpansionHelpers) {
-  TTreeNodeExt* leafGroup = Tree().AddChild(inner, "Leaf", kKindGroup);
+  TTreeNodeExt* leafGroup = Tree().AddChild(inner, "Leaf", NodeKind::kGroup);
   Tree().ExpandAncestors(leafGroup);
   EXPECT_FALSE(leafGroup->Expanded());  // no children, nothing to open
   EXPECT_TRUE(inner->Expanded());
@@ -371,9 +377,9 @@ TEST_F(ChannelTreeTest, ExpansionHelpers) {
 }
 
 TEST_F(ChannelTreeTest, WalksAndCollectsInTreeOrder) {
-  TTreeNodeExt* second = Tree().AddChild(outer, "Second", kKindStopped, std::make_unique<TSiteList>());
-  TTreeNodeExt* firstChild = Tree().AddChildFirst(outer, "Zeroth", kKindSearch);
-  Tree().InsertBefore(second, "Between", kKindGroup);
+  TTreeNodeExt* second = Tree().AddChild(outer, "Second", NodeKind::kStopped, std::make_unique<TSiteList>());
+  TTreeNodeExt* firstChild = Tree().AddChildFirst(outer, "Zeroth", NodeKind::kSearch);
+  Tree().InsertBefore(second, "Between", NodeKind::kGroup);
   Tree().EnsureErrorLogNode();
   Tree().EnsureErrorLogNode()->Data()->AddItem(Item("error"));
   feed->Data()->AddItem(Item("f1"));
@@ -395,11 +401,11 @@ TEST_F(ChannelTreeTest, WalksAndCollectsInTreeOrder) {
 }
 
 TEST_F(ChannelTreeTest, SearchItemCountFollowsTheKinds) {
-  TTreeNodeExt* a = Tree().AddChild(outer, "a", kKindSearch);
-  TTreeNodeExt* b = Tree().AddChild(outer, "b", kKindGroup);
-  Tree().SetNodeKind(b, kKindSearch);
+  TTreeNodeExt* a = Tree().AddChild(outer, "a", NodeKind::kSearch);
+  TTreeNodeExt* b = Tree().AddChild(outer, "b", NodeKind::kGroup);
+  Tree().SetNodeKind(b, NodeKind::kSearch);
   EXPECT_EQ(Tree().SearchItemCount(), 2);
-  Tree().SetNodeKind(a, kKindGroup);
+  Tree().SetNodeKind(a, NodeKind::kGroup);
   EXPECT_EQ(Tree().SearchItemCount(), 1);
   store.ClearUserTree();
   EXPECT_EQ(Tree().SearchItemCount(), 0);

@@ -103,7 +103,7 @@ class CharacterRoundTrip : public ::testing::TestWithParam<testsupport::TrailCha
 };
 
 TEST_P(CharacterRoundTrip, TheDataFileAndTheJournalKeepEveryByte) {
-  TTreeNodeExt* group = store.Tree().AddChild(store.Tree().RootNode(), Text("グループ"), kKindGroup);
+  TTreeNodeExt* group = store.Tree().AddChild(store.Tree().RootNode(), Text("グループ"), NodeKind::kGroup);
   TTreeNodeExt* node = AddChannel(store, group, Text("チャンネル"), 0, 7);
   TSiteList& channel = *node->Data();
   for (const ChannelField& field : kChannelFields) {

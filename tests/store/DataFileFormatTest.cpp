@@ -90,7 +90,7 @@ class WriterTest : public ::testing::Test {
 
 TEST_F(WriterTest, AChannelWithNothingSetIsItsFlagCaptionAndEnd) {
   TTreeNodeExt* feed =
-      store.Tree().AddChild(store.Tree().RootNode(), "Feed", kKindChannel, std::make_unique<TSiteList>());
+      store.Tree().AddChild(store.Tree().RootNode(), "Feed", NodeKind::kChannel, std::make_unique<TSiteList>());
   feed->Data()->recovery = 5;
   EXPECT_EQ(Save(), "[000001]\r\nflag:001020\r\n*\r\nflag:001001\r\ndispname:Feed\r\nrecovery:5\r\n*\r\n");
 }
@@ -100,9 +100,9 @@ TEST_F(WriterTest, PassingKindsAreSavedAsChannelsAndNumbersAreHandedOut) {
   TTreeNodeExt* updating = AddChannel(store, root, "A", 0);
   TTreeNodeExt* failed = AddChannel(store, root, "B", 0, 9);
   TTreeNodeExt* stopped = AddChannel(store, root, "C", 0);
-  store.Tree().SetNodeKind(updating, kKindUpdating);
-  store.Tree().SetNodeKind(failed, kKindError);
-  store.Tree().SetNodeKind(stopped, kKindStopped);
+  store.Tree().SetNodeKind(updating, NodeKind::kUpdating);
+  store.Tree().SetNodeKind(failed, NodeKind::kError);
+  store.Tree().SetNodeKind(stopped, NodeKind::kStopped);
   const std::string bytes = Save();
   EXPECT_NE(bytes.find("flag:001001\r\ndispname:A\r\n"), std::string::npos);
   EXPECT_NE(bytes.find("flag:001001\r\ndispname:B\r\n"), std::string::npos);
@@ -130,7 +130,7 @@ TEST_F(WriterTest, OnlyTheItemsTheBoundsKeepAreWritten) {
 TEST_F(WriterTest, TheItemTotalFollowsTheHeaderAndCountsTheItemsWritten) {
   settings.ItemMax = 2;
   settings.DateMax = 0;
-  TTreeNodeExt* group = store.Tree().AddChild(store.Tree().RootNode(), "G", kKindGroup);
+  TTreeNodeExt* group = store.Tree().AddChild(store.Tree().RootNode(), "G", NodeKind::kGroup);
   TTreeNodeExt* feed = AddChannel(store, group, "F", 4, 1);
   feed->Data()->ItemAt(0)->read = kStateProtected;
   AddChannel(store, store.Tree().RootNode(), "E", 1, 2);
@@ -154,8 +154,8 @@ TEST_F(WriterTest, TheItemTotalFollowsTheHeaderAndCountsTheItemsWritten) {
 }
 
 TEST_F(WriterTest, GroupsRecordExpansionUnlessGroupsFollowTheFocus) {
-  TTreeNodeExt* group = store.Tree().AddChild(store.Tree().RootNode(), "G", kKindGroup);
-  store.Tree().AddChild(group, "Q", kKindSearch);
+  TTreeNodeExt* group = store.Tree().AddChild(store.Tree().RootNode(), "G", NodeKind::kGroup);
+  store.Tree().AddChild(group, "Q", NodeKind::kSearch);
   store.Tree().SetExpanded(group, true);
   const std::string expanded =
       "[000002]\r\nflag:001020\r\n*\r\nflag:001000\r\ndispname:G\r\nexpand:1\r\n*\r\nflag:002003\r\ndispname:Q\r\n*"

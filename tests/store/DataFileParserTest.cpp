@@ -105,7 +105,7 @@ TEST_F(ParserTest, RecordsThatCannotBePlacedAreDroppedQuietly) {
   EXPECT_EQ(outcome.itemCount, 1);
   ASSERT_EQ(Root()->ChildCount(), 3u);
   EXPECT_EQ(Root()->Child(1)->Caption(), "S");
-  EXPECT_EQ(Root()->Child(1)->Kind(), kKindSearch);
+  EXPECT_EQ(Root()->Child(1)->Kind(), NodeKind::kSearch);
   EXPECT_EQ(Root()->Child(2)->Data()->ItemAt(0)->title, "ok");
 }
 
@@ -191,7 +191,7 @@ std::string Describe(const TTreeNodeExt* node, int depth = 0) {
   std::string out;
   for (size_t i = 0; i < node->ChildCount(); ++i) {
     const TTreeNodeExt* child = node->Child(i);
-    out += std::to_string(depth) + " " + child->Caption() + " " + std::to_string(child->Kind());
+    out += std::to_string(depth) + " " + child->Caption() + " " + std::to_string(static_cast<int>(child->Kind()));
     if (const TSiteList* list = child->Data()) {
       for (const auto& item : list->Items()) out += " [" + item->title + "]";
     }
@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ItemTotalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ParserTest, ARoundTripKeepsAWrittenTree) {
-  TTreeNodeExt* group = store.Tree().AddChild(Root(), J("グループ"), kKindGroup);
+  TTreeNodeExt* group = store.Tree().AddChild(Root(), J("グループ"), NodeKind::kGroup);
   AddChannel(store, group, "A", 3, 11);
   TTreeNodeExt* b = AddChannel(store, Root(), "B", 2, 12);
   b->Data()->authorize = "0A1B";

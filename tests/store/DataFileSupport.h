@@ -65,7 +65,7 @@ inline TTreeNodeExt* AddChannel(ChannelStore& store, TTreeNodeExt* parent, const
   list->Site.title = caption;
   list->Site.link = "http://example.com/" + caption;
   list->recovery = recovery;
-  TTreeNodeExt* node = store.Tree().AddChild(parent, caption, kKindChannel, std::move(list));
+  TTreeNodeExt* node = store.Tree().AddChild(parent, caption, NodeKind::kChannel, std::move(list));
   for (int i = 0; i < items; ++i) {
     TSiteRecord item;
     item.title = caption + "-" + std::to_string(i);

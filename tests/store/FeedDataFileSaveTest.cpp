@@ -172,7 +172,7 @@ TEST_F(SaveTest, AnErrorFlushingTheFolderFailsTheSave) {
 TEST_F(SaveTest, ATreeDeeperThanTheLoaderReadsIsNotSaved) {
   TTreeNodeExt* group = run.Root();
   for (int depth = 1; depth <= datafile::kMaxDepth; ++depth) {
-    group = run.store.Tree().AddChild(group, "G" + std::to_string(depth), kKindGroup);
+    group = run.store.Tree().AddChild(group, "G" + std::to_string(depth), NodeKind::kGroup);
   }
   // A group at the deepest depth is still fine, as long as it holds nothing.
   ASSERT_EQ(run.Save(), SaveResult::kSaved);

@@ -38,10 +38,10 @@ class RecordingObserver : public ItemStateObserver {
 class ItemStatesTest : public ::testing::Test {
  protected:
   ItemStatesTest() {
-    group = store.Tree().AddChild(store.Tree().RootNode(), "Group", kKindGroup);
+    group = store.Tree().AddChild(store.Tree().RootNode(), "Group", NodeKind::kGroup);
     auto list = std::make_unique<TSiteList>();
     list->recovery = 7;
-    feed = store.Tree().AddChild(group, "Feed", kKindChannel, std::move(list));
+    feed = store.Tree().AddChild(group, "Feed", NodeKind::kChannel, std::move(list));
     unread = Add("A", kStateUnread);
     protectedItem = Add("B", kStateProtected);
     store.ClearModified();
@@ -176,11 +176,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ItemStatesTest, BulkBelowANodeReachesEveryChannelOfItsSubtreeOnly) {
   TTreeNodeExt* other =
-      store.Tree().AddChild(store.Tree().RootNode(), "Other", kKindChannel, std::make_unique<TSiteList>());
+      store.Tree().AddChild(store.Tree().RootNode(), "Other", NodeKind::kChannel, std::make_unique<TSiteList>());
   TSiteRecord record;
   record.title = "elsewhere";
   TSiteRecord* outside = store.AddItemToChannel(*other->Data(), record);
-  store.Tree().AddChild(group, "Search", kKindSearch);
+  store.Tree().AddChild(group, "Search", NodeKind::kSearch);
 
   EXPECT_EQ(ApplyBulkActionBelow(context, group, BulkAction::kToRead), 1u);
   EXPECT_EQ(unread->read, kStateRead);

@@ -115,7 +115,7 @@ using DupListTest = TreeFixture;
 
 TEST_F(DupListTest, FindsDuplicatesAcrossChannelsUntilDiscarded) {
   settings.DupAction = 2;
-  TTreeNodeExt* second = Tree().AddChild(outer, "Second", kKindChannel, std::make_unique<TSiteList>());
+  TTreeNodeExt* second = Tree().AddChild(outer, "Second", NodeKind::kChannel, std::make_unique<TSiteList>());
   store.AddItemToChannel(*feed->Data(), Item("one"));
   store.AddItemToChannel(*feed->Data(), Item("two"));
 

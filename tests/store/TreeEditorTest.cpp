@@ -39,8 +39,8 @@ class TreeEditorTest : public ::testing::Test {
  protected:
   TreeEditorTest() {
     TChannelTree& tree = store.Tree();
-    groupA = tree.AddChild(tree.RootNode(), "A", kKindGroup);
-    groupB = tree.AddChild(tree.RootNode(), "B", kKindGroup);
+    groupA = tree.AddChild(tree.RootNode(), "A", NodeKind::kGroup);
+    groupB = tree.AddChild(tree.RootNode(), "B", NodeKind::kGroup);
     loose = Channel(tree.RootNode(), "Loose", 1, 0);
     feed5 = Channel(groupA, "Feed5", 5, 1);
     other = Channel(groupB, "Other", 2, 0);
@@ -48,7 +48,7 @@ class TreeEditorTest : public ::testing::Test {
   }
 
   TTreeNodeExt* Channel(TTreeNodeExt* parent, const std::string& caption, int unread, int read) {
-    TTreeNodeExt* node = store.Tree().AddChild(parent, caption, kKindChannel, std::make_unique<TSiteList>());
+    TTreeNodeExt* node = store.Tree().AddChild(parent, caption, NodeKind::kChannel, std::make_unique<TSiteList>());
     for (int i = 0; i < unread + read; ++i) {
       TSiteRecord record;
       record.title = caption + std::to_string(i);
@@ -84,7 +84,7 @@ class TreeEditorTest : public ::testing::Test {
 
 struct DropCase {
   const char* name;
-  int kind;
+  store::NodeKind kind;
   bool topLevel;
   bool hasChildren;
   int y;
@@ -100,16 +100,16 @@ TEST_P(DropPositions, FollowTheRowsThirdsOrHalves) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, DropPositions,
-    ::testing::Values(DropCase{"GroupTop", kKindGroup, false, true, 0, DropPosition::kBefore},
-                      DropCase{"GroupUpperThirdEnd", kKindGroup, false, true, 5, DropPosition::kBefore},
-                      DropCase{"GroupMiddleStart", kKindGroup, false, true, 6, DropPosition::kInto},
-                      DropCase{"GroupMiddleEnd", kKindGroup, false, false, 11, DropPosition::kInto},
-                      DropCase{"GroupLowerThird", kKindGroup, false, true, 12, DropPosition::kAfter},
-                      DropCase{"ChannelUpperHalf", kKindChannel, false, false, 8, DropPosition::kBefore},
-                      DropCase{"ChannelLowerHalf", kKindChannel, false, false, 9, DropPosition::kAfter},
-                      DropCase{"SearchLowerHalf", kKindSearch, false, false, 17, DropPosition::kAfter},
-                      DropCase{"TopLevelWithChildren", kKindGroup, true, true, 0, DropPosition::kInto},
-                      DropCase{"TopLevelEmpty", kKindGroup, true, false, 9, DropPosition::kNone}),
+    ::testing::Values(DropCase{"GroupTop", NodeKind::kGroup, false, true, 0, DropPosition::kBefore},
+                      DropCase{"GroupUpperThirdEnd", NodeKind::kGroup, false, true, 5, DropPosition::kBefore},
+                      DropCase{"GroupMiddleStart", NodeKind::kGroup, false, true, 6, DropPosition::kInto},
+                      DropCase{"GroupMiddleEnd", NodeKind::kGroup, false, false, 11, DropPosition::kInto},
+                      DropCase{"GroupLowerThird", NodeKind::kGroup, false, true, 12, DropPosition::kAfter},
+                      DropCase{"ChannelUpperHalf", NodeKind::kChannel, false, false, 8, DropPosition::kBefore},
+                      DropCase{"ChannelLowerHalf", NodeKind::kChannel, false, false, 9, DropPosition::kAfter},
+                      DropCase{"SearchLowerHalf", NodeKind::kSearch, false, false, 17, DropPosition::kAfter},
+                      DropCase{"TopLevelWithChildren", NodeKind::kGroup, true, true, 0, DropPosition::kInto},
+                      DropCase{"TopLevelEmpty", NodeKind::kGroup, true, false, 9, DropPosition::kNone}),
     [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TreeEditorTest, MovingAChannelBetweenGroupsMovesItsUnreadTotal) {
@@ -143,7 +143,7 @@ TEST_F(TreeEditorTest, DropPositionsPlaceTheNode) {
 }
 
 TEST_F(TreeEditorTest, RefusedDrops) {
-  TTreeNodeExt* inner = store.Tree().AddChild(groupA, "Inner", kKindGroup);
+  TTreeNodeExt* inner = store.Tree().AddChild(groupA, "Inner", NodeKind::kGroup);
   EXPECT_FALSE(editor.MoveNode(groupA, inner, DropPosition::kInto)) << "onto its own child";
   EXPECT_FALSE(editor.MoveNode(groupA, groupA, DropPosition::kAfter));
   EXPECT_FALSE(editor.MoveNode(Root(), groupA, DropPosition::kInto));
@@ -167,7 +167,7 @@ TEST_F(TreeEditorTest, TheTargetKeepsItsExpansionUnlessGroupsOpenOnMoves) {
 }
 
 TEST_F(TreeEditorTest, AMovedSearchItemKeepsItsCountsAndRebuildsTheListOnANewParent) {
-  TTreeNodeExt* search = store.Tree().AddChild(groupA, "query", kKindSearch);
+  TTreeNodeExt* search = store.Tree().AddChild(groupA, "query", NodeKind::kSearch);
   store.Tree().SetSearchItemCounts(search, 9, 4);
   ASSERT_TRUE(editor.MoveNode(search, feed5, DropPosition::kAfter));
   EXPECT_EQ(host.rebuilds, 0) << "same parent";
@@ -231,7 +231,7 @@ TEST_F(TreeEditorTest, NewGroupsAndSearchItemsGoIntoGroupsOrBeforeOtherNodes) {
   TTreeNodeExt* query = editor.CreateGroupNode(loose, true);
   ASSERT_NE(query, nullptr);
   EXPECT_EQ(query->NextSibling(), loose);
-  EXPECT_EQ(query->Kind(), kKindSearch);
+  EXPECT_EQ(query->Kind(), NodeKind::kSearch);
   EXPECT_EQ(text::SjisToUtf8(query->Caption()), "新しい検索項目");
   EXPECT_EQ(store.Tree().SearchItemCount(), 1);
   EXPECT_TRUE(store.DataModified());
@@ -250,7 +250,7 @@ TEST_F(TreeEditorTest, RenameMarksModifiedOnlyWhenTheCaptionChanged) {
   EXPECT_EQ(loose->Caption(), "Renamed");
   EXPECT_TRUE(store.DataModified());
 
-  TTreeNodeExt* query = store.Tree().AddChild(Root(), "old query", kKindSearch);
+  TTreeNodeExt* query = store.Tree().AddChild(Root(), "old query", NodeKind::kSearch);
   EXPECT_TRUE(editor.RenameNode(query, std::string("new query")));
   EXPECT_EQ(search.captionChanges, 1);
 
@@ -261,10 +261,10 @@ TEST_F(TreeEditorTest, RenameMarksModifiedOnlyWhenTheCaptionChanged) {
 }
 
 TEST_F(TreeEditorTest, SortGroupOrdersEveryLevelByCaseSensitiveBytes) {
-  TTreeNodeExt* inner = store.Tree().AddChild(groupB, "a-inner", kKindGroup);
-  store.Tree().AddChild(inner, "b", kKindGroup);
-  store.Tree().AddChild(inner, "B", kKindGroup);
-  store.Tree().AddChild(inner, "a", kKindGroup);
+  TTreeNodeExt* inner = store.Tree().AddChild(groupB, "a-inner", NodeKind::kGroup);
+  store.Tree().AddChild(inner, "b", NodeKind::kGroup);
+  store.Tree().AddChild(inner, "B", NodeKind::kGroup);
+  store.Tree().AddChild(inner, "a", NodeKind::kGroup);
   dialogs.Answer(true);
   ASSERT_TRUE(editor.SortGroup(Root()));
 

@@ -49,9 +49,9 @@ class RecordingObserver : public TreeObserver {
 class TreeFixture : public ::testing::Test {
  protected:
   TreeFixture() {
-    outer = Tree().AddChild(Tree().RootNode(), "Outer", kKindGroup);
-    inner = Tree().AddChild(outer, "Inner", kKindGroup);
-    feed = Tree().AddChild(inner, "Feed", kKindChannel, std::make_unique<TSiteList>());
+    outer = Tree().AddChild(Tree().RootNode(), "Outer", NodeKind::kGroup);
+    inner = Tree().AddChild(outer, "Inner", NodeKind::kGroup);
+    feed = Tree().AddChild(inner, "Feed", NodeKind::kChannel, std::make_unique<TSiteList>());
     Tree().AddObserver(&observer);
   }
 

@@ -24,8 +24,8 @@ TEST(WebArchives, OnlyTheItemsWhoseFileIsGoneLoseTheirArchive) {
   settings::Settings settings;
   ChannelStore store{settings};
   TChannelTree& tree = store.Tree();
-  TTreeNodeExt* group = tree.AddChild(tree.RootNode(), "Group", kKindGroup);
-  TTreeNodeExt* feed = tree.AddChild(group, "Feed", kKindChannel, std::make_unique<TSiteList>());
+  TTreeNodeExt* group = tree.AddChild(tree.RootNode(), "Group", NodeKind::kGroup);
+  TTreeNodeExt* feed = tree.AddChild(group, "Feed", NodeKind::kChannel, std::make_unique<TSiteList>());
   TSiteRecord* kept = AddItem(store, feed, "kept.mht");
   TSiteRecord* lost = AddItem(store, feed, "lost.mht");
   TSiteRecord* none = AddItem(store, feed, "");

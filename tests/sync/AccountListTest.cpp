@@ -44,7 +44,7 @@ class AccountListTest : public ::testing::Test {
     auto list = std::make_unique<store::TSiteList>();
     list->Site.rdfurl = rdfurl;
     list->Site.link = "http://link/" + caption;
-    return store.Tree().AddChild(parent, caption, store::kKindChannel, std::move(list));
+    return store.Tree().AddChild(parent, caption, store::NodeKind::kChannel, std::move(list));
   }
 
   std::vector<SyncRow> Rows(const std::string& opml) {
@@ -66,7 +66,7 @@ class AccountListTest : public ::testing::Test {
 
 TEST_F(AccountListTest, LocalOnlyChannelsFirstThenNewSubscriptionsThenRegisteredOnes) {
   TTreeNodeExt* root = store.Tree().RootNode();
-  TTreeNodeExt* group = store.Tree().AddChild(root, "G", store::kKindGroup);
+  TTreeNodeExt* group = store.Tree().AddChild(root, "G", store::NodeKind::kGroup);
   Channel(root, "held", kBase + "getitems?s=2");
   TTreeNodeExt* gone = Channel(group, "gone", kBase + "getitems?s=99");
   Channel(root, "ordinary", "http://plain/rss");  // not read through the service: never a row

@@ -113,7 +113,7 @@ class SyncPanelTest : public ::testing::Test {
     auto list = std::make_unique<store::TSiteList>();
     list->Site.rdfurl = rdfurl;
     list->Site.link = "http://link/" + caption;
-    return store.Tree().AddChild(store.Tree().RootNode(), caption, store::kKindChannel, std::move(list));
+    return store.Tree().AddChild(store.Tree().RootNode(), caption, store::NodeKind::kChannel, std::move(list));
   }
 
   std::vector<std::string> Captions() const {
@@ -339,7 +339,7 @@ TEST_F(AccountPanelTest, WrongCredentialsLeaveTheListEmptyWithoutAMessage) {
 }
 
 TEST_F(AccountPanelTest, TheBypassSwitchChangesIconsAndTheDoubleClick) {
-  store.Tree().AddChild(store.Tree().RootNode(), "G", store::kKindGroup);
+  store.Tree().AddChild(store.Tree().RootNode(), "G", store::NodeKind::kGroup);
   TTreeNodeExt* channel = Channel("through", base + "getitems?s=1");
   TTreeNodeExt* plain = Channel("plain", "http://plain/rss");
   // The views repaint a node when they are told its kind changed.

@@ -29,7 +29,8 @@ constexpr double kNow = 45005.5;
 class PublishTest : public ::testing::Test {
  protected:
   TTreeNodeExt* Channel(TTreeNodeExt* parent, const std::string& caption, const std::string& rdfurl,
-                        const std::vector<std::string>& itemsOldestFirst, int kind = store::kKindChannel) {
+                        const std::vector<std::string>& itemsOldestFirst,
+                        store::NodeKind kind = store::NodeKind::kChannel) {
     auto list = std::make_unique<store::TSiteList>();
     list->Site.rdfurl = rdfurl;
     list->Site.link = "http://site/" + caption;
@@ -58,11 +59,11 @@ class PublishTest : public ::testing::Test {
 
 TEST_F(PublishTest, EverySubscribedChannelWithItsTwoNewestItems) {
   TTreeNodeExt* root = store.Tree().RootNode();
-  TTreeNodeExt* group = store.Tree().AddChild(root, text::J("技術"), store::kKindGroup);
+  TTreeNodeExt* group = store.Tree().AddChild(root, text::J("技術"), store::NodeKind::kGroup);
   Channel(root, "a", "http://a/rss", {"a1", "a2", "a3"});
   Channel(group, "b", "http://b/rss", {"b1"});
   Channel(group, "none", "http://none/rss", {});
-  Channel(group, "stopped", "http://stopped/rss", {"s1"}, store::kKindStopped);
+  Channel(group, "stopped", "http://stopped/rss", {"s1"}, store::NodeKind::kStopped);
   Channel(root, "twice", "HTTP://A/rss", {"x"});
   TTreeNodeExt* html = Channel(root, "page", "http://page/", {"p1", "p2"});
   html->Data()->htmlrss = 1;

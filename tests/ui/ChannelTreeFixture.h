@@ -48,11 +48,11 @@ class ChannelTreeFixture : public ::testing::Test {
  protected:
   ChannelTreeFixture() {
     store::TChannelTree& tree = store.Tree();
-    news = tree.AddChild(tree.RootNode(), text::J("ニュース"), store::kKindGroup);
+    news = tree.AddChild(tree.RootNode(), text::J("ニュース"), store::NodeKind::kGroup);
     feed = Channel(news, text::J("日本語チャンネル"), 3, 9);
-    groupB = tree.AddChild(tree.RootNode(), "B", store::kKindGroup);
+    groupB = tree.AddChild(tree.RootNode(), "B", store::NodeKind::kGroup);
     other = Channel(groupB, "Other", 1, 0);
-    search = tree.AddChild(tree.RootNode(), "query", store::kKindSearch);
+    search = tree.AddChild(tree.RootNode(), "query", store::NodeKind::kSearch);
     store.ClearModified();
     model = std::make_unique<ChannelTreeModel>(tree);
     model->SetTreeEditor(&editor);
@@ -67,7 +67,7 @@ class ChannelTreeFixture : public ::testing::Test {
 
   store::TTreeNodeExt* Channel(store::TTreeNodeExt* parent, const std::string& caption, int unread, int read) {
     store::TTreeNodeExt* node =
-        store.Tree().AddChild(parent, caption, store::kKindChannel, std::make_unique<store::TSiteList>());
+        store.Tree().AddChild(parent, caption, store::NodeKind::kChannel, std::make_unique<store::TSiteList>());
     for (int i = 0; i < unread + read; ++i) {
       store::TSiteRecord record;
       record.title = caption + std::to_string(i);

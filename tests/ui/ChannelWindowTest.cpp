@@ -156,7 +156,7 @@ TEST_F(ChannelWindowTest, ThePropertyPanelShowsTheChannelAndAppliesItsChanges) {
 
   // An empty group shows no channel: the panel goes blank and disabled.
   store::TTreeNodeExt* group =
-      opened.session.Tree().AddChild(opened.session.Tree().RootNode(), "group", store::kKindGroup);
+      opened.session.Tree().AddChild(opened.session.Tree().RootNode(), "group", store::NodeKind::kGroup);
   window.TreeView().SelectNode(group);
   EXPECT_TRUE(ProcessUntil([&] { return !panel.isEnabled(); }));
   EXPECT_TRUE(panel.findChild<QLineEdit*>(QStringLiteral("ED_Filter"))->text().isEmpty());

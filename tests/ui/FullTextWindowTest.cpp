@@ -55,10 +55,10 @@ class FullTextWindowTest : public testing::Test {
     auto channel = std::make_unique<store::TSiteList>();
     channel->Site.rdfurl = server->Url("/feed.xml");
     channel->fulltext = 1;
-    tree.AddChild(tree.RootNode(), text::J("速報"), store::kKindChannel, std::move(channel));
+    tree.AddChild(tree.RootNode(), text::J("速報"), store::NodeKind::kChannel, std::move(channel));
     // A channel without the option, for plover-cli fulltext.
-    store::TTreeNodeExt* other =
-        tree.AddChild(tree.RootNode(), text::J("朝刊"), store::kKindChannel, std::make_unique<store::TSiteList>());
+    store::TTreeNodeExt* other = tree.AddChild(tree.RootNode(), text::J("朝刊"), store::NodeKind::kChannel,
+                                               std::make_unique<store::TSiteList>());
     store::TSiteRecord item;
     item.title = text::J("朝刊の記事");
     item.link = server->Url("/news-sjis");

@@ -62,7 +62,7 @@ class HeadlineUiFixture : public ::testing::Test {
   HeadlineUiFixture() {
     settings.KidokuTime = -1;
     store::TChannelTree& tree = store.Tree();
-    group = tree.AddChild(tree.RootNode(), "Group", store::kKindGroup);
+    group = tree.AddChild(tree.RootNode(), "Group", store::NodeKind::kGroup);
     chanA = Channel(group, "ChanA");
     chanB = Channel(group, "ChanB");
     chanC = Channel(tree.RootNode(), "ChanC");

@@ -67,7 +67,7 @@ TEST(MainWindowTest, ComesUpUpdatesShowsTheHeadlinesAndSavesOnClose) {
     ASSERT_TRUE(earlier.Open(app::DataAccess::kReadWrite));
     auto list = std::make_unique<store::TSiteList>();
     list->Site.rdfurl = server.Url("/feed.xml");
-    earlier.Tree().AddChild(earlier.Tree().RootNode(), "feed", store::kKindChannel, std::move(list));
+    earlier.Tree().AddChild(earlier.Tree().RootNode(), "feed", store::NodeKind::kChannel, std::move(list));
     earlier.Store().SetModified();
     ASSERT_EQ(earlier.Save(false), store::SaveResult::kSaved);
     earlier.Close();

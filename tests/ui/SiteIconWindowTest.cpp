@@ -75,7 +75,8 @@ class SiteIconWindowTest : public testing::Test {
   }
   ~SiteIconWindowTest() override { setenv("PLOVER_SITE_ICONS", "off", 1); }
 
-  store::TTreeNodeExt* AddChannel(WindowOnFolder& opened, const std::string& site, int kind = store::kKindChannel) {
+  store::TTreeNodeExt* AddChannel(WindowOnFolder& opened, const std::string& site,
+                                  store::NodeKind kind = store::NodeKind::kChannel) {
     auto channel = std::make_unique<store::TSiteList>();
     channel->Site.link = site;
     channel->Site.rdfurl = site + "feed.xml";
@@ -99,7 +100,7 @@ TEST_F(SiteIconWindowTest, AddedChannelsShowTheirSitesIconsAndHostileIconsAreRef
   store::TTreeNodeExt* good = AddChannel(opened, "http://127.0.0.1:" + std::to_string(server.Port()) + "/good/");
   store::TTreeNodeExt* hostile = AddChannel(opened, "http://localhost:" + std::to_string(server.Port()) + "/hostile/");
   // A stopped channel of the good site keeps the pause picture.
-  store::TTreeNodeExt* stopped = AddChannel(opened, server.Url("/good/"), store::kKindStopped);
+  store::TTreeNodeExt* stopped = AddChannel(opened, server.Url("/good/"), store::NodeKind::kStopped);
   const QIcon before = TreeIcon(window, good);
   ASSERT_TRUE(ProcessUntil([&] { return IsRed(TreeIcon(window, good)); }, 110'000));
   ASSERT_TRUE(ProcessUntil([&] { return !icons.Fetching(); }, 110'000));

@@ -75,7 +75,7 @@ inline void MakeFolderWithTwoItems(const testsupport::TempDir& dir, testsupport:
   QtEventLoop loop;
   app::DataSession earlier(dir.Path(), loop, dialogs);
   ASSERT_TRUE(earlier.Open(app::DataAccess::kReadWrite));
-  store::TTreeNodeExt* node = earlier.Tree().AddChild(earlier.Tree().RootNode(), "feed", store::kKindChannel,
+  store::TTreeNodeExt* node = earlier.Tree().AddChild(earlier.Tree().RootNode(), "feed", store::NodeKind::kChannel,
                                                       std::make_unique<store::TSiteList>());
   for (uint8_t read : {uint8_t{0}, uint8_t{1}}) {
     store::TSiteRecord item;

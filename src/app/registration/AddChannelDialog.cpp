@@ -84,7 +84,7 @@ bool AddChannelDialog::Run(const std::string& address, store::TTreeNodeExt* node
 }
 
 bool AddChannelDialog::Registered(store::TTreeNodeExt* target) {
-  if (services_.Settings.TreeOpen == 1 && target->Kind() == store::kKindGroup) services_.Host.ExpandNode(target);
+  if (services_.Settings.TreeOpen == 1 && target->Kind() == store::NodeKind::kGroup) services_.Host.ExpandNode(target);
   store::TTreeNodeExt* channel = services_.Registration.FirstChannel();
   store::TSiteList* list = channel != nullptr ? channel->Data() : nullptr;
   if (list != nullptr) services_.Host.MarkRegistered(list->Site.rdfurl);

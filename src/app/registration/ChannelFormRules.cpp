@@ -23,7 +23,7 @@ void AddGroups(store::TTreeNodeExt* node, int depth, std::vector<TreeEntry>& ent
   entries.push_back(TreeEntry{node, depth, node->Caption()});
   for (size_t index = 0; index < node->ChildCount(); ++index) {
     store::TTreeNodeExt* child = node->Child(index);
-    if (child->Kind() == store::kKindGroup) AddGroups(child, depth + 1, entries);
+    if (child->Kind() == store::NodeKind::kGroup) AddGroups(child, depth + 1, entries);
   }
 }
 
@@ -103,7 +103,7 @@ std::vector<TreeEntry> TreeEntries(const store::TChannelTree& tree) {
 
 int PreselectedEntry(const std::vector<TreeEntry>& entries, const store::TTreeNodeExt* target) {
   if (target == nullptr) return 0;
-  const store::TTreeNodeExt* group = target->Kind() == store::kKindGroup ? target : target->Parent();
+  const store::TTreeNodeExt* group = target->Kind() == store::NodeKind::kGroup ? target : target->Parent();
   for (size_t index = 0; index < entries.size(); ++index) {
     if (entries[index].node == group) return static_cast<int>(index);
   }

@@ -63,7 +63,7 @@ bool OpmlCommands::Mn_OpmlWriteClick(store::TTreeNodeExt* selected) {
 store::TTreeNodeExt* OpmlCommands::ImportTarget(store::TTreeNodeExt* selected) const {
   store::TTreeNodeExt* root = parts_.Store.Tree().RootNode();
   store::TTreeNodeExt* node = selected;
-  if (node != nullptr && node->Kind() != store::kKindGroup) node = node->Parent();
+  if (node != nullptr && node->Kind() != store::NodeKind::kGroup) node = node->Parent();
   return node != nullptr && node->IsSameOrBelow(root) ? node : root;
 }
 

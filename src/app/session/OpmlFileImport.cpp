@@ -46,7 +46,7 @@ OpmlFileImport ImportOpmlFile(const std::string& path, store::TTreeNodeExt* targ
 
   store::TChannelTree& tree = store.Tree();
   const bool wasModified = store.DataModified();
-  store::TTreeNodeExt* group = tree.AddChildFirst(target, text::J("OPMLリスト"), store::kKindGroup);
+  store::TTreeNodeExt* group = tree.AddChildFirst(target, text::J("OPMLリスト"), store::NodeKind::kGroup);
   if (group == nullptr) return result;
   formats::OpmlImportContext context;
   context.SourceAddress = path;

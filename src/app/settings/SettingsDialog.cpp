@@ -91,7 +91,7 @@ std::optional<ProxyAddress> ProxyFromEnvironment(const Environment& environment)
 size_t CompactItemTexts(store::TChannelTree& tree, int supportTags) {
   size_t changed = 0;
   store::TChannelTree::ForEachNode(tree.RootNode(), [&](store::TTreeNodeExt* node) {
-    if (store::StoredKind(node->Kind()) != store::kKindChannel || node->Data() == nullptr) return;
+    if (store::StoredKind(node->Kind()) != store::NodeKind::kChannel || node->Data() == nullptr) return;
     for (const std::unique_ptr<store::TSiteRecord>& item : node->Data()->Items()) {
       const store::TSiteRecord before = *item;
       if (supportTags <= 0) {

@@ -29,11 +29,11 @@ TreeCounts CountNodes(const store::TChannelTree& tree) {
   store::TTreeNodeExt* root = tree.RootNode();
   store::TChannelTree::ForEachNode(root, [&](store::TTreeNodeExt* node) {
     if (node == root) return;
-    const int kind = node->Kind();
-    if (kind == store::kKindGroup) ++counts.groups;
-    if (kind == store::kKindSearch) ++counts.searches;
+    const store::NodeKind kind = node->Kind();
+    if (kind == store::NodeKind::kGroup) ++counts.groups;
+    if (kind == store::NodeKind::kSearch) ++counts.searches;
     if (store::IsChannelKind(kind)) ++counts.channels;
-    if (kind == store::kKindStopped) ++counts.stopped;
+    if (kind == store::NodeKind::kStopped) ++counts.stopped;
   });
   return counts;
 }

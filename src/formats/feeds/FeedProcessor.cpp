@@ -155,9 +155,9 @@ FeedResult FeedProcessor::ObtainDocument(Call& call) {
     if (services_.HtmlBuilder == nullptr) return FeedResult::kNoDocument;
     const int timeout = settings.HTTPTimeout > 0 ? settings.HTTPTimeout : kDefaultPageTimeoutSeconds;
     store::TChannelTree& tree = services_.Store.Tree();
-    if (call.mode == FeedMode::kUpdate) tree.SetNodeKind(call.node, store::kKindUpdating);
+    if (call.mode == FeedMode::kUpdate) tree.SetNodeKind(call.node, store::NodeKind::kUpdating);
     const FetchResult page = services_.HtmlBuilder->BuildFeedFromLinks(fetchAddress, timeout);
-    if (call.mode == FeedMode::kUpdate) tree.SetNodeKind(call.node, store::kKindChannel);
+    if (call.mode == FeedMode::kUpdate) tree.SetNodeKind(call.node, store::NodeKind::kChannel);
     return TakeFetch(call, page);
   }
   if (store::IsBloglinesItemAddress(fetchAddress, settings)) {
@@ -226,9 +226,10 @@ FeedResult FeedProcessor::CreateChannel(Call& call) {
   if (call.mode == FeedMode::kUpdate) return FeedResult::kNothingDone;
   store::TChannelTree& tree = services_.Store.Tree();
   auto channel = std::make_unique<TSiteList>();
-  TTreeNodeExt* created = call.mode == FeedMode::kRegisterFirst
-                              ? tree.AddChildFirst(call.node, call.address, store::kKindChannel, std::move(channel))
-                              : tree.InsertBefore(call.node, call.address, store::kKindChannel, std::move(channel));
+  TTreeNodeExt* created =
+      call.mode == FeedMode::kRegisterFirst
+          ? tree.AddChildFirst(call.node, call.address, store::NodeKind::kChannel, std::move(channel))
+          : tree.InsertBefore(call.node, call.address, store::NodeKind::kChannel, std::move(channel));
   if (created == nullptr) return FeedResult::kInternalError;
   createdNode_ = created;
   call.channelNode = created;
@@ -265,7 +266,7 @@ FeedResult FeedProcessor::ReadFeed(Call& call, ParsedFeed& parsed) {
     store.SetModified();
     // A feed without a title keeps the address as its caption rather than an empty one.
     if (!header.title.empty()) store.Tree().SetCaption(call.channelNode, header.title);
-    store.Tree().SetNodeKind(call.channelNode, store::kKindChannel);
+    store.Tree().SetNodeKind(call.channelNode, store::NodeKind::kChannel);
   }
   FeedResult result = FeedResult::kUnchanged;
   if (run.Changed) {
@@ -298,7 +299,7 @@ FeedResult FeedProcessor::ReadOpml(Call& call, const TXMLList& list) {
 void FeedProcessor::ConvertToGroup(TTreeNodeExt* node) {
   store::ChannelStore& store = services_.Store;
   store.ReleaseChannelData(node);
-  store.Tree().SetNodeKind(node, store::kKindGroup);
+  store.Tree().SetNodeKind(node, store::NodeKind::kGroup);
 }
 
 FeedResult FeedProcessor::Fail(Call& call, FeedResult result) {

@@ -113,11 +113,14 @@ std::string_view LowerKey(std::string_view key, char* buffer) {
 enum class RecordClass { kGroup, kSearch, kChannel, kItem, kItemTotal, kOther };
 
 RecordClass ClassOf(int64_t kind, bool firstRecord) {
+  const auto is = [kind](NodeKind named) { return kind == static_cast<int64_t>(named); };
   if (kind == datafile::kItemTotalKind) return firstRecord ? RecordClass::kItemTotal : RecordClass::kOther;
-  if (kind == kKindGroup) return RecordClass::kGroup;
-  if (kind == kKindSearch) return RecordClass::kSearch;
-  if (kind == kKindItem) return RecordClass::kItem;
-  if (kind >= 0 && kind <= kKindError && IsChannelKind(static_cast<int>(kind))) return RecordClass::kChannel;
+  if (is(NodeKind::kGroup)) return RecordClass::kGroup;
+  if (is(NodeKind::kSearch)) return RecordClass::kSearch;
+  if (is(NodeKind::kItem)) return RecordClass::kItem;
+  if (kind >= 0 && kind <= static_cast<int64_t>(NodeKind::kError) && IsChannelKind(static_cast<NodeKind>(kind))) {
+    return RecordClass::kChannel;
+  }
   return RecordClass::kOther;
 }
 
@@ -138,7 +141,8 @@ class Parser {
   bool NextLine(std::string_view& line);
   bool StartRecord(std::string_view value);
   void CreatePlaceholders(int depth);
-  TTreeNodeExt* CreateNode(TTreeNodeExt* parent, const std::string& caption, int kind, std::unique_ptr<TSiteList> data);
+  TTreeNodeExt* CreateNode(TTreeNodeExt* parent, const std::string& caption, NodeKind kind,
+                           std::unique_ptr<TSiteList> data);
   void TakeField(std::string_view line);
   void EndRecord();
   void EndItem();
@@ -162,7 +166,7 @@ class Parser {
   bool inRecord_ = false;
   bool firstRecord_ = true;
   RecordClass class_ = RecordClass::kOther;
-  int kind_ = 0;
+  NodeKind kind_ = NodeKind::kGroup;
   int depth_ = 0;
   TTreeNodeExt* node_ = nullptr;
   WorkingRecord work_;
@@ -235,7 +239,7 @@ bool Parser::StartRecord(std::string_view value) {
   if (depth < 1 || depth > datafile::kMaxDepth) return false;
   inRecord_ = true;
   depth_ = static_cast<int>(depth);
-  kind_ = static_cast<int>(kind);
+  kind_ = static_cast<NodeKind>(kind);
   class_ = ClassOf(kind, firstRecord_);
   firstRecord_ = false;
   node_ = nullptr;
@@ -253,9 +257,9 @@ bool Parser::StartRecord(std::string_view value) {
   if (depth_ >= 2 && levels_[depth_ - 1] == nullptr) CreatePlaceholders(depth_);
   TTreeNodeExt* parent = levels_[depth_ - 1];
   if (class_ == RecordClass::kGroup || class_ == RecordClass::kSearch) {
-    node_ = CreateNode(parent, text::J("(問題のあるフォルダ)"), kKindGroup, nullptr);
+    node_ = CreateNode(parent, text::J("(問題のあるフォルダ)"), NodeKind::kGroup, nullptr);
   } else if (class_ == RecordClass::kChannel) {
-    node_ = CreateNode(parent, text::J("(問題のある項目)"), kKindChannel, std::make_unique<TSiteList>());
+    node_ = CreateNode(parent, text::J("(問題のある項目)"), NodeKind::kChannel, std::make_unique<TSiteList>());
   }
   if (node_ != nullptr) levels_[depth_] = node_;
   return true;
@@ -264,11 +268,11 @@ bool Parser::StartRecord(std::string_view value) {
 void Parser::CreatePlaceholders(int depth) {
   const std::string caption = text::J("(問題のあるフォルダ)");
   for (int d = 1; d < depth; ++d) {
-    if (levels_[d] == nullptr) levels_[d] = CreateNode(levels_[d - 1], caption, kKindGroup, nullptr);
+    if (levels_[d] == nullptr) levels_[d] = CreateNode(levels_[d - 1], caption, NodeKind::kGroup, nullptr);
   }
 }
 
-TTreeNodeExt* Parser::CreateNode(TTreeNodeExt* parent, const std::string& caption, int kind,
+TTreeNodeExt* Parser::CreateNode(TTreeNodeExt* parent, const std::string& caption, NodeKind kind,
                                  std::unique_ptr<TSiteList> data) {
   TTreeNodeExt* node = tree_.AddChild(parent, caption, kind, std::move(data));
   if (node == nullptr) return nullptr;

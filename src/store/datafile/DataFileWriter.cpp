@@ -56,7 +56,7 @@ void DataFileWriter::Survey(const TTreeNodeExt* node, int depth, uint64_t& items
   if (IsChannelKind(StoredKind(node->Kind())) && node->Data() != nullptr) {
     for (const bool written : ItemsToWrite(*node->Data(), settings_, now_)) items += written ? 1 : 0;
   }
-  if (node->Kind() == kKindGroup) {
+  if (node->Kind() == NodeKind::kGroup) {
     for (size_t i = 0; i < node->ChildCount(); ++i) Survey(node->Child(i), depth + 1, items);
   }
 }
@@ -72,10 +72,10 @@ void DataFileWriter::WriteItemTotal(uint64_t items) {
 void DataFileWriter::WriteNode(const TTreeNodeExt* node, int depth) {
   // Each node on its own: one that cannot be written costs itself, not the rest.
   try {
-    const int kind = StoredKind(node->Kind());
-    if (kind == kKindGroup) {
+    const NodeKind kind = StoredKind(node->Kind());
+    if (kind == NodeKind::kGroup) {
       WriteGroup(node, depth);
-    } else if (kind == kKindSearch) {
+    } else if (kind == NodeKind::kSearch) {
       WriteSearchItem(node, depth);
     } else if (IsChannelKind(kind)) {
       WriteChannel(node, depth);
@@ -84,20 +84,20 @@ void DataFileWriter::WriteNode(const TTreeNodeExt* node, int depth) {
     outcome_.failed = true;
   }
   FlushIfFull();
-  if (node->Kind() == kKindGroup) {
+  if (node->Kind() == NodeKind::kGroup) {
     for (size_t i = 0; i < node->ChildCount(); ++i) WriteNode(node->Child(i), depth + 1);
   }
 }
 
 void DataFileWriter::WriteGroup(const TTreeNodeExt* node, int depth) {
-  Flag(depth, kKindGroup);
+  Flag(depth, NodeKind::kGroup);
   Text("dispname", node->Caption());
   if (datafile::KeepsExpansion(settings_.TreeOpen) && node->Expanded()) Number("expand", 1);
   EndRecord();
 }
 
 void DataFileWriter::WriteSearchItem(const TTreeNodeExt* node, int depth) {
-  Flag(depth, kKindSearch);
+  Flag(depth, NodeKind::kSearch);
   Text("dispname", node->Caption());
   EndRecord();
 }
@@ -152,7 +152,7 @@ void DataFileWriter::WriteChannelField(const datafile::ChannelField& field, cons
 
 void DataFileWriter::WriteItem(const TSiteRecord& item, int depth) {
   buffer_.append("flag:");
-  buffer_.append(datafile::FlagValue(depth, kKindItem));
+  buffer_.append(datafile::FlagValue(depth, static_cast<int>(NodeKind::kItem)));
   buffer_.append(datafile::kLineEnd);
   Number("read", item.read);
   Text("title", item.title);

@@ -58,6 +58,7 @@ class DataFileWriter {
   void WriteChannelField(const datafile::ChannelField& field, const TSiteList& list);
   void WriteItem(const TSiteRecord& item, int depth);
   void Flag(int depth, int kind);
+  void Flag(int depth, NodeKind kind) { Flag(depth, static_cast<int>(kind)); }
   void Text(std::string_view key, std::string_view value);
   void Number(std::string_view key, int64_t value);
   void Day(std::string_view key, double value);

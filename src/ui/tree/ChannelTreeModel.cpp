@@ -32,13 +32,13 @@ struct ImageIcon {
 };
 
 constexpr ImageIcon kImageIcons[] = {
-    {store::kKindGroup, QStyle::SP_DirIcon},
-    {store::kKindChannel, QStyle::SP_FileIcon},
-    {store::kKindStopped, QStyle::SP_MediaPause},
-    {store::kKindSearch, QStyle::SP_FileDialogContentsView},
-    {store::kKindErrorLog, QStyle::SP_MessageBoxWarning},
-    {store::kKindUpdating, QStyle::SP_BrowserReload},
-    {store::kKindError, QStyle::SP_MessageBoxCritical},
+    {store::KindImage(store::NodeKind::kGroup), QStyle::SP_DirIcon},
+    {store::KindImage(store::NodeKind::kChannel), QStyle::SP_FileIcon},
+    {store::KindImage(store::NodeKind::kStopped), QStyle::SP_MediaPause},
+    {store::KindImage(store::NodeKind::kSearch), QStyle::SP_FileDialogContentsView},
+    {store::KindImage(store::NodeKind::kErrorLog), QStyle::SP_MessageBoxWarning},
+    {store::KindImage(store::NodeKind::kUpdating), QStyle::SP_BrowserReload},
+    {store::KindImage(store::NodeKind::kError), QStyle::SP_MessageBoxCritical},
     {11, QStyle::SP_DriveNetIcon},
     {12, QStyle::SP_MediaPause},
     {13, QStyle::SP_BrowserReload},

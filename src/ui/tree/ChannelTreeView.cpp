@@ -306,7 +306,7 @@ void ChannelTreeView::ExpandHoveredGroup() {
   // Shift keeps the groups closed while dragging over them.
   if (QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier)) return;
   const TTreeNodeExt* node = model_.NodeAt(hovered_);
-  if (node != nullptr && node->Kind() == store::kKindGroup && node->HasChildren()) expand(hovered_);
+  if (node != nullptr && node->Kind() == store::NodeKind::kGroup && node->HasChildren()) expand(hovered_);
 }
 
 int ChannelTreeView::AutoScrollDirection() const {
