@@ -12,6 +12,7 @@
 #include "store/TTreeNodeExt.h"
 #include "ui/bars/CommandBar.h"
 #include "ui/browser/BrowserPane.h"
+#include "ui/qt/MenuKeys.h"
 #include "ui/qt/QtText.h"
 #include "ui/tree/ChannelTreeView.h"
 #include "ui/window/WindowCommandTarget.h"
@@ -19,51 +20,9 @@
 namespace ui {
 
 shell::KeyStroke StrokeOf(const QKeyEvent& event) {
-  using shell::Key;
   shell::KeyStroke stroke;
   const int key = event.key();
-  if (key >= Qt::Key_A && key <= Qt::Key_Z) {
-    stroke.key = shell::Letter(static_cast<char>('A' + (key - Qt::Key_A)));
-  } else if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
-    stroke.key = static_cast<Key>(static_cast<int>(Key::kF1) + (key - Qt::Key_F1));
-  } else {
-    switch (key) {
-      case Qt::Key_Tab:
-      case Qt::Key_Backtab:
-        stroke.key = Key::kTab;
-        break;
-      case Qt::Key_Home:
-        stroke.key = Key::kHome;
-        break;
-      case Qt::Key_Left:
-        stroke.key = Key::kLeft;
-        break;
-      case Qt::Key_Right:
-        stroke.key = Key::kRight;
-        break;
-      case Qt::Key_Up:
-        stroke.key = Key::kUp;
-        break;
-      case Qt::Key_Down:
-        stroke.key = Key::kDown;
-        break;
-      case Qt::Key_Backspace:
-        stroke.key = Key::kBackspace;
-        break;
-      case Qt::Key_Escape:
-        stroke.key = Key::kEscape;
-        break;
-      case Qt::Key_Delete:
-        stroke.key = Key::kDelete;
-        break;
-      case Qt::Key_Return:
-      case Qt::Key_Enter:
-        stroke.key = Key::kEnter;
-        break;
-      default:
-        break;
-    }
-  }
+  stroke.key = KeyOfQt(key);
   const Qt::KeyboardModifiers modifiers = event.modifiers();
   if (modifiers.testFlag(Qt::ShiftModifier) || key == Qt::Key_Backtab) stroke.modifiers |= shell::kShift;
   if (modifiers.testFlag(Qt::ControlModifier)) stroke.modifiers |= shell::kCtrl;

@@ -9,38 +9,52 @@
 namespace ui {
 namespace {
 
+struct KeyPair {
+  shell::Key key;
+  Qt::Key qt;
+};
+
+// The keys of the tables other than the letters and F1 to F12, with Qt's name for each.
+constexpr KeyPair kNamedKeys[] = {
+    {shell::Key::kTab, Qt::Key_Tab},
+    {shell::Key::kHome, Qt::Key_Home},
+    {shell::Key::kLeft, Qt::Key_Left},
+    {shell::Key::kRight, Qt::Key_Right},
+    {shell::Key::kUp, Qt::Key_Up},
+    {shell::Key::kDown, Qt::Key_Down},
+    {shell::Key::kBackspace, Qt::Key_Backspace},
+    {shell::Key::kEscape, Qt::Key_Escape},
+    {shell::Key::kDelete, Qt::Key_Delete},
+    {shell::Key::kEnter, Qt::Key_Return},
+};
+
 int QtKeyOf(shell::Key key) {
   using shell::Key;
   const auto code = static_cast<int>(key);
   if (code >= 'A' && code <= 'Z') return Qt::Key_A + (code - 'A');
   if (key >= Key::kF1 && key <= Key::kF12) return Qt::Key_F1 + (code - static_cast<int>(Key::kF1));
-  switch (key) {
-    case Key::kTab:
-      return Qt::Key_Tab;
-    case Key::kHome:
-      return Qt::Key_Home;
-    case Key::kLeft:
-      return Qt::Key_Left;
-    case Key::kRight:
-      return Qt::Key_Right;
-    case Key::kUp:
-      return Qt::Key_Up;
-    case Key::kDown:
-      return Qt::Key_Down;
-    case Key::kBackspace:
-      return Qt::Key_Backspace;
-    case Key::kEscape:
-      return Qt::Key_Escape;
-    case Key::kDelete:
-      return Qt::Key_Delete;
-    case Key::kEnter:
-      return Qt::Key_Return;
-    default:
-      return 0;
+  for (const KeyPair& pair : kNamedKeys) {
+    if (pair.key == key) return pair.qt;
   }
+  return 0;
 }
 
 }  // namespace
+
+shell::Key KeyOfQt(int qtKey) {
+  using shell::Key;
+  if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return shell::Letter(static_cast<char>('A' + (qtKey - Qt::Key_A)));
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) {
+    return static_cast<Key>(static_cast<int>(Key::kF1) + (qtKey - Qt::Key_F1));
+  }
+  // Shift+Tab arrives as Backtab, and the keypad's Enter as Enter.
+  if (qtKey == Qt::Key_Backtab) return Key::kTab;
+  if (qtKey == Qt::Key_Enter) return Key::kEnter;
+  for (const KeyPair& pair : kNamedKeys) {
+    if (pair.qt == qtKey) return pair.key;
+  }
+  return Key::kNone;
+}
 
 QKeySequence KeySequenceOf(shell::KeyStroke stroke) {
   const int key = QtKeyOf(stroke.key);

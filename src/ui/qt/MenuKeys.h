@@ -12,6 +12,10 @@ class QObject;
 
 namespace ui {
 
+// The key of the tables for a key code of Qt (Backtab is Tab, the keypad's Enter is
+// Enter); Key::kNone for a key the tables do not name.
+shell::Key KeyOfQt(int qtKey);
+
 // The key sequence Qt knows for a stroke of the key tables; empty for Key::kNone.
 QKeySequence KeySequenceOf(shell::KeyStroke stroke);
 
