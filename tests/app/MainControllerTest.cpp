@@ -524,6 +524,15 @@ TEST_F(StartedControllerTest, ChangesOfTheTreeReachTheDiskShortlyAfterwardsWitho
   EXPECT_EQ(next.Tree().RootNode()->FirstChild()->FirstChild()->Data()->keyword, "keep");
 }
 
+TEST_F(StartedControllerTest, BrowsingInATabStartsTheQuietSpellOfThePeriodicUpdateAgain) {
+  loop.Advance(60'000);
+  ASSERT_LT(controller.Scheduler().LastActivityTick(), loop.TickMs());
+  shell::BrowserTabs& tabs = controller.Parts().Tabs;
+  EXPECT_TRUE(
+      tabs.BeforeNavigate(tabs.ActiveView(), "http://example.jp/表", shell::NavigationKind::kLinkClicked, true));
+  EXPECT_EQ(controller.Scheduler().LastActivityTick(), loop.TickMs());
+}
+
 TEST_F(StartedControllerTest, CopiesAreShownPurgedAtTheSaveAndTheQueuesEmptiedAtTheEnd) {
   // A copy of a headline's page, and one older than the settings keep.
   const std::string address = "http://example.jp/newer";

@@ -181,6 +181,38 @@ TEST_F(TabListTest, ClosedViewsReportNothingMore) {
   EXPECT_EQ(tabs.TabCount(), 2u);
 }
 
+// The periodic update waits while the user browses; only the user's navigations count,
+// not what pages or the program's own headline pages do by themselves.
+struct BrowsingCase {
+  const char* name;
+  NavigationKind kind;
+  bool userInitiated;
+  bool summary;  // the navigation goes to a headline page
+  bool counted;
+};
+
+class BrowsingActivityTest : public TabsFixture, public ::testing::WithParamInterface<BrowsingCase> {};
+
+TEST_P(BrowsingActivityTest, OnlyTheUsersNavigationsCount) {
+  const BrowsingCase& c = GetParam();
+  const ViewId site = StartWith({"http://a.example/"}).back();
+  const int before = browsing;
+  tabs.BeforeNavigate(site, c.summary ? kSummary : "http://b.example/ポ", c.kind, c.userInitiated);
+  EXPECT_EQ(browsing - before, c.counted ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Navigations, BrowsingActivityTest,
+    ::testing::Values(BrowsingCase{"LinkClicked", NavigationKind::kLinkClicked, true, false, true},
+                      BrowsingCase{"FormSent", NavigationKind::kFormSubmitted, true, false, true},
+                      BrowsingCase{"BackOrForward", NavigationKind::kBackForward, true, false, true},
+                      BrowsingCase{"LinkInAHeadlinePage", NavigationKind::kLinkClicked, true, true, true},
+                      BrowsingCase{"PageLoadedForTheUser", NavigationKind::kTyped, false, false, true},
+                      BrowsingCase{"HeadlinePageLoadedByTheProgram", NavigationKind::kTyped, false, true, false},
+                      BrowsingCase{"Redirect", NavigationKind::kRedirect, false, false, false},
+                      BrowsingCase{"ScriptNavigation", NavigationKind::kOther, false, false, false}),
+    [](const ::testing::TestParamInfo<BrowsingCase>& info) { return std::string(info.param.name); });
+
 TEST_F(TabListTest, OpenTabPlacesTheTabByTabAddAndAtFront) {
   const std::vector<ViewId> views = StartWith({"http://a.example/", "http://b.example/"});
   tabs.ActivateTab(0);

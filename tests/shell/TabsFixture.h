@@ -30,7 +30,8 @@ class TabsFixture : public ::testing::Test {
   }
 
   BrowserTabsServices Services(FakeTabsView& tabView) {
-    return BrowserTabsServices{settings, loop, dialogs, tabView, host, commands, copies, other, dir.Path()};
+    return BrowserTabsServices{settings, loop,   dialogs, tabView,    host,
+                               commands, copies, other,   dir.Path(), [this] { ++browsing; }};
   }
 
   // The engine's side of every navigation the views were asked for: each passes
@@ -110,6 +111,7 @@ class TabsFixture : public ::testing::Test {
   FakeOfflineCopies copies;
   RecordingLauncher launcher;
   OtherBrowser other{launcher, dir.Path() + "bin"};
+  int browsing = 0;  // how often the tabs reported the user's browsing
   BrowserTabs tabs{Services(view)};
 
  private:

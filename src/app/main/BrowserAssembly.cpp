@@ -18,7 +18,8 @@ BrowserAssembly::BrowserAssembly(const Parts& parts)
       history_(shell::BrowsingHistoryServices{parts.Loop, parts.Dialogs, tabs_, parts.DataFolder,
                                               [] { return std::time(nullptr); }}),
       tabs_(shell::BrowserTabsServices{parts.Settings, parts.Loop, parts.Dialogs, parts.View, parts.Host,
-                                       parts.Commands, offlineCopies_, otherBrowser_, parts.DataFolder}),
+                                       parts.Commands, offlineCopies_, otherBrowser_, parts.DataFolder,
+                                       parts.BrowsingActivity}),
       display_(tabs_, parts.PageServer),
       siteIcons_(parts.Loop, parts.Tree, parts.Settings, parts.DataFolder) {
   history_.Load();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/main/SiteIconUpkeep.h"
@@ -40,6 +41,8 @@ class BrowserAssembly {
     // commands are made after them.
     shell::PageCommands& Commands;
     platform::ProcessLauncher& Launcher;
+    // The user browsed in a tab.
+    std::function<void()> BrowsingActivity;
   };
 
   explicit BrowserAssembly(const Parts& parts);

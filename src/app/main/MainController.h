@@ -50,8 +50,6 @@ class MainController {
   void UpdateSelection(fetch::SelectionMode mode);
   void PowerSuspend() { scheduler_.PowerSuspend(); }
   void PowerResume() { scheduler_.PowerResume(); }
-  // Browsing in the embedded browser postpones the periodic update.
-  void BrowsingActivity() { scheduler_.NoteActivity(); }
 
   // The tree's selection moved: the leave rule, then the new node's headlines.
   void TreeSelectionChanged(store::TTreeNodeExt* node);

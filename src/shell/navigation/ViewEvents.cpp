@@ -20,6 +20,11 @@ constexpr const char* kNewWindowQuestion =
 bool ViewEvents::BeforeNavigate(ViewId view, const std::string& address, NavigationKind kind, bool userInitiated) {
   // A view waiting for its destruction shows nothing more.
   if (list_.Closing() || list_.IndexOf(view) < 0) return false;
+  // The user browses when a page goes where they clicked, sent or stepped, or when they had
+  // a page loaded (a headline, the address box). The program's own loads of the headline
+  // pages (after an update run, for one) are not the user's.
+  const bool browsing = userInitiated || (kind == NavigationKind::kTyped && !IsSummaryAddress(address));
+  if (browsing && browsingActivity_) browsingActivity_();
   if (IsSummaryAddress(address)) {
     // The headline pages are the program's own and are always rendered in place.
     BrowserTab& tab = *list_.Find(view);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "platform/Dialogs.h"
@@ -29,6 +30,7 @@ class ViewEvents {
              TabBehaviourSetting& behaviour, PageRouter& router, TabFeeds& feeds, SummaryReset& resets)
       : settings_(services.settings),
         dialogs_(services.dialogs),
+        browsingActivity_(services.browsingActivity),
         view_(services.view),
         host_(services.host),
         pageCommands_(services.pageCommands),
@@ -55,6 +57,7 @@ class ViewEvents {
 
   const settings::Settings& settings_;
   platform::Dialogs& dialogs_;
+  std::function<void()> browsingActivity_;
   BrowserTabsView& view_;
   BrowserTabsHost& host_;
   PageCommands& pageCommands_;

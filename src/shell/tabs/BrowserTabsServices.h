@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/Dialogs.h"
@@ -25,6 +26,9 @@ struct BrowserTabsServices {
   OfflineCopyLookup& offlineCopies;
   OtherBrowser& otherBrowser;
   std::string dataFolder;  // where plover.tab lives
+  // Told of the user's browsing in the tabs (the periodic update waits for a quiet spell);
+  // empty: nobody listens.
+  std::function<void()> browsingActivity = {};
 };
 
 }  // namespace shell
