@@ -36,7 +36,7 @@ struct HundredThousand {
       record.title = "Title " + std::to_string((i * 7919) % kItems);
       record.link = "http://example.jp/" + std::to_string(i);
       record.creator = (i % 2 ? "alice " : "Bob ") + std::to_string(i % 97);
-      record.read = i % 4 == 0 ? 1 : 0;
+      record.read = i % 4 == 0 ? store::ItemState::kRead : store::ItemState::kUnread;
       record.modified = kNow - (i % 1000) / 10.0;
       store.AddItemToChannel(*channels[i % 3]->Data(), record);
     }

@@ -71,8 +71,8 @@ settings::Settings ListSettings(const settings::Settings& saved) {
 }
 
 // The items of the list with the states they have now, to count what the command changed.
-std::vector<std::pair<const store::TSiteRecord*, uint8_t>> States(const present::HeadlineList& list) {
-  std::vector<std::pair<const store::TSiteRecord*, uint8_t>> states;
+std::vector<std::pair<const store::TSiteRecord*, store::ItemState>> States(const present::HeadlineList& list) {
+  std::vector<std::pair<const store::TSiteRecord*, store::ItemState>> states;
   for (size_t row = 0; row < list.RowCount(); ++row) {
     if (const store::TSiteRecord* item = list.Item(row)) states.emplace_back(item, item->read);
   }

@@ -112,7 +112,7 @@ void AppendItem(std::string& out, const TSiteRecord& item) {
   object.Number("commnum", std::to_string(item.commnum));
   object.Text("enclose", item.enclose);
   object.Text("xmlbase", item.xmlbase);
-  object.Number("read", std::to_string(item.read));
+  object.Number("read", std::to_string(store::NumberOf(item.read)));
 }
 
 // What a result code means, for the standard error stream. A broken JSON Feed is named as

@@ -23,7 +23,7 @@ std::string ChannelName(const store::TSiteList* channel) {
 // Appends the entry to the log, naming the channel it reports on, as new and unread.
 store::TSiteRecord* AddEntry(store::TChannelTree& tree, store::TSiteRecord entry, store::TSiteList* channel) {
   store::TTreeNodeExt* log = tree.EnsureErrorLogNode();
-  entry.read = store::kStateUnread;
+  entry.read = store::ItemState::kUnread;
   entry.StatusEntry = 1;
   store::TSiteRecord* added = log->Data()->AddItem(std::move(entry));
   if (added != nullptr) {

@@ -171,7 +171,7 @@ void RunResults::TestNewItems(TTreeNodeExt* node, size_t firstNew) {
   const TTreeNodeExt* scope = services_.Settings.SearchAll ? nullptr : node;
   for (size_t i = firstNew; i < channel->Count(); ++i) {
     const store::TSiteRecord* item = channel->ItemAt(i);
-    if (item->read == store::kStateUnread && alerts->MatchQuerySet(*item, scope)) ++alertMatchCount_;
+    if (item->read == store::ItemState::kUnread && alerts->MatchQuerySet(*item, scope)) ++alertMatchCount_;
   }
 }
 

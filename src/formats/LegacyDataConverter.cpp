@@ -69,7 +69,7 @@ using V = const std::string&;
 constexpr std::array kFields = {
     FieldEntry{"flag", [](R& r, V v) { r.kind = r.kind.value_or(static_cast<int>(Integer(v))); }},
     FieldEntry{"dispname", [](R& r, V v) { r.caption = v; }},
-    FieldEntry{"read", [](R& r, V v) { r.item.read = Number<uint8_t>(v); }},
+    FieldEntry{"read", [](R& r, V v) { r.item.read = store::ItemStateOfNumber(Number<uint8_t>(v)); }},
     FieldEntry{"title", [](R& r, V v) { r.item.title = v; }},
     FieldEntry{"description", [](R& r, V v) { r.item.desc = v; }},
     FieldEntry{"encoded", [](R& r, V v) { r.item.encoded = v; }},
@@ -240,7 +240,7 @@ void LegacyTreeBuilder::AddItem(TTreeNodeExt* channelNode, LegacyRecord& record)
   TSiteRecord& item = record.item;
   item.Owner = &list;
   if (replay_ != nullptr && replay_->ReplayItemState(item)) store_.SetModified();
-  const bool unread = item.read == store::kStateUnread;
+  const bool unread = item.read == store::ItemState::kUnread;
   if (list.AddItem(std::move(item)) == nullptr) return;
   tree_.AddItemCount(channelNode, 1);
   if (unread) tree_.AddUnreadCount(channelNode, 1);

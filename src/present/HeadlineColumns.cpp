@@ -26,14 +26,14 @@ int DateFilterValue(int index) {
   return kDateFilterDays[static_cast<size_t>(index)];
 }
 
-bool ReadFilterPasses(int filter, uint8_t read) {
+bool ReadFilterPasses(int filter, store::ItemState read) {
   switch (filter) {
     case kReadFilterRead:
-      return read == store::kStateRead;
+      return read == store::ItemState::kRead;
     case kReadFilterUnread:
-      return read == store::kStateUnread;
+      return read == store::ItemState::kUnread;
     case kReadFilterProtected:
-      return read == store::kStateProtected;
+      return read == store::ItemState::kProtected;
     default:
       return true;
   }
@@ -149,9 +149,9 @@ RowIcon RowIconFor(const store::TSiteRecord& item) {
   if (item.StatusEntry != 0) return RowIcon::kError;
   const bool archived = !item.mht.empty();
   switch (item.read) {
-    case store::kStateRead:
+    case store::ItemState::kRead:
       return archived ? RowIcon::kReadArchive : RowIcon::kRead;
-    case store::kStateProtected:
+    case store::ItemState::kProtected:
       return archived ? RowIcon::kProtectedArchive : RowIcon::kProtected;
     default:
       return archived ? RowIcon::kUnreadArchive : RowIcon::kUnread;
@@ -169,8 +169,8 @@ RowIcon RowIconOf(const store::TSiteRecord* item) {
 }
 
 bool RowBold(const store::TSiteRecord* item, bool listBold) {
-  return listBold && item != nullptr && item->StatusEntry == 0 && item->read != store::kStateRead &&
-         item->read != store::kStateProtected;
+  return listBold && item != nullptr && item->StatusEntry == 0 && item->read != store::ItemState::kRead &&
+         item->read != store::ItemState::kProtected;
 }
 
 void AppendSortKey(std::string_view text, std::string& key) {

@@ -70,7 +70,7 @@ int DateFilterIndex(int value);
 int DateFilterValue(int index);
 
 // Whether the read-state filter lets an item in state `read` through.
-bool ReadFilterPasses(int filter, uint8_t read);
+bool ReadFilterPasses(int filter, store::ItemState read);
 
 // Whether an item dated `modified` is younger than `days` at `now` (0 days: any age).
 // Measured in whole milliseconds, so an item exactly three days old is not within three

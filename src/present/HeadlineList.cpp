@@ -32,14 +32,14 @@ HeadlineList::~HeadlineList() {
   states_.RemoveObserver(this);
 }
 
-void HeadlineList::ItemStateRequested(const store::TSiteRecord* item, uint8_t /*state*/) {
+void HeadlineList::ItemStateRequested(const store::TSiteRecord* item, store::ItemState /*state*/) {
   if (item != nullptr) listChanged_ = true;
 }
 
-void HeadlineList::ItemStateChanged(const store::TSiteRecord& item, uint8_t old) {
-  if (item.read == store::kStateUnread) {
+void HeadlineList::ItemStateChanged(const store::TSiteRecord& item, store::ItemState old) {
+  if (item.read == store::ItemState::kUnread) {
     ++unreadInList_;
-  } else if (old == store::kStateUnread) {
+  } else if (old == store::ItemState::kUnread) {
     --unreadInList_;
   }
 }
@@ -189,7 +189,7 @@ void HeadlineList::Resort() {
 void HeadlineList::ForgetRow(size_t row) {
   store::TSiteRecord* item = Item(row);
   if (item == nullptr) return;
-  if (item->read == store::kStateUnread) --unreadInList_;
+  if (item->read == store::ItemState::kUnread) --unreadInList_;
   for (store::TSiteRecord*& entry : page_.PageList) {
     if (entry == item) entry = nullptr;
   }
@@ -238,7 +238,7 @@ void HeadlineList::ForgetItems(const std::function<bool(const store::TSiteRecord
   for (store::TSiteRecord*& row : rows_) {
     if (row != nullptr && doomed(row)) {
       selection_.ForgetSelectedItem(row);
-      if (row->read == store::kStateUnread) --unreadInList_;
+      if (row->read == store::ItemState::kUnread) --unreadInList_;
       row = nullptr;
       removed = true;
     }

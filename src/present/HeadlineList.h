@@ -122,8 +122,8 @@ class HeadlineList : public store::TreeObserver, public store::ItemStateObserver
   void NodeRemoving(store::TTreeNodeExt* node) override;
   void ItemRemoving(const store::TSiteRecord* item) override;
   void DataReleasing(store::TTreeNodeExt* node) override;
-  void ItemStateRequested(const store::TSiteRecord* item, uint8_t state) override;
-  void ItemStateChanged(const store::TSiteRecord& item, uint8_t old) override;
+  void ItemStateRequested(const store::TSiteRecord* item, store::ItemState state) override;
+  void ItemStateChanged(const store::TSiteRecord& item, store::ItemState old) override;
 
  private:
   void ClearRows();

@@ -155,7 +155,7 @@ void HeadlineNavigator::OpenRowPage(bool byEnter, bool shiftHeld) {
     }
     if (item.Owner != nullptr && item.Owner->entojp != 0) address = renderer_.Translate(address, item.Owner);
     if (opener_.Open(address)) {
-      commands_.SetRowState(static_cast<size_t>(row), store::kStateRead, store::Protection::kKeep);
+      commands_.SetRowState(static_cast<size_t>(row), store::ItemState::kRead, store::Protection::kKeep);
       status_.Show();
     }
   } else {

@@ -35,7 +35,7 @@ int HeadlineOrder::CompareItems(const store::TSiteRecord& a, const store::TSiteR
   int result = 0;
   const ColumnSort sort = SortOf(column_);
   if (sort == ColumnSort::kState) {
-    result = Sign(static_cast<int>(b.read) - static_cast<int>(a.read));
+    result = Sign(store::NumberOf(b.read) - store::NumberOf(a.read));
   } else if (sort == ColumnSort::kText) {
     const auto keyText = Column(column_).sortText;
     result = text::CompareTextJ(keyText(a), keyText(b));
@@ -58,7 +58,7 @@ std::vector<size_t> HeadlineOrder::SortedByNumbers(const std::vector<store::TSit
   const bool byState = SortOf(column_) == ColumnSort::kState;
   for (size_t i = 0; i < items.size(); ++i) {
     const store::TSiteRecord& item = *items[i];
-    keyed[i] = Keyed{item.modified, item.ListIndex, byState ? static_cast<int>(item.read) : 0, i};
+    keyed[i] = Keyed{item.modified, item.ListIndex, byState ? store::NumberOf(item.read) : 0, i};
   }
   std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
     int result = Sign(b.state - a.state);

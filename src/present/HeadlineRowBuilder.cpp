@@ -57,7 +57,7 @@ void HeadlineRowBuilder::CollectItem(store::TSiteRecord& item, bool errorLogEntr
     out_->pageList.push_back(&item);
   }
   out_->rows.push_back(&item);
-  if (item.read == store::kStateUnread) ++out_->unread;
+  if (item.read == store::ItemState::kUnread) ++out_->unread;
 }
 
 }  // namespace present

@@ -54,11 +54,11 @@ HeadlineRowCommands::~HeadlineRowCommands() {
   states_.RemoveObserver(this);
 }
 
-void HeadlineRowCommands::ItemStateRequested(const store::TSiteRecord* item, uint8_t state) {
+void HeadlineRowCommands::ItemStateRequested(const store::TSiteRecord* item, store::ItemState state) {
   // Any explicit state change makes the read timer moot.
   list_.Selection().StopReadTimer();
   // Marking an item unread is a deliberate choice: leaving its node must not undo it.
-  if (item != nullptr && item->read != state && state == store::kStateUnread) lastShownNode_ = nullptr;
+  if (item != nullptr && item->read != state && state == store::ItemState::kUnread) lastShownNode_ = nullptr;
 }
 
 void HeadlineRowCommands::NodeRemoving(store::TTreeNodeExt* node) {
@@ -70,7 +70,8 @@ void HeadlineRowCommands::StatesChanged() {
   status_.Show();
 }
 
-bool HeadlineRowCommands::SetRowState(size_t row, uint8_t state, store::Protection protection, RowRepaint repaint) {
+bool HeadlineRowCommands::SetRowState(size_t row, store::ItemState state, store::Protection protection,
+                                      RowRepaint repaint) {
   const bool changed = store::SetItemState(states_, list_.Item(row), state, protection);
   if (changed && repaint == RowRepaint::kNow) view_.RepaintRow(row);
   return changed;
@@ -83,10 +84,12 @@ void HeadlineRowCommands::ToggleRowState(bool forward) {
   if (item == nullptr) return;
   // Forward runs unread → read → protected → unread, backward the other way round. An
   // unknown state counts as unread.
-  static constexpr uint8_t kForward[] = {store::kStateRead, store::kStateProtected, store::kStateUnread};
-  static constexpr uint8_t kBackward[] = {store::kStateProtected, store::kStateUnread, store::kStateRead};
-  const uint8_t current = item->read <= store::kStateProtected ? item->read : store::kStateUnread;
-  const uint8_t next = forward ? kForward[current] : kBackward[current];
+  using store::ItemState;
+  static constexpr ItemState kForward[] = {ItemState::kRead, ItemState::kProtected, ItemState::kUnread};
+  static constexpr ItemState kBackward[] = {ItemState::kProtected, ItemState::kUnread, ItemState::kRead};
+  const ItemState current = item->read <= ItemState::kProtected ? item->read : ItemState::kUnread;
+  const size_t index = store::NumberOf(current);
+  const ItemState next = forward ? kForward[index] : kBackward[index];
   if (SetRowState(row, next, store::Protection::kOverride)) StatesChanged();
 }
 
@@ -95,7 +98,7 @@ void HeadlineRowCommands::ApplyToRows(const std::vector<size_t>& rows, store::Bu
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
     const size_t row = *it;
     if (const store::TSiteRecord* item = list_.Item(row)) {
-      if (std::optional<uint8_t> target = store::BulkTargetState(action, item->read)) {
+      if (std::optional<store::ItemState> target = store::BulkTargetState(action, item->read)) {
         SetRowState(row, *target, store::Protection::kOverride);
       }
     }
@@ -108,7 +111,7 @@ void HeadlineRowCommands::MarkSelectedRows(store::BulkAction action) {
   if (list_.Selection().Count() == 1) {
     const int row = list_.Selection().CommandRow();
     const store::TSiteRecord* item = list_.Item(static_cast<size_t>(row));
-    std::optional<uint8_t> target = store::DirectTargetState(action, item->read);
+    std::optional<store::ItemState> target = store::DirectTargetState(action, item->read);
     if (target.has_value() && SetRowState(static_cast<size_t>(row), *target, store::Protection::kOverride)) {
       StatesChanged();
     }
@@ -170,7 +173,7 @@ void HeadlineRowCommands::ReadTimerFired() {
   list_.Selection().StopReadTimer();
   if (view_.Focus() != FocusArea::kList || list_.Selection().Count() != 1) return;
   const int row = list_.Selection().CommandRow();
-  if (row >= 0 && SetRowState(static_cast<size_t>(row), store::kStateRead, store::Protection::kKeep)) {
+  if (row >= 0 && SetRowState(static_cast<size_t>(row), store::ItemState::kRead, store::Protection::kKeep)) {
     StatesChanged();
   }
 }
@@ -191,8 +194,8 @@ void HeadlineRowCommands::LeaveNode(store::TTreeNodeExt* newNode) {
         (kind != store::NodeKind::kGroup || readChange == 2) && last->UnreadTotal() > 0) {
       searchCount_.Stop();
       for (size_t row = 0; row < list_.RowCount(); ++row) {
-        if (list_.Item(row)->read == store::kStateUnread)
-          SetRowState(row, store::kStateRead, store::Protection::kOverride, RowRepaint::kLater);
+        if (list_.Item(row)->read == store::ItemState::kUnread)
+          SetRowState(row, store::ItemState::kRead, store::Protection::kOverride, RowRepaint::kLater);
       }
       view_.RowsReset(list_.RowCount());
       searchCount_.Restart();
@@ -204,7 +207,7 @@ void HeadlineRowCommands::LeaveNode(store::TTreeNodeExt* newNode) {
 bool HeadlineRowCommands::DeleteRowItem(size_t row, bool allowProtected) {
   store::TSiteRecord* item = list_.Item(row);
   if (item == nullptr || item->Owner == nullptr) return false;
-  if (item->read == store::kStateProtected && !allowProtected) return false;
+  if (item->read == store::ItemState::kProtected && !allowProtected) return false;
   store::TSiteList& owner = *item->Owner;
   const long index = owner.IndexOf(item);
   if (index < 0) return false;

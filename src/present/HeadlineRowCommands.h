@@ -28,7 +28,8 @@ class HeadlineRowCommands : public store::ItemStateObserver, public store::TreeO
   ~HeadlineRowCommands() override;
 
   // Item states of rows.
-  bool SetRowState(size_t row, uint8_t state, store::Protection protection, RowRepaint repaint = RowRepaint::kNow);
+  bool SetRowState(size_t row, store::ItemState state, store::Protection protection,
+                   RowRepaint repaint = RowRepaint::kNow);
   void ToggleRowState(bool forward);
   void MarkSelectedRows(store::BulkAction action);
   void MarkAllRows(store::BulkAction action);
@@ -50,8 +51,8 @@ class HeadlineRowCommands : public store::ItemStateObserver, public store::TreeO
   // user leaves it; nullptr once an item was marked unread or the node went away.
   store::TTreeNodeExt* LastShownNode() const { return lastShownNode_; }
 
-  void ItemStateRequested(const store::TSiteRecord* item, uint8_t state) override;
-  void ItemStateChanged(const store::TSiteRecord&, uint8_t) override {}
+  void ItemStateRequested(const store::TSiteRecord* item, store::ItemState state) override;
+  void ItemStateChanged(const store::TSiteRecord&, store::ItemState) override {}
   void NodeRemoving(store::TTreeNodeExt* node) override;
 
  private:

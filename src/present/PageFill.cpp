@@ -252,11 +252,11 @@ std::string Filler::EnclosureAnchor() const {
   return out;
 }
 
-const char* ReadStateClass(uint8_t read) {
+const char* ReadStateClass(store::ItemState read) {
   switch (read) {
-    case store::kStateRead:
+    case store::ItemState::kRead:
       return "anchor_item_check_read";
-    case store::kStateProtected:
+    case store::ItemState::kProtected:
       return "anchor_item_check_protect";
     default:
       return "anchor_item_check_unread";
@@ -478,9 +478,9 @@ std::string TranslateAddress(std::string_view address, bool translate) {
 std::string ReadStateImage(const store::TSiteRecord& item) {
   std::string name = item.mht.empty() ? "flag" : "mht";
   switch (item.read) {
-    case store::kStateRead:
+    case store::ItemState::kRead:
       return name + "_r.gif";
-    case store::kStateProtected:
+    case store::ItemState::kProtected:
       return name + "_p.gif";
     default:
       return name + "_u.gif";

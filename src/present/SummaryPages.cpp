@@ -242,8 +242,8 @@ std::string SummaryPages::ViewPageItems(PageState& page, const PreparedStyle& st
     allLocal = allLocal && FromLocalChannel(inputs);
     lastInputs = inputs;
     lastNoCheck = noCheck;
-    if (!noCheck && item->read == store::kStateUnread &&
-        store::SetItemState(states_, item, store::kStateRead, store::Protection::kOverride)) {
+    if (!noCheck && item->read == store::ItemState::kUnread &&
+        store::SetItemState(states_, item, store::ItemState::kRead, store::Protection::kOverride)) {
       ++becameRead;
     }
   }

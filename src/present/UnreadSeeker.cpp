@@ -12,7 +12,7 @@ bool UnreadSeeker::InUserTree(const store::TTreeNodeExt* node) const {
 }
 
 bool UnreadSeeker::ItemQualifies(const store::TSiteRecord& item, const Filters& filters) const {
-  if (item.read != store::kStateUnread) return false;
+  if (item.read != store::ItemState::kUnread) return false;
   if (!query_.Empty() && !query_.Matches(item)) return false;
   return ReadFilterPasses(filters.readFilter, item.read) &&
          DateFilterPasses(filters.dateFilter, item.modified, filters.now);
@@ -74,11 +74,11 @@ int UnreadSeeker::FindUnreadRow(const std::vector<store::TSiteRecord*>& rows, in
   const int count = static_cast<int>(rows.size());
   if (upward) {
     for (int row = from >= 0 ? from - 1 : count - 1; row >= 0; --row) {
-      if (rows[static_cast<size_t>(row)]->read == store::kStateUnread) return row;
+      if (rows[static_cast<size_t>(row)]->read == store::ItemState::kUnread) return row;
     }
   } else {
     for (int row = from >= 0 ? from + 1 : 0; row < count; ++row) {
-      if (rows[static_cast<size_t>(row)]->read == store::kStateUnread) return row;
+      if (rows[static_cast<size_t>(row)]->read == store::ItemState::kUnread) return row;
     }
   }
   return -1;

@@ -62,7 +62,7 @@ void SnapshotBuilder::Plan(const store::TTreeNodeExt* node) {
 
 void SnapshotBuilder::CopyItem(size_t channel, size_t index) {
   const store::TSiteRecord& item = *lists_[channel]->Items()[index];
-  const bool unread = item.read == store::kStateUnread;
+  const bool unread = item.read == store::ItemState::kUnread;
   if (!allItems_ && !unread) return;
   const formats::SearchFields fields = formats::SelectSearchFields(item, settings_);
   snapshot_.channels[channel].push_back(SnapshotItem{std::string(fields.title), std::string(fields.creator),

@@ -43,7 +43,7 @@ TSiteRecord* ChannelStore::InsertItemToChannel(TSiteList& list, size_t index, co
   if (item == nullptr) return nullptr;
   if (list.Node != nullptr) {
     tree_.AddItemCount(list.Node, 1);
-    if (item->read == kStateUnread) tree_.AddUnreadCount(list.Node, 1);
+    if (item->read == ItemState::kUnread) tree_.AddUnreadCount(list.Node, 1);
   }
   SetModified();
   return item;
@@ -56,7 +56,7 @@ bool ChannelStore::DeleteItemFromChannel(TSiteList& list, size_t index) {
   if (dupList_) dupList_->Remove(item);
   if (list.Node != nullptr) {
     tree_.AddItemCount(list.Node, -1);
-    if (item->read == kStateUnread) tree_.AddUnreadCount(list.Node, -1);
+    if (item->read == ItemState::kUnread) tree_.AddUnreadCount(list.Node, -1);
   }
   list.DeleteItem(index);
   SetModified();
@@ -69,7 +69,7 @@ void ChannelStore::ReleaseChannelData(TTreeNodeExt* node) {
   int items = 0, unread = 0;
   for (const auto& item : list->Items()) {
     ++items;
-    if (item->read == kStateUnread) ++unread;
+    if (item->read == ItemState::kUnread) ++unread;
   }
   DiscardDupList();
   if (items != 0) tree_.AddItemCount(node, -items);
@@ -78,10 +78,10 @@ void ChannelStore::ReleaseChannelData(TTreeNodeExt* node) {
   SetModified();
 }
 
-void ChannelStore::AdjustCountsForStateChange(const TSiteRecord& item, uint8_t oldState, uint8_t newState) {
+void ChannelStore::AdjustCountsForStateChange(const TSiteRecord& item, ItemState oldState, ItemState newState) {
   if (item.Owner == nullptr || item.Owner->Node == nullptr) return;
-  bool wasUnread = oldState == kStateUnread;
-  bool isUnread = newState == kStateUnread;
+  bool wasUnread = oldState == ItemState::kUnread;
+  bool isUnread = newState == ItemState::kUnread;
   if (wasUnread && !isUnread) tree_.AddUnreadCount(item.Owner->Node, -1);
   if (!wasUnread && isUnread) tree_.AddUnreadCount(item.Owner->Node, 1);
 }

@@ -60,7 +60,7 @@ class ChannelStore {
   // The unread totals after an item's state went from `oldState` to `newState`: leaving
   // unread lowers them by one, becoming unread raises them; read and protected count the
   // same. The item's channel is found through its Owner.
-  void AdjustCountsForStateChange(const TSiteRecord& item, uint8_t oldState, uint8_t newState);
+  void AdjustCountsForStateChange(const TSiteRecord& item, ItemState oldState, ItemState newState);
 
   // Deletes a node with its subtree: its totals leave its ancestors (a search item's are
   // its own), the duplicate list is discarded, the subtree is destroyed. Sets

@@ -25,7 +25,7 @@ std::vector<bool> ItemsToWrite(const TSiteList& list, const settings::Settings& 
   std::vector<bool> write(count, false);
   for (size_t i = 0; i < count; ++i) {
     const TSiteRecord& item = *list.ItemAt(i);
-    if (item.read == kStateProtected || (settings.MidokuSave && item.read == kStateUnread)) {
+    if (item.read == ItemState::kProtected || (settings.MidokuSave && item.read == ItemState::kUnread)) {
       write[i] = true;
     } else if (i >= skip) {
       write[i] = ageLimit <= 0 || item.pubdate.empty() || WholeDaysBetween(item.modified, now) <= ageLimit;

@@ -17,20 +17,20 @@ void ItemStateContext::RemoveObserver(ItemStateObserver* observer) {
   observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
-void ItemStateContext::NotifyRequested(const TSiteRecord* item, uint8_t state) const {
+void ItemStateContext::NotifyRequested(const TSiteRecord* item, ItemState state) const {
   for (ItemStateObserver* observer : observers_) observer->ItemStateRequested(item, state);
 }
 
-void ItemStateContext::NotifyChanged(const TSiteRecord& item, uint8_t old) const {
+void ItemStateContext::NotifyChanged(const TSiteRecord& item, ItemState old) const {
   for (ItemStateObserver* observer : observers_) observer->ItemStateChanged(item, old);
 }
 
-bool SetItemState(ItemStateContext& context, TSiteRecord* item, uint8_t state, Protection protection) {
+bool SetItemState(ItemStateContext& context, TSiteRecord* item, ItemState state, Protection protection) {
   context.NotifyRequested(item, state);
   if (item == nullptr || item->read == state) return false;
-  if (protection == Protection::kKeep && item->read == kStateProtected) return true;
+  if (protection == Protection::kKeep && item->read == ItemState::kProtected) return true;
   context.store.SetModified();
-  const uint8_t old = item->read;
+  const ItemState old = item->read;
   item->read = state;
   context.NotifyChanged(*item, old);
   // An error log entry points at the failing channel without being one of its items:
@@ -41,34 +41,34 @@ bool SetItemState(ItemStateContext& context, TSiteRecord* item, uint8_t state, P
   return true;
 }
 
-std::optional<uint8_t> BulkTargetState(BulkAction action, uint8_t read) {
+std::optional<ItemState> BulkTargetState(BulkAction action, ItemState read) {
   switch (action) {
     case BulkAction::kToRead:
-      if (read == kStateUnread || read > kStateProtected) return kStateRead;
+      if (read == ItemState::kUnread || read > ItemState::kProtected) return ItemState::kRead;
       return std::nullopt;
     case BulkAction::kToUnread:
-      if (read == kStateRead) return kStateUnread;
+      if (read == ItemState::kRead) return ItemState::kUnread;
       return std::nullopt;
     case BulkAction::kProtect:
-      return kStateProtected;
+      return ItemState::kProtected;
     case BulkAction::kUnprotect:
-      if (read == kStateProtected) return kStateRead;
+      if (read == ItemState::kProtected) return ItemState::kRead;
       return std::nullopt;
     default:
       return std::nullopt;
   }
 }
 
-std::optional<uint8_t> DirectTargetState(BulkAction action, uint8_t read) {
+std::optional<ItemState> DirectTargetState(BulkAction action, ItemState read) {
   switch (action) {
     case BulkAction::kToRead:
-      return kStateRead;
+      return ItemState::kRead;
     case BulkAction::kToUnread:
-      return kStateUnread;
+      return ItemState::kUnread;
     case BulkAction::kProtect:
-      return kStateProtected;
+      return ItemState::kProtected;
     case BulkAction::kUnprotect:
-      if (read == kStateProtected) return kStateRead;
+      if (read == ItemState::kProtected) return ItemState::kRead;
       return std::nullopt;
     default:
       return std::nullopt;
@@ -77,7 +77,7 @@ std::optional<uint8_t> DirectTargetState(BulkAction action, uint8_t read) {
 
 bool ApplyBulkAction(ItemStateContext& context, TSiteRecord* item, BulkAction action) {
   if (item == nullptr) return false;
-  std::optional<uint8_t> target = BulkTargetState(action, item->read);
+  std::optional<ItemState> target = BulkTargetState(action, item->read);
   return target.has_value() && SetItemState(context, item, *target, Protection::kOverride);
 }
 

@@ -35,10 +35,10 @@ class ItemStateObserver {
 
   // Every call of SetItemState, before anything changes and whether or not the item
   // changes; `item` may be nullptr.
-  virtual void ItemStateRequested(const TSiteRecord* item, uint8_t state) = 0;
+  virtual void ItemStateRequested(const TSiteRecord* item, ItemState state) = 0;
 
   // The item's state changed from `old` to the one it has now.
-  virtual void ItemStateChanged(const TSiteRecord& item, uint8_t old) = 0;
+  virtual void ItemStateChanged(const TSiteRecord& item, ItemState old) = 0;
 };
 
 // Everything an item's state change reaches besides the item: the store (totals and
@@ -55,8 +55,8 @@ class ItemStateContext {
   void AddObserver(ItemStateObserver* observer);
   void RemoveObserver(ItemStateObserver* observer);
 
-  void NotifyRequested(const TSiteRecord* item, uint8_t state) const;
-  void NotifyChanged(const TSiteRecord& item, uint8_t old) const;
+  void NotifyRequested(const TSiteRecord* item, ItemState state) const;
+  void NotifyChanged(const TSiteRecord& item, ItemState old) const;
 
   ChannelStore& store;
   RecoveryJournal* journal;  // nullptr: the program runs without a journal
@@ -69,16 +69,16 @@ class ItemStateContext {
 // differed from `state`; with Protection::kKeep a protected item stays protected, though
 // the result is still true. Totals, DataModified and the journal follow the change, and
 // the observers hear of it.
-bool SetItemState(ItemStateContext& context, TSiteRecord* item, uint8_t state, Protection protection);
+bool SetItemState(ItemStateContext& context, TSiteRecord* item, ItemState state, Protection protection);
 
 // The state a bulk action gives an item in state `read`, or nothing when the action
 // leaves it alone: to read takes unread items (and any unknown state above protected),
 // to unread takes read items, protect takes all, unprotect makes protected items read.
-std::optional<uint8_t> BulkTargetState(BulkAction action, uint8_t read);
+std::optional<ItemState> BulkTargetState(BulkAction action, ItemState read);
 
 // The state the action gives the one item of a single-row command: the action's own
 // state even from protected; unprotect only turns a protected item read.
-std::optional<uint8_t> DirectTargetState(BulkAction action, uint8_t read);
+std::optional<ItemState> DirectTargetState(BulkAction action, ItemState read);
 
 // The bulk rule on one item, through SetItemState. True when the item changed.
 bool ApplyBulkAction(ItemStateContext& context, TSiteRecord* item, BulkAction action);

@@ -8,10 +8,23 @@ namespace store {
 
 class TSiteList;
 
-// The states an item can be in; `read` holds one of them.
-inline constexpr uint8_t kStateUnread = 0;     // 未読
-inline constexpr uint8_t kStateRead = 1;       // 既読
-inline constexpr uint8_t kStateProtected = 2;  // 保護: never pruned, only the user deletes it
+// The states an item can be in; `read` holds one of them. The number is the one the data
+// file and the journal store. A number other than these three read from a file is kept as
+// it came, so that saving writes it back unchanged; the state rules treat it as above
+// protected.
+enum class ItemState : uint8_t {
+  kUnread = 0,     // 未読
+  kRead = 1,       // 既読
+  kProtected = 2,  // 保護: never pruned, only the user deletes it
+};
+
+// The state a stored number stands for, and back.
+constexpr ItemState ItemStateOfNumber(uint8_t number) {
+  return static_cast<ItemState>(number);
+}
+constexpr uint8_t NumberOf(ItemState state) {
+  return static_cast<uint8_t>(state);
+}
 
 // One item of a channel, and also a channel's own header (`TSiteList::Site`), where only
 // the channel-level fields are used. The field names are the keys of the data file;
@@ -36,7 +49,7 @@ struct TSiteRecord {
   std::string commurl;
   uint16_t commnum = 0;
   std::string enclose;
-  uint8_t read = kStateUnread;
+  ItemState read = ItemState::kUnread;
   int32_t ListIndex = 0;  // running number of the headline list, its last sort tie-break
   std::string mht;        // file name of the saved web archive in system/mhtml; empty = none
   // The article of the item's page as its channel's full text fetched it (markup); empty =

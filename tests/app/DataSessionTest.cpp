@@ -40,8 +40,8 @@ TTreeNodeExt* AddChannel(DataSession& session, const std::string& caption) {
 }
 
 // What the state command does to an item: new state, counts, journal record.
-void SetState(DataSession& session, store::TSiteRecord& item, uint8_t state) {
-  const uint8_t old = item.read;
+void SetState(DataSession& session, store::TSiteRecord& item, store::ItemState state) {
+  const store::ItemState old = item.read;
   item.read = state;
   session.Store().AdjustCountsForStateChange(item, old, state);
   session.Journal().WriteJournal(store::JournalKey(item), state, false);
@@ -77,7 +77,7 @@ TEST_F(DataSessionTest, SavesRestartTheJournalAndTheCleanEndRemovesIt) {
   ASSERT_EQ(session->Save(false), SaveResult::kSaved);
   EXPECT_EQ(session->Save(false), SaveResult::kNotNeeded);
 
-  SetState(*session, *channel->Data()->ItemAt(0), store::kStateRead);
+  SetState(*session, *channel->Data()->ItemAt(0), store::ItemState::kRead);
   EXPECT_NE(ReadFile(JournalPath()), "");
   ASSERT_EQ(session->Save(true), SaveResult::kSaved);
   EXPECT_EQ(ReadFile(JournalPath()), "");  // the data file holds the state now
@@ -98,7 +98,7 @@ TEST_F(DataSessionTest, AnEndWithoutACompletedSaveKeepsTheJournal) {
   {
     auto session = NewSession();
     ASSERT_TRUE(session->Open(DataAccess::kReadWrite));
-    SetState(*session, *session->Tree().RootNode()->Child(0)->Data()->ItemAt(1), store::kStateProtected);
+    SetState(*session, *session->Tree().RootNode()->Child(0)->Data()->ItemAt(1), store::ItemState::kProtected);
     session->Close();  // no save ran: the state is only in the journal
   }
   EXPECT_TRUE(FileExists(JournalPath()));
@@ -106,7 +106,7 @@ TEST_F(DataSessionTest, AnEndWithoutACompletedSaveKeepsTheJournal) {
   EXPECT_TRUE(next->PreviousRunLeftJournal());
   dialogs.Answer(true);
   ASSERT_TRUE(next->Open(DataAccess::kReadWrite));
-  EXPECT_EQ(next->Tree().RootNode()->Child(0)->Data()->ItemAt(1)->read, store::kStateProtected);
+  EXPECT_EQ(next->Tree().RootNode()->Child(0)->Data()->ItemAt(1)->read, store::ItemState::kProtected);
 }
 
 TEST_F(DataSessionTest, StatesChangedBeforeACrashComeBack) {
@@ -115,8 +115,8 @@ TEST_F(DataSessionTest, StatesChangedBeforeACrashComeBack) {
     auto crashed = NewSession();
     ASSERT_TRUE(crashed->Open(DataAccess::kReadWrite));
     store::TSiteList& list = *crashed->Tree().RootNode()->Child(0)->Data();
-    SetState(*crashed, *list.ItemAt(0), store::kStateRead);
-    SetState(*crashed, *list.ItemAt(2), store::kStateProtected);
+    SetState(*crashed, *list.ItemAt(0), store::ItemState::kRead);
+    SetState(*crashed, *list.ItemAt(2), store::ItemState::kProtected);
     // The session goes without Close, as in a crash.
   }
   auto next = NewSession();
@@ -128,9 +128,9 @@ TEST_F(DataSessionTest, StatesChangedBeforeACrashComeBack) {
   EXPECT_TRUE(next->Journal().RepairUpdatePending());
 
   store::TSiteList& list = *next->Tree().RootNode()->Child(0)->Data();
-  EXPECT_EQ(list.ItemAt(0)->read, store::kStateRead);
-  EXPECT_EQ(list.ItemAt(1)->read, store::kStateUnread);
-  EXPECT_EQ(list.ItemAt(2)->read, store::kStateProtected);
+  EXPECT_EQ(list.ItemAt(0)->read, store::ItemState::kRead);
+  EXPECT_EQ(list.ItemAt(1)->read, store::ItemState::kUnread);
+  EXPECT_EQ(list.ItemAt(2)->read, store::ItemState::kProtected);
   EXPECT_EQ(next->Tree().RootNode()->UnreadTotal(), 1);
   EXPECT_TRUE(next->Store().DataModified());
 }
@@ -140,7 +140,7 @@ TEST_F(DataSessionTest, AFailedSaveKeepsTheJournal) {
   SaveOneChannel();
   auto session = NewSession();
   ASSERT_TRUE(session->Open(DataAccess::kReadWrite));
-  SetState(*session, *session->Tree().RootNode()->Child(0)->Data()->ItemAt(1), store::kStateRead);
+  SetState(*session, *session->Tree().RootNode()->Child(0)->Data()->ItemAt(1), store::ItemState::kRead);
   const std::string journal = ReadFile(JournalPath());
   // A folder in the way of the temporary file makes the save fail.
   WriteFile(dir / "plover.tmp/blocker", "x");

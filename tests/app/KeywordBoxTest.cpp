@@ -16,8 +16,8 @@ class KeywordBoxTest : public present::testing::HeadlineFixture {
   KeywordBoxTest() {
     settings.MidokuOnly = present::kReadFilterUnread;
     Add(chanA, "Apple pie");
-    Add(chanA, "Banana", store::kStateRead);
-    Add(chanB, "apple tart", store::kStateRead);
+    Add(chanA, "Banana", store::ItemState::kRead);
+    Add(chanB, "apple tart", store::ItemState::kRead);
     list.SelectNode(group);
     box.SetChanged([this] { ++changes; });
   }

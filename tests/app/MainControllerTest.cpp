@@ -72,7 +72,7 @@ class MainControllerTest : public testing::Test, protected ControllerViews {
     earlier.Store().SetModified();
     ASSERT_EQ(earlier.Save(false), store::SaveResult::kSaved);
     if (crashed) {
-      earlier.Journal().WriteJournal("x", 1, true);
+      earlier.Journal().WriteJournal("x", store::ItemState::kRead, true);
     } else {
       earlier.Close();
     }

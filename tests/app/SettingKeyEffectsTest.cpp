@@ -178,7 +178,7 @@ std::string KeptItems(const Settings& s) {
   for (const auto& [title, read, age] : {std::tuple{"old unread", 0, 100.0}, {"old read", 1, 100.0}, {"new", 1, 1.0}}) {
     store::TSiteRecord item;
     item.title = title;
-    item.read = static_cast<uint8_t>(read);
+    item.read = store::ItemStateOfNumber(static_cast<uint8_t>(read));
     item.modified = kNow - age;
     item.pubdate = "dated";  // items without a date of their own are kept whatever their age
     store.AddItemToChannel(*channel->Data(), item);
@@ -634,7 +634,7 @@ class PageWorld : private ControllerViews {
     for (size_t row = 0; row < list.RowCount(); ++row) {
       const bool bold = present::RowBold(list.Item(row), session_.Settings().ListBold);
       text += list.Item(row)->title + (list.Selection().IsSelected(row) ? "*" : "") + (bold ? "b" : "") +
-              std::to_string(list.Item(row)->read) + ",";
+              std::to_string(store::NumberOf(list.Item(row)->read)) + ",";
     }
     text += " opened";
     for (const auto& navigation : tabView.navigations) text += " " + navigation.address;
@@ -720,7 +720,7 @@ class PageWorld : private ControllerViews {
       item.title = each.title;
       item.link = "http://example.jp/" + each.title;
       item.desc = each.desc;
-      item.read = static_cast<uint8_t>(each.read);
+      item.read = store::ItemStateOfNumber(static_cast<uint8_t>(each.read));
       item.modified = now - each.age;
       item.category = "category " + each.title;
       session_.Store().AddItemToChannel(*node->Data(), item);

@@ -37,7 +37,7 @@ TEST(SystemFactsTest, VersionsFilesAndCountsOfTheDataFolder) {
   item.title = "a";
   store.AddItemToChannel(*channel->Data(), item);
   item.title = "b";
-  item.read = store::kStateRead;
+  item.read = store::ItemState::kRead;
   store.AddItemToChannel(*channel->Data(), item);
 
   const std::vector<SystemFact> facts = ProgramFacts(dir.Path(), tree, {{"Qt", "6.4.2"}});

@@ -146,7 +146,7 @@ TEST_F(CliTest, ListShowsTheDisplayedCaptionsWithTheirCounts) {
     for (int i = 0; i < 3; ++i) {
       store::TSiteRecord item;
       item.title = "item" + std::to_string(i);
-      item.read = i == 0 ? store::kStateRead : store::kStateUnread;
+      item.read = i == 0 ? store::ItemState::kRead : store::ItemState::kUnread;
       session.Store().AddItemToChannel(*channel->Data(), item);
     }
     tree.AddChild(tree.RootNode(), J("地震"), store::NodeKind::kSearch);

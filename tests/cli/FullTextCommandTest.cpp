@@ -47,10 +47,10 @@ class FullTextCommandTest : public ::testing::Test {
     store::TTreeNodeExt* channel =
         tree.AddChild(group, J("朝刊"), store::NodeKind::kChannel, std::make_unique<store::TSiteList>());
     for (const auto& [link, read] :
-         std::vector<std::pair<std::string, uint8_t>>{{"http://a.example/1", store::kStateUnread},
-                                                      {"http://a.example/fail", store::kStateUnread},
-                                                      {"http://a.example/empty", store::kStateUnread},
-                                                      {"http://a.example/4", store::kStateRead}}) {
+         std::vector<std::pair<std::string, store::ItemState>>{{"http://a.example/1", store::ItemState::kUnread},
+                                                               {"http://a.example/fail", store::ItemState::kUnread},
+                                                               {"http://a.example/empty", store::ItemState::kUnread},
+                                                               {"http://a.example/4", store::ItemState::kRead}}) {
       store::TSiteRecord item;
       item.title = link;
       item.link = link;

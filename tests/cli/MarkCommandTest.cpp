@@ -17,9 +17,7 @@
 
 namespace {
 
-using store::kStateProtected;
-using store::kStateRead;
-using store::kStateUnread;
+using store::ItemState;
 using testsupport::ProgramRun;
 using text::J;
 
@@ -42,9 +40,9 @@ class MarkCommandTest : public ::testing::Test {
     auto data = std::make_unique<store::TSiteList>();
     data->Site.title = J("朝刊");
     store::TTreeNodeExt* channel = tree.AddChild(group, J("朝刊"), store::NodeKind::kChannel, std::move(data));
-    Item(session, channel, "一", 45003, kStateUnread);
-    Item(session, channel, "二", 45002, kStateProtected);
-    Item(session, channel, "三", 45001, kStateRead);
+    Item(session, channel, "一", 45003, ItemState::kUnread);
+    Item(session, channel, "二", 45002, ItemState::kProtected);
+    Item(session, channel, "三", 45001, ItemState::kRead);
     tree.AddChild(tree.RootNode(), J("一 三"), store::NodeKind::kSearch);
     EXPECT_EQ(session.Save(false), store::SaveResult::kSaved);
     session.Close();
@@ -52,7 +50,7 @@ class MarkCommandTest : public ::testing::Test {
   }
 
   static void Item(app::DataSession& session, store::TTreeNodeExt* channel, const char* title, double modified,
-                   uint8_t read) {
+                   store::ItemState read) {
     store::TSiteRecord item;
     item.title = J(title);
     item.link = "http://example.jp/" + std::to_string(static_cast<int>(modified));
@@ -77,7 +75,7 @@ class MarkCommandTest : public ::testing::Test {
     const store::TTreeNodeExt* channel = session.Tree().RootNode()->Child(0)->Child(0);
     for (const auto& item : channel->Data()->Items()) {
       const size_t at = item->title == J("一") ? 0 : item->title == J("二") ? 1 : 2;
-      states[at] = item->read == kStateUnread ? 'u' : item->read == kStateRead ? 'r' : 'p';
+      states[at] = item->read == ItemState::kUnread ? 'u' : item->read == ItemState::kRead ? 'r' : 'p';
     }
     return states;
   }

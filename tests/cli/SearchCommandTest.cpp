@@ -33,10 +33,10 @@ class SearchCommandTest : public ::testing::Test {
     store::TTreeNodeExt* group = tree.AddChild(tree.RootNode(), J("ニュース"), store::NodeKind::kGroup);
     store::TTreeNodeExt* morning = Channel(session, group, "朝刊");
     store::TTreeNodeExt* notes = Channel(session, tree.RootNode(), "雑記");
-    Item(session, morning, "りんごの収穫", 45003, store::kStateUnread);
-    Item(session, morning, "RSS入門", 45001, store::kStateRead);
-    Item(session, morning, "天気", 45002, store::kStateUnread);
-    Item(session, notes, "ﾘﾝｺﾞとみかん", 45000, store::kStateUnread);
+    Item(session, morning, "りんごの収穫", 45003, store::ItemState::kUnread);
+    Item(session, morning, "RSS入門", 45001, store::ItemState::kRead);
+    Item(session, morning, "天気", 45002, store::ItemState::kUnread);
+    Item(session, notes, "ﾘﾝｺﾞとみかん", 45000, store::ItemState::kUnread);
     EXPECT_EQ(session.Save(false), store::SaveResult::kSaved);
     session.Close();
     dataFile = testsupport::ReadFile(dir / "plover.dat");
@@ -50,7 +50,7 @@ class SearchCommandTest : public ::testing::Test {
   }
 
   static void Item(app::DataSession& session, store::TTreeNodeExt* channel, const char* title, double modified,
-                   uint8_t read) {
+                   store::ItemState read) {
     store::TSiteRecord item;
     item.title = J(title);
     item.link = "item" + std::to_string(static_cast<int>(modified)) + ".html";

@@ -103,7 +103,7 @@ void DescribeRecord(std::string& out, const store::TSiteRecord& record, bool ite
   Field(out, "commurl", record.commurl);
   if (record.commnum != 0) out += "commnum: " + std::to_string(record.commnum) + "\n";
   Field(out, "enclose", record.enclose);
-  if (item) out += "read: " + std::to_string(record.read) + "\n";
+  if (item) out += "read: " + std::to_string(store::NumberOf(record.read)) + "\n";
 }
 
 }  // namespace

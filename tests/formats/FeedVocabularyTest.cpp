@@ -374,7 +374,7 @@ class EarlierItems : public FeedFixture, public ::testing::Test {
     item.title = J(title);
     item.link = link;
     item.modified = Day(2024, 5, 1);
-    item.read = store::kStateRead;
+    item.read = store::ItemState::kRead;
     store.AddItemToChannel(ChannelOf(node), item);
     return node;
   }

@@ -46,7 +46,7 @@ store::TSiteRecord Item(int number, double modified) {
   item.link = "http://example.jp/" + std::to_string(number);
   item.pubdate = "a date";
   item.modified = modified;
-  item.read = store::kStateRead;
+  item.read = store::ItemState::kRead;
   return item;
 }
 

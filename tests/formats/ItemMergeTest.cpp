@@ -28,7 +28,7 @@ class Merge : public FeedFixture, public ::testing::Test {
  protected:
   Merge() : node_(AddChannel()), channel_(ChannelOf(node_)) {}
 
-  TSiteRecord* Store(TSiteRecord item, uint8_t read = store::kStateUnread) {
+  TSiteRecord* Store(TSiteRecord item, store::ItemState read = store::ItemState::kUnread) {
     item.read = read;
     return store.AddItemToChannel(channel_, item);
   }
@@ -45,7 +45,7 @@ class Merge : public FeedFixture, public ::testing::Test {
 
   void ExpectCountsMatchItems() {
     int32_t unread = 0;
-    for (const auto& item : channel_.Items()) unread += item->read == store::kStateUnread ? 1 : 0;
+    for (const auto& item : channel_.Items()) unread += item->read == store::ItemState::kUnread ? 1 : 0;
     EXPECT_EQ(node_->ItemTotal(), static_cast<int32_t>(channel_.Count()));
     EXPECT_EQ(node_->UnreadTotal(), unread);
   }
@@ -58,13 +58,13 @@ class Merge : public FeedFixture, public ::testing::Test {
 struct VersionCase {
   const char* name;
   bool datecomp;
-  uint8_t storedRead;
+  store::ItemState storedRead;
   const char* storedDate;  // pubdate of the stored version
   const char* newDate;     // pubdate of the fetched version
   double newDayOffset;     // the fetched version's modified, relative to the stored one
   const char* newDesc;     // the stored description is "old"
   const char* keptDesc;    // the description of the one item left ("" when there are two)
-  uint8_t keptRead;
+  store::ItemState keptRead;
   bool changed;
 };
 
@@ -88,16 +88,20 @@ TEST_P(MergeVersion, DecidesBetweenStoredAndFetched) {
   ExpectCountsMatchItems();
 }
 
+constexpr store::ItemState kU = store::ItemState::kUnread;
+constexpr store::ItemState kR = store::ItemState::kRead;
+constexpr store::ItemState kP = store::ItemState::kProtected;
+
 INSTANTIATE_TEST_SUITE_P(
     Merge, MergeVersion,
-    ::testing::Values(VersionCase{"SameItemKnown", false, 1, "d1", "d1", 0, "old", "old", 1, false},
-                      VersionCase{"ChangedTextWithoutDateCompare", false, 1, "d1", "d1", 0, "new", "old", 1, false},
-                      VersionCase{"ChangedTextReplaces", true, 1, "d1", "d1", 0, "new", "new", 0, true},
-                      VersionCase{"NewerDateReplaces", true, 1, "d1", "d2", 1, "old", "old", 0, true},
-                      VersionCase{"OlderDateWithSameTextKnown", true, 1, "d1", "d2", -1, "old", "old", 1, false},
-                      VersionCase{"MissingDateWithSameTextKnown", true, 1, "", "d2", 1, "old", "old", 1, false},
-                      VersionCase{"ProtectedWithNewDateStays", true, 2, "d1", "d2", 1, "old", "old", 2, false},
-                      VersionCase{"ProtectedWithChangedTextReplaced", true, 2, "d1", "d1", 0, "new", "new", 0, true}),
+    ::testing::Values(VersionCase{"SameItemKnown", false, kR, "d1", "d1", 0, "old", "old", kR, false},
+                      VersionCase{"ChangedTextWithoutDateCompare", false, kR, "d1", "d1", 0, "new", "old", kR, false},
+                      VersionCase{"ChangedTextReplaces", true, kR, "d1", "d1", 0, "new", "new", kU, true},
+                      VersionCase{"NewerDateReplaces", true, kR, "d1", "d2", 1, "old", "old", kU, true},
+                      VersionCase{"OlderDateWithSameTextKnown", true, kR, "d1", "d2", -1, "old", "old", kR, false},
+                      VersionCase{"MissingDateWithSameTextKnown", true, kR, "", "d2", 1, "old", "old", kR, false},
+                      VersionCase{"ProtectedWithNewDateStays", true, kP, "d1", "d2", 1, "old", "old", kP, false},
+                      VersionCase{"ProtectedWithChangedTextReplaced", true, kP, "d1", "d1", 0, "new", "new", kU, true}),
     [](const ::testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.name); });
 
 // Items stored while dates were read less well: the pubdate text is the same, only its
@@ -111,7 +115,8 @@ struct RereadCase {
   double oldReading;  // what the stored item got when it was first fetched, at UTC+9
 };
 
-class MergeReread : public Merge, public ::testing::WithParamInterface<std::tuple<RereadCase, bool, uint8_t>> {};
+class MergeReread : public Merge,
+                    public ::testing::WithParamInterface<std::tuple<RereadCase, bool, store::ItemState>> {};
 
 TEST_P(MergeReread, StoredItemIsNotNewAgain) {
   const auto& [c, datecomp, read] = GetParam();
@@ -148,15 +153,15 @@ INSTANTIATE_TEST_SUITE_P(
                            RereadCase{"DateAlone", "2024-05-01", false, Day(2024, 5, 1)},
                            // 24:00 was the start of the day, now its end.
                            RereadCase{"EndOfDay", "2024-05-01T24:00:00Z", false, Day(2024, 5, 1, 9)}),
-                       ::testing::Bool(), ::testing::Values(store::kStateUnread, store::kStateRead)),
+                       ::testing::Bool(), ::testing::Values(store::ItemState::kUnread, store::ItemState::kRead)),
     [](const auto& info) {
       return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_DateCompare" : "") +
-             (std::get<2>(info.param) == store::kStateRead ? "_Read" : "_Unread");
+             (std::get<2>(info.param) == store::ItemState::kRead ? "_Read" : "_Unread");
     });
 
 TEST_F(Merge, UnchangedRefetchStopsPastHalfOfTheStoredItems) {
   for (int i = 0; i < 10; ++i) Store(Item("t" + std::to_string(i), "l" + std::to_string(i), "d"));
-  Store(Item("kept", "k"), store::kStateProtected);  // protected items do not count
+  Store(Item("kept", "k"), store::ItemState::kProtected);  // protected items do not count
   auto run = Start();
   EXPECT_EQ(run->StopThreshold, 5u);
   for (int i = 0; i < 10 && !run->Stop; ++i)
@@ -175,7 +180,7 @@ TEST_F(Merge, ChangedTextsDoNotStopTheRead) {
 }
 
 TEST_F(Merge, NewItemsStandAfterOlderOnesInReverseDocumentOrderAndCount) {
-  Store(Item("old", "o"), store::kStateRead);
+  Store(Item("old", "o"), store::ItemState::kRead);
   auto run = Start();
   MergeItem(Item("first", "1"), *run);
   MergeItem(Item("second", "2"), *run);
@@ -239,7 +244,7 @@ TEST_F(Merge, NoreadChannelTakesItemsRead) {
   auto run = Start();
   MergeItem(Item("t", "l"), *run);
   ASSERT_EQ(channel_.Count(), 1u);
-  EXPECT_EQ(channel_.ItemAt(0)->read, store::kStateRead);
+  EXPECT_EQ(channel_.ItemAt(0)->read, store::ItemState::kRead);
   EXPECT_TRUE(run->Changed);
   EXPECT_FALSE(run->NewUnread);
   EXPECT_EQ(totals.NewItemCount, 0);
@@ -262,7 +267,7 @@ class ProtectAll : public store::ItemStateReplay {
   bool ReplayItemState(TSiteRecord& item) override {
     ++calls;
     EXPECT_NE(item.Owner, nullptr);
-    item.read = store::kStateProtected;
+    item.read = store::ItemState::kProtected;
     return true;
   }
   int calls = 0;
@@ -276,7 +281,7 @@ TEST_F(Merge, JournalGivesTheStateBack) {
   MergeItem(Item("t", "l"), *run);
   EXPECT_EQ(journal.calls, 1);
   ASSERT_EQ(channel_.Count(), 1u);
-  EXPECT_EQ(channel_.ItemAt(0)->read, store::kStateProtected);
+  EXPECT_EQ(channel_.ItemAt(0)->read, store::ItemState::kProtected);
   EXPECT_FALSE(run->NewUnread);
   EXPECT_TRUE(store.DataModified());
   ExpectCountsMatchItems();
@@ -309,8 +314,8 @@ TEST_F(Merge, CrossChannelDuplicateArrivesRead) {
   MergeItem(Item("own", "http://x/2"), *run);
   EndFeedRun(*run);
   ASSERT_EQ(channel_.Count(), 2u);
-  EXPECT_EQ(channel_.ItemAt(1)->read, store::kStateRead);
-  EXPECT_EQ(channel_.ItemAt(0)->read, store::kStateUnread);
+  EXPECT_EQ(channel_.ItemAt(1)->read, store::ItemState::kRead);
+  EXPECT_EQ(channel_.ItemAt(0)->read, store::ItemState::kUnread);
   EXPECT_EQ(totals.NewItemCount, 1);
   ExpectCountsMatchItems();
 }
@@ -325,7 +330,7 @@ TEST_F(Merge, CrossChannelDuplicateKeepsAStateTheJournalGaveBack) {
   run->Journal = &journal;
   MergeItem(Item("shared", "http://x/1"), *run);
   ASSERT_EQ(channel_.Count(), 1u);
-  EXPECT_EQ(channel_.ItemAt(0)->read, store::kStateProtected);
+  EXPECT_EQ(channel_.ItemAt(0)->read, store::ItemState::kProtected);
   ExpectCountsMatchItems();
 }
 
@@ -360,8 +365,8 @@ TEST_F(Merge, ItemsSeenElsewhereArriveReadAndTheRecordIsWritten) {
   EndFeedRun(*run);
   ASSERT_EQ(channel_.Count(), 2u);
   // The mark holds for the rest of the document: everything from the seen item on is read.
-  EXPECT_EQ(channel_.ItemAt(0)->read, store::kStateRead);
-  EXPECT_EQ(channel_.ItemAt(1)->read, store::kStateUnread);
+  EXPECT_EQ(channel_.ItemAt(0)->read, store::ItemState::kRead);
+  EXPECT_EQ(channel_.ItemAt(1)->read, store::ItemState::kUnread);
   run->Header.rdfurl = channel_.Site.rdfurl;
   run->Header.title = "Feed";
   StoreSyncRecord(*run);
@@ -396,7 +401,8 @@ TEST_F(Merge, SyncRecordKeepsTheOldTopItemWhenOnlyOneItemWasRead) {
 std::vector<std::string> Listing(const store::TSiteList& channel) {
   std::vector<std::string> lines;
   for (const auto& item : channel.Items()) {
-    lines.push_back(item->title + "|" + item->link + "|" + item->desc + "|" + std::to_string(item->read));
+    lines.push_back(item->title + "|" + item->link + "|" + item->desc + "|" +
+                    std::to_string(store::NumberOf(item->read)));
   }
   return lines;
 }
@@ -413,7 +419,7 @@ TEST_F(Merge, ARefetchKnowsStoredItemsByTitleAndLinkAlone) {
                                                                                     {"NoLink", ""},
                                                                                     {text::J("ＦＵＬＬ"), "http://a/f"},
                                                                                     {"Kana", kana}}) {
-    Store(Item(title, link, "d"), store::kStateRead);
+    Store(Item(title, link, "d"), store::ItemState::kRead);
   }
   auto run = Start();
   for (const auto& [title, link] : std::vector<std::pair<std::string, std::string>>{
@@ -442,11 +448,11 @@ TEST_F(Merge, ARefetchKnowsStoredItemsByTitleAndLinkAlone) {
 // that is the same as the fetched item keeps all of them.
 TEST_F(Merge, EveryChangedStoredVersionIsReplacedUnlessOneIsUnchanged) {
   channel_.datecomp = 1;
-  Store(Item("T", "l", "old1"), store::kStateRead);
-  Store(Item("X", "x", "x"), store::kStateRead);
-  Store(Item("t", "L", "old2"), store::kStateProtected);
-  Store(Item("U", "u", "before"), store::kStateRead);
-  Store(Item("U", "u", "after"), store::kStateRead);
+  Store(Item("T", "l", "old1"), store::ItemState::kRead);
+  Store(Item("X", "x", "x"), store::ItemState::kRead);
+  Store(Item("t", "L", "old2"), store::ItemState::kProtected);
+  Store(Item("U", "u", "before"), store::ItemState::kRead);
+  Store(Item("U", "u", "after"), store::ItemState::kRead);
   auto run = Start();
   MergeItem(Item("T", "l", "new"), *run);
   MergeItem(Item("U", "u", "after"), *run);
@@ -466,8 +472,8 @@ TEST_F(Merge, EveryChangedStoredVersionIsReplacedUnlessOneIsUnchanged) {
 // link as well once it has a pattern.
 TEST_F(Merge, HtmlChannelsKnowTheItemsOfTheDocumentToo) {
   channel_.htmlrss = 1;
-  Store(Item("A", "l1"), store::kStateRead);
-  Store(Item("a", "l2"), store::kStateRead);
+  Store(Item("A", "l1"), store::ItemState::kRead);
+  Store(Item("a", "l2"), store::ItemState::kRead);
   auto run = Start();
   MergeItem(Item("A", "l9"), *run);  // known by its title
   MergeItem(Item("B", ""), *run);

@@ -186,7 +186,7 @@ class OneRecordedState : public store::ItemStateReplay {
  public:
   bool ReplayItemState(store::TSiteRecord& item) override {
     if (item.title != J("二番目の記事") || item.Owner == nullptr) return false;
-    item.read = store::kStateRead;
+    item.read = store::ItemState::kRead;
     return true;
   }
 };

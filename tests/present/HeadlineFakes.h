@@ -79,7 +79,7 @@ inline store::TTreeNodeExt* AddTestChannel(store::ChannelStore& store, store::TT
 
 // An item of `channel` titled and linked `title`, `ageDays` old at `now`.
 inline store::TSiteRecord* AddTestItem(store::ChannelStore& store, store::TTreeNodeExt* channel,
-                                       const std::string& title, uint8_t read, double now, double ageDays) {
+                                       const std::string& title, store::ItemState read, double now, double ageDays) {
   store::TSiteRecord record;
   record.title = title;
   record.link = title;

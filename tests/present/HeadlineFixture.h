@@ -38,8 +38,8 @@ class HeadlineFixture : public ::testing::Test {
     return AddTestChannel(store, parent, caption);
   }
 
-  store::TSiteRecord* Add(store::TTreeNodeExt* channel, const std::string& title, uint8_t read = 0,
-                          double ageDays = 1) {
+  store::TSiteRecord* Add(store::TTreeNodeExt* channel, const std::string& title,
+                          store::ItemState read = store::ItemState::kUnread, double ageDays = 1) {
     return AddTestItem(store, channel, title, read, kNow, ageDays);
   }
 

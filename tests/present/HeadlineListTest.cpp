@@ -13,9 +13,7 @@
 namespace present::testing {
 namespace {
 
-using store::kStateProtected;
-using store::kStateRead;
-using store::kStateUnread;
+using store::ItemState;
 
 using HeadlineListTest = HeadlineFixture;
 
@@ -99,8 +97,8 @@ TEST(SortKeys, OrderLikeTheCaseInsensitiveComparison) {
 }
 
 TEST_F(HeadlineListTest, DateFilterListsTwoPointNineDaysButNotThree) {
-  Add(chanA, "young", kStateUnread, 2.9);
-  Add(chanA, "old", kStateUnread, 3.0);
+  Add(chanA, "young", ItemState::kUnread, 2.9);
+  Add(chanA, "old", ItemState::kUnread, 3.0);
   settings.DateMode = 3;
   list.SelectNode(chanA);
   EXPECT_EQ(Titles(), (std::vector<std::string>{"young"}));
@@ -110,10 +108,10 @@ TEST_F(HeadlineListTest, DateFilterListsTwoPointNineDaysButNotThree) {
 }
 
 TEST_F(HeadlineListTest, DefaultOrderPutsUnreadFirstNewestFirstAndSelectsTheTopRow) {
-  Add(chanA, "read-new", kStateRead, 1);
-  Add(chanB, "unread-old", kStateUnread, 5);
-  Add(chanC, "unread-new", kStateUnread, 2);
-  Add(chanA, "protected", kStateProtected, 3);
+  Add(chanA, "read-new", ItemState::kRead, 1);
+  Add(chanB, "unread-old", ItemState::kUnread, 5);
+  Add(chanC, "unread-new", ItemState::kUnread, 2);
+  Add(chanA, "protected", ItemState::kProtected, 3);
   list.SelectNode(Root());
   EXPECT_EQ(Titles(), (std::vector<std::string>{"unread-new", "unread-old", "read-new", "protected"}))
       << "column 0 descending: unread first, newest first within a state";
@@ -146,7 +144,7 @@ TEST_F(HeadlineListTest, EqualKeysKeepTheOrderOfCollection) {
   settings.SortNum = kColumnTitle;
   settings.SortUpDown = true;
   for (const char* channel : {"first", "second", "third"}) {
-    store::TSiteRecord* item = Add(chanA, "same", kStateUnread, 1);
+    store::TSiteRecord* item = Add(chanA, "same", ItemState::kUnread, 1);
     item->creator = channel;
   }
   list.SelectNode(chanA);
@@ -159,9 +157,9 @@ TEST_F(HeadlineListTest, EqualKeysKeepTheOrderOfCollection) {
 }
 
 TEST_F(HeadlineListTest, KeywordOverridesTheListFiltersForAChannelButNotForASearchItem) {
-  Add(chanA, "news read", kStateRead, 1);
-  Add(chanA, "news old", kStateUnread, 10);
-  Add(chanA, "other", kStateUnread, 1);
+  Add(chanA, "news read", ItemState::kRead, 1);
+  Add(chanA, "news old", ItemState::kUnread, 10);
+  Add(chanA, "other", ItemState::kUnread, 1);
   settings.MidokuOnly = 2;
   settings.DateMode = 7;
   filters.SetKeywordFilter(true, "news");
@@ -208,8 +206,8 @@ TEST_F(HeadlineListTest, ABurstOfTreeChangesRefreshesTheStatusOnce) {
 }
 
 TEST_F(HeadlineListTest, AscendingByStateSelectsTheLastRowAndLinkChannelsOnlyScroll) {
-  Add(chanA, "a", kStateUnread, 2);
-  Add(chanA, "b", kStateUnread, 1);
+  Add(chanA, "a", ItemState::kUnread, 2);
+  Add(chanA, "b", ItemState::kUnread, 1);
   settings.SortUpDown = true;
   list.SelectNode(chanA);
   EXPECT_EQ(list.Selection().Focused(), 1);
@@ -230,10 +228,10 @@ TEST_F(HeadlineListTest, AscendingByStateSelectsTheLastRowAndLinkChannelsOnlyScr
 }
 
 TEST_F(HeadlineListTest, CellsAndStatusTexts) {
-  store::TSiteRecord* item = Add(chanA, "title", kStateUnread, 0);
+  store::TSiteRecord* item = Add(chanA, "title", ItemState::kUnread, 0);
   item->modified = 39449.5;
   item->link = "page.html";
-  Add(chanA, "second", kStateRead);
+  Add(chanA, "second", ItemState::kRead);
   list.SelectNode(chanA);
   std::string cell;
   CellText(list.Item(0), kColumnModified, cell);
@@ -262,9 +260,9 @@ TEST_F(HeadlineListTest, CellsAndStatusTexts) {
 }
 
 TEST_F(HeadlineListTest, TheStatusFollowsTheSelectionAndEveryChangeOfTheTree) {
-  store::TSiteRecord* first = Add(chanA, "first", kStateUnread, 0);
+  store::TSiteRecord* first = Add(chanA, "first", ItemState::kUnread, 0);
   first->link = "one.html";
-  store::TSiteRecord* second = Add(chanA, "second", kStateUnread, 1);
+  store::TSiteRecord* second = Add(chanA, "second", ItemState::kUnread, 1);
   second->link = "two.html";
   headlines.SetStoreLoaded(true);
   list.SelectNode(chanA);  // the list comes up with its status, the first row selected

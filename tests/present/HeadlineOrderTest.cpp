@@ -26,7 +26,7 @@ TEST_P(NumberOrderTest, AgreesWithComparingTheRecords) {
   std::vector<store::TSiteRecord*> items;
   for (int i = 0; i < 300; ++i) {
     auto record = std::make_unique<store::TSiteRecord>();
-    record->read = static_cast<uint8_t>(i * 7 % 3);
+    record->read = store::ItemStateOfNumber(static_cast<uint8_t>(i * 7 % 3));
     record->modified = 39450 + (i * 13 % 5) * 0.25;
     record->ListIndex = i * 11 % 4;
     record->title = std::to_string(i);

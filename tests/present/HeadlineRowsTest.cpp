@@ -6,70 +6,68 @@
 namespace present::testing {
 namespace {
 
-using store::kStateProtected;
-using store::kStateRead;
-using store::kStateUnread;
+using store::ItemState;
 
 using HeadlineRowsTest = HeadlineFixture;
 
 TEST_F(HeadlineRowsTest, ReadTimerMarksTheRowReadAfterTheDelayLessTheDisplayDelay) {
   store::TSiteRecord* item = Add(chanA, "a");
-  Add(chanA, "b", kStateRead);
+  Add(chanA, "b", ItemState::kRead);
   settings.KidokuTime = 3;
   list.SelectNode(chanA);
   list.SetListDisplayDelay(200);
   list.SelectRow(1);
   list.SelectRow(0);
   loop.Advance(2799);
-  EXPECT_EQ(item->read, kStateUnread);
+  EXPECT_EQ(item->read, ItemState::kUnread);
   loop.Advance(1);
-  EXPECT_EQ(item->read, kStateRead);
+  EXPECT_EQ(item->read, ItemState::kRead);
   EXPECT_EQ(chanA->UnreadTotal(), 0);
 }
 
 TEST_F(HeadlineRowsTest, ReadTimerOffAtOnceAndOnFocus) {
-  store::TSiteRecord* a = Add(chanA, "a", kStateUnread, 1);
-  store::TSiteRecord* b = Add(chanA, "b", kStateUnread, 2);
+  store::TSiteRecord* a = Add(chanA, "a", ItemState::kUnread, 1);
+  store::TSiteRecord* b = Add(chanA, "b", ItemState::kUnread, 2);
   settings.KidokuTime = -1;
   list.SelectNode(chanA);
   loop.Advance(60000);
-  EXPECT_EQ(a->read, kStateUnread) << "-1 never marks";
+  EXPECT_EQ(a->read, ItemState::kUnread) << "-1 never marks";
 
   settings.KidokuTime = 0;
   list.SelectRow(1);
-  EXPECT_EQ(b->read, kStateRead) << "0 marks the row selected in the focused list at once";
+  EXPECT_EQ(b->read, ItemState::kRead) << "0 marks the row selected in the focused list at once";
 
   settings.KidokuTime = -1;
   list.SelectRow(0);
   settings.KidokuTime = 0;
-  ASSERT_EQ(a->read, kStateUnread);
+  ASSERT_EQ(a->read, ItemState::kUnread);
   rowCommands.ListFocusGained();
   loop.Advance(199);
-  EXPECT_EQ(a->read, kStateUnread);
+  EXPECT_EQ(a->read, ItemState::kUnread);
   loop.Advance(1);
-  EXPECT_EQ(a->read, kStateRead) << "200 ms after the list gained the focus";
+  EXPECT_EQ(a->read, ItemState::kRead) << "200 ms after the list gained the focus";
 }
 
 TEST_F(HeadlineRowsTest, ReadTimerLeavesAProtectedItemProtectedButADirectCommandReadsIt) {
-  store::TSiteRecord* item = Add(chanA, "p", kStateProtected);
+  store::TSiteRecord* item = Add(chanA, "p", ItemState::kProtected);
   settings.KidokuTime = 1;
   list.SelectNode(chanA);
   loop.Advance(5000);
-  EXPECT_EQ(item->read, kStateProtected);
+  EXPECT_EQ(item->read, ItemState::kProtected);
   rowCommands.MarkSelectedRows(store::BulkAction::kToRead);
-  EXPECT_EQ(item->read, kStateRead);
+  EXPECT_EQ(item->read, ItemState::kRead);
 }
 
 TEST_F(HeadlineRowsTest, ToUnreadOnSeveralRowsLeavesProtectedAndUnreadAlone) {
-  Add(chanA, "u", kStateUnread, 1);
-  Add(chanA, "r", kStateRead, 2);
-  Add(chanA, "p", kStateProtected, 3);
+  Add(chanA, "u", ItemState::kUnread, 1);
+  Add(chanA, "r", ItemState::kRead, 2);
+  Add(chanA, "p", ItemState::kProtected, 3);
   list.SelectNode(chanA);
   list.SelectRows({0, 1, 2}, 1);
   rowCommands.MarkSelectedRows(store::BulkAction::kToUnread);
-  std::vector<uint8_t> states;
+  std::vector<ItemState> states;
   for (size_t row = 0; row < list.RowCount(); ++row) states.push_back(list.Item(row)->read);
-  EXPECT_EQ(states, (std::vector<uint8_t>{kStateUnread, kStateUnread, kStateProtected}));
+  EXPECT_EQ(states, (std::vector<ItemState>{ItemState::kUnread, ItemState::kUnread, ItemState::kProtected}));
   EXPECT_EQ(list.Selection().Count(), 0u);
   EXPECT_EQ(list.Selection().Focused(), 1);
   EXPECT_EQ(list.UnreadInList(), 2);
@@ -84,7 +82,7 @@ TEST_F(HeadlineRowsTest, BulkQuestionsCarryTheActionsSuffix) {
   EXPECT_EQ(chanA->UnreadTotal(), 1);
   dialogs.Answer(true);
   rowCommands.MarkAllRows(store::BulkAction::kProtect);
-  EXPECT_EQ(list.Item(0)->read, kStateProtected);
+  EXPECT_EQ(list.Item(0)->read, ItemState::kProtected);
 
   list.SelectNode(group);
   dialogs.Answer(true);
@@ -101,7 +99,7 @@ TEST_F(HeadlineRowsTest, BulkQuestionsCarryTheActionsSuffix) {
 TEST_F(HeadlineRowsTest, ToggleCyclesForwardAndBackward) {
   store::TSiteRecord* item = Add(chanA, "a");
   list.SelectNode(chanA);
-  std::vector<uint8_t> forward, backward;
+  std::vector<ItemState> forward, backward;
   for (int i = 0; i < 3; ++i) {
     navigator.ListViewKeyDown(ListKey::kRight, {});
     forward.push_back(item->read);
@@ -110,15 +108,15 @@ TEST_F(HeadlineRowsTest, ToggleCyclesForwardAndBackward) {
     navigator.ListViewKeyDown(ListKey::kLeft, {});
     backward.push_back(item->read);
   }
-  EXPECT_EQ(forward, (std::vector<uint8_t>{kStateRead, kStateProtected, kStateUnread}));
-  EXPECT_EQ(backward, (std::vector<uint8_t>{kStateProtected, kStateRead, kStateUnread}));
+  EXPECT_EQ(forward, (std::vector<ItemState>{ItemState::kRead, ItemState::kProtected, ItemState::kUnread}));
+  EXPECT_EQ(backward, (std::vector<ItemState>{ItemState::kProtected, ItemState::kRead, ItemState::kUnread}));
   EXPECT_FALSE(navigator.ListViewKeyDown(ListKey::kRight, KeyModifiers{false, true, false}))
       << "Ctrl+Right is not ours";
 }
 
 TEST_F(HeadlineRowsTest, AStateChangeMadeElsewhereStopsTheReadTimerAndKeepsTheUnreadCount) {
-  store::TSiteRecord* a = Add(chanA, "a", kStateUnread, 1);
-  store::TSiteRecord* b = Add(chanA, "b", kStateUnread, 2);
+  store::TSiteRecord* a = Add(chanA, "a", ItemState::kUnread, 1);
+  store::TSiteRecord* b = Add(chanA, "b", ItemState::kUnread, 2);
   settings.KidokuTime = 3;
   list.SelectNode(chanA);
   list.SelectRow(0);
@@ -127,12 +125,12 @@ TEST_F(HeadlineRowsTest, AStateChangeMadeElsewhereStopsTheReadTimerAndKeepsTheUn
   EXPECT_FALSE(list.ListChanged());
 
   // The page commands change states through the store, not through the list.
-  EXPECT_TRUE(store::SetItemState(states, b, kStateRead, store::Protection::kOverride));
+  EXPECT_TRUE(store::SetItemState(states, b, ItemState::kRead, store::Protection::kOverride));
   EXPECT_FALSE(rowCommands.ReadTimerActive());
   EXPECT_TRUE(list.ListChanged());
   EXPECT_EQ(list.UnreadInList(), 1);
   loop.Advance(5000);
-  EXPECT_EQ(a->read, kStateUnread) << "the stopped timer marks nothing";
+  EXPECT_EQ(a->read, ItemState::kUnread) << "the stopped timer marks nothing";
 
   EXPECT_EQ(store::ApplyBulkActionBelow(states, group, store::BulkAction::kToUnread), 1u);
   EXPECT_EQ(list.UnreadInList(), 2);
@@ -140,14 +138,14 @@ TEST_F(HeadlineRowsTest, AStateChangeMadeElsewhereStopsTheReadTimerAndKeepsTheUn
 
 TEST_F(HeadlineRowsTest, MarkingAnItemUnreadElsewhereKeepsTheLeaveRuleFromUndoingIt) {
   settings.ReadChange = 1;
-  store::TSiteRecord* item = Add(chanA, "a", kStateRead);
+  store::TSiteRecord* item = Add(chanA, "a", ItemState::kRead);
   Add(chanC, "c");
   list.SelectNode(chanA);
   ASSERT_EQ(rowCommands.LastShownNode(), chanA);
-  store::SetItemState(states, item, kStateUnread, store::Protection::kOverride);
+  store::SetItemState(states, item, ItemState::kUnread, store::Protection::kOverride);
   EXPECT_EQ(rowCommands.LastShownNode(), nullptr);
   list.SelectNode(chanC);
-  EXPECT_EQ(item->read, kStateUnread);
+  EXPECT_EQ(item->read, ItemState::kUnread);
 }
 
 TEST_F(HeadlineRowsTest, DeletingTheLastShownNodeForgetsIt) {
@@ -178,7 +176,7 @@ TEST_P(LeaveRule, MarksTheShownRowsOnlyOnARealDeparture) {
   store::TTreeNodeExt* left = c.leaveGroup ? group : chanA;
   list.SelectNode(left);
   list.SelectNode(c.intoOwnChannel ? chanA : chanC);
-  EXPECT_EQ(item->read, c.marks ? kStateRead : kStateUnread);
+  EXPECT_EQ(item->read, c.marks ? ItemState::kRead : ItemState::kUnread);
   EXPECT_EQ(rowCommands.LastShownNode(), c.intoOwnChannel ? chanA : chanC);
 }
 
@@ -191,9 +189,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, LeaveRule,
                          [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HeadlineRowsTest, DeletingSeveralRowsSkipsProtectedOnesButOneProtectedRowGoes) {
-  Add(chanA, "u", kStateUnread, 1);
-  Add(chanA, "p", kStateProtected, 2);
-  Add(chanA, "r", kStateRead, 3);
+  Add(chanA, "u", ItemState::kUnread, 1);
+  Add(chanA, "p", ItemState::kProtected, 2);
+  Add(chanA, "r", ItemState::kRead, 3);
   list.SelectNode(chanA);
   list.SelectRows({0, 1, 2}, 0);
   dialogs.Answer(true);
@@ -233,9 +231,9 @@ TEST_F(HeadlineRowsTest, DeleteKeyOnTheErrorLogDeletesTheWholeLog) {
 
 TEST_F(HeadlineRowsTest, SeekNextUnreadSkipsAChannelWhoseUnreadItemsAreTooOld) {
   settings.DateMode = 3;
-  Add(chanA, "a-read", kStateRead, 1);
-  Add(chanB, "b-old", kStateUnread, 5);
-  Add(chanC, "c-new", kStateUnread, 1);
+  Add(chanA, "a-read", ItemState::kRead, 1);
+  Add(chanB, "b-old", ItemState::kUnread, 5);
+  Add(chanC, "c-new", ItemState::kUnread, 1);
   list.SelectNode(chanA);
   EXPECT_TRUE(navigator.SeekNextUnread(true));
   EXPECT_EQ(list.SelectedNode(), chanC);
@@ -248,10 +246,10 @@ TEST_F(HeadlineRowsTest, SeekNextUnreadSkipsAChannelWhoseUnreadItemsAreTooOld) {
 TEST_F(HeadlineRowsTest, SeekNextUnreadWithoutReadDelayReadsOnlyTheRowItStopsAt) {
   settings.KidokuTime = 0;
   view.focus = FocusArea::kList;
-  Add(chanA, "a", kStateRead, 1);
-  Add(chanB, "b1", kStateUnread, 1);
-  Add(chanB, "b2", kStateUnread, 2);
-  Add(chanC, "c", kStateUnread, 1);
+  Add(chanA, "a", ItemState::kRead, 1);
+  Add(chanB, "b1", ItemState::kUnread, 1);
+  Add(chanB, "b2", ItemState::kUnread, 2);
+  Add(chanC, "c", ItemState::kUnread, 1);
   list.SelectNode(chanA);
   EXPECT_TRUE(navigator.SeekNextUnread(true));
   EXPECT_EQ(list.SelectedNode(), chanB);
@@ -260,8 +258,8 @@ TEST_F(HeadlineRowsTest, SeekNextUnreadWithoutReadDelayReadsOnlyTheRowItStopsAt)
 }
 
 TEST_F(HeadlineRowsTest, SeekGroupDecidesWhetherAGroupsOwnListIsSearched) {
-  Add(chanA, "a", kStateUnread, 2);
-  Add(chanB, "b", kStateUnread, 1);
+  Add(chanA, "a", ItemState::kUnread, 2);
+  Add(chanB, "b", ItemState::kUnread, 1);
   settings.SeekGroup = false;
   list.SelectNode(Root());
   list.SelectNode(group);
@@ -280,9 +278,9 @@ TEST_F(HeadlineRowsTest, SeekGroupDecidesWhetherAGroupsOwnListIsSearched) {
 
 TEST_F(HeadlineRowsTest, SpaceAtThePageEndSelectsTheNextRowThenTheNextChannel) {
   settings.FolderSeek = false;
-  Add(chanA, "a1", kStateUnread, 1);
-  Add(chanA, "a2", kStateUnread, 2);
-  Add(chanB, "b1", kStateRead, 1);
+  Add(chanA, "a1", ItemState::kUnread, 1);
+  Add(chanA, "a2", ItemState::kUnread, 2);
+  Add(chanB, "b1", ItemState::kRead, 1);
   list.SelectNode(chanA);
   ASSERT_EQ(list.Selection().Focused(), 0);
   view.scrollEnd = 1000;
@@ -297,7 +295,7 @@ TEST_F(HeadlineRowsTest, SpaceAtThePageEndSelectsTheNextRowThenTheNextChannel) {
 }
 
 TEST_F(HeadlineRowsTest, EnterOpensTheItemsPageOrRendersItsSummaryAgain) {
-  store::TSiteRecord* item = Add(chanA, "a", kStateProtected);
+  store::TSiteRecord* item = Add(chanA, "a", ItemState::kProtected);
   list.SelectNode(chanA);
   renderer.summaries.clear();
   view.showsSummary = false;
@@ -308,7 +306,7 @@ TEST_F(HeadlineRowsTest, EnterOpensTheItemsPageOrRendersItsSummaryAgain) {
   view.showsSummary = true;
   navigator.ListViewKeyDown(ListKey::kEnter, {});
   EXPECT_EQ(opener.opened, (std::vector<std::string>{"http://ChanA.example/a"}));
-  EXPECT_EQ(item->read, kStateProtected) << "opening keeps protection";
+  EXPECT_EQ(item->read, ItemState::kProtected) << "opening keeps protection";
 }
 
 TEST_F(HeadlineRowsTest, AFeedFromTheWebOpensNoLocalFile) {
@@ -319,7 +317,7 @@ TEST_F(HeadlineRowsTest, AFeedFromTheWebOpensNoLocalFile) {
   view.showsSummary = true;
   navigator.ListViewKeyDown(ListKey::kEnter, {});
   EXPECT_TRUE(opener.opened.empty());
-  EXPECT_EQ(item->read, kStateUnread);
+  EXPECT_EQ(item->read, ItemState::kUnread);
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_NE(dialogs.shown[0].text.find("> file:///etc/passwd"), std::string::npos) << dialogs.shown[0].text;
   // A channel that is a local file itself opens its local links.

@@ -64,7 +64,7 @@ class PageFillTest : public ::testing::Test {
     item.commurl = "comments/a";
     item.commnum = 3;
     item.enclose = "media/a.mp3";
-    item.read = store::kStateProtected;
+    item.read = store::ItemState::kProtected;
     item.mht = "a.mht";
     item.Owner = &channel;
   }
@@ -122,12 +122,12 @@ TEST_F(PageFillTest, ExactAnchors) {
 TEST_F(PageFillTest, ReadStateIconFollowsTheState) {
   item.mht.clear();
   const struct {
-    uint8_t read;
+    store::ItemState read;
     const char* cssClass;
     const char* image;
-  } cases[] = {{store::kStateUnread, "anchor_item_check_unread", "flag_u.gif"},
-               {store::kStateRead, "anchor_item_check_read", "flag_r.gif"},
-               {store::kStateProtected, "anchor_item_check_protect", "flag_p.gif"}};
+  } cases[] = {{store::ItemState::kUnread, "anchor_item_check_unread", "flag_u.gif"},
+               {store::ItemState::kRead, "anchor_item_check_read", "flag_r.gif"},
+               {store::ItemState::kProtected, "anchor_item_check_protect", "flag_p.gif"}};
   for (const auto& c : cases) {
     item.read = c.read;
     const std::string anchor = Fill("$ANCHOR_ITEM_CHECK$", 0);

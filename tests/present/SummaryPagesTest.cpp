@@ -88,12 +88,13 @@ class SummaryPagesTest : public ::testing::Test {
     pages.SetHeadlines(&headlines);
   }
 
-  store::TSiteRecord* Add(store::TTreeNodeExt* channel, const std::string& title, uint8_t read = 0,
-                          double ageDays = 1) {
+  store::TSiteRecord* Add(store::TTreeNodeExt* channel, const std::string& title,
+                          store::ItemState read = store::ItemState::kUnread, double ageDays = 1) {
     return testing::AddTestItem(store, channel, title, read, kNow, ageDays);
   }
   void AddMany(store::TTreeNodeExt* channel, int count) {
-    for (int i = 0; i < count; ++i) Add(channel, "item" + std::to_string(100 + i), 0, 1 + i / 100.0);
+    for (int i = 0; i < count; ++i)
+      Add(channel, "item" + std::to_string(100 + i), store::ItemState::kUnread, 1 + i / 100.0);
   }
   const std::string& Page() const { return display.Last(); }
   PageState& State() { return list.Page(); }
@@ -198,7 +199,7 @@ TEST_F(SummaryPagesTest, ViewModeMarksShownItemsReadAndRefreshes) {
   AddMany(chanA, 30);
   list.SelectNode(chanA);
   size_t read = 0;
-  for (const store::TSiteRecord* item : State().PageList) read += item->read == store::kStateRead;
+  for (const store::TSiteRecord* item : State().PageList) read += item->read == store::ItemState::kRead;
   EXPECT_EQ(read, 12u);
   // The multi block fills each item with its index in the page list.
   EXPECT_NE(Page().find("varnholt:hrfeed_option#11"), std::string::npos);
@@ -208,8 +209,8 @@ TEST_F(SummaryPagesTest, ViewModeMarksShownItemsReadAndRefreshes) {
   ASSERT_TRUE(pages.PageNext(State()));
   EXPECT_NE(view.panel, "(not refreshed)");
   EXPECT_EQ(searchCount.restarts, restarts + 1);
-  EXPECT_EQ(State().PageList[23]->read, store::kStateRead);
-  EXPECT_EQ(State().PageList[24]->read, store::kStateUnread);
+  EXPECT_EQ(State().PageList[23]->read, store::ItemState::kRead);
+  EXPECT_EQ(State().PageList[24]->read, store::ItemState::kUnread);
   // A page whose items are all read already changes nothing.
   ASSERT_TRUE(pages.PagePrevious(State()));
   EXPECT_EQ(searchCount.restarts, restarts + 1);
@@ -229,7 +230,7 @@ TEST_F(SummaryPagesTest, ErrorLogEntriesStayUnreadWithoutCheckOrOption) {
   ASSERT_EQ(State().PageList.size(), 1u);
   EXPECT_NE(Page().find("<p class=\"s\">failure"), std::string::npos);  // one entry: the single block
   EXPECT_EQ(Page().find("hrfeed_option"), std::string::npos);
-  EXPECT_EQ(added->read, store::kStateUnread);
+  EXPECT_EQ(added->read, store::ItemState::kUnread);
 }
 
 TEST_F(SummaryPagesTest, ChannelHeadersBetweenChannelsWhenSortedByChannel) {
@@ -288,8 +289,8 @@ TEST_F(SummaryPagesTest, PagingRefusedWhenThePaneShowsAnotherPage) {
 TEST_F(SummaryPagesTest, ShowAllIgnoresTheReadFilterOnce) {
   settings.FormViewMode = settings::ViewMode::kView;
   Add(chanA, "unread1");
-  Add(chanA, "read1", store::kStateRead);
-  Add(chanA, "read2", store::kStateRead);
+  Add(chanA, "read1", store::ItemState::kRead);
+  Add(chanA, "read2", store::ItemState::kRead);
   list.SelectNode(chanA);
   EXPECT_EQ(State().PageList.size(), 1u);
   pages.ShowAllPage();
@@ -321,7 +322,7 @@ TEST_P(MessagePages, Show) {
   settings.MidokuOnly = c.readFilter;
   store::TTreeNodeExt* node = chanA;
   if (c.stopped) store.Tree().SetNodeKind(chanA, store::NodeKind::kStopped);
-  Add(chanA, "old", store::kStateRead);
+  Add(chanA, "old", store::ItemState::kRead);
   if (c.root) node = store.Tree().RootNode();
   list.SelectNode(node);
   ASSERT_FALSE(display.pages.empty());

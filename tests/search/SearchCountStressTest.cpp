@@ -22,7 +22,7 @@ SearchResult Expected(const store::TChannelTree& tree, const store::TTreeNodeExt
   store::TChannelTree::ForEachNode(const_cast<store::TTreeNodeExt*>(scope), [&](store::TTreeNodeExt* node) {
     if (!store::IsChannelKind(node->Kind()) || node->Data() == nullptr) return;
     for (const auto& item : node->Data()->Items()) {
-      const bool unread = item->read == store::kStateUnread;
+      const bool unread = item->read == store::ItemState::kUnread;
       if (settings.SearchThread != settings::SearchDisplay::kAllCounts && !unread) continue;
       if (!queries.MatchQuerySet(formats::BuildSearchText(*item, settings), nullptr)) continue;
       ++result.itemTotal;
@@ -55,14 +55,15 @@ TEST_F(SearchFixture, CountsStayRightWhileTheTreeChanges) {
       store::TTreeNodeExt* channel = channels[random() % channels.size()];
       switch (random() % 5) {
         case 0:
-          for (int i = 0; i < 20; ++i) Add(channel, word() + " " + word(), random() % 2);
+          for (int i = 0; i < 20; ++i) Add(channel, word() + " " + word(), store::ItemStateOfNumber(random() % 2));
           break;
         case 1:
           if (channel->Data()->Count() > 0) store.DeleteItemFromChannel(*channel->Data(), 0);
           break;
         case 2:
           for (const auto& item : channel->Data()->Items())
-            store::SetItemState(states, item.get(), random() % 2, store::Protection::kOverride);
+            store::SetItemState(states, item.get(), store::ItemStateOfNumber(random() % 2),
+                                store::Protection::kOverride);
           break;
         case 3:
           if (channels.size() > 3) {
@@ -73,7 +74,8 @@ TEST_F(SearchFixture, CountsStayRightWhileTheTreeChanges) {
           break;
         default:
           channels.push_back(Channel(random() % 2 ? group : store.Tree().RootNode(), "More"));
-          for (int i = 0; i < 50; ++i) Add(channels.back(), word() + " " + word(), random() % 2);
+          for (int i = 0; i < 50; ++i)
+            Add(channels.back(), word() + " " + word(), store::ItemStateOfNumber(random() % 2));
       }
       loop.RunOne();
       if (step % 7 == 0) std::this_thread::yield();

@@ -11,7 +11,7 @@ class SearchCountTest : public SearchFixture {
  protected:
   void SetUp() override {
     Add(chanA, "apple pie");
-    Add(chanA, "apple tart", store::kStateRead);
+    Add(chanA, "apple tart", store::ItemState::kRead);
     Add(chanB, "green apple");
     Add(chanC, "apple juice");
     Add(chanC, "banana");
@@ -104,8 +104,8 @@ class SearchItemDisplay : public SearchFixture, public ::testing::WithParamInter
 TEST_P(SearchItemDisplay, CaptionAndBold) {
   settings.SearchThread = GetParam().searchThread;
   settings.TreeBold = false;
-  Add(chanA, "pie one", store::kStateRead);
-  Add(chanB, "pie two", store::kStateRead);
+  Add(chanA, "pie one", store::ItemState::kRead);
+  Add(chanB, "pie two", store::ItemState::kRead);
   if (GetParam().withUnread) Add(chanC, "pie three");
   store::TTreeNodeExt* pie = Search(group, "pie");
   count->Restart();

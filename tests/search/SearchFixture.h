@@ -78,7 +78,8 @@ class SearchFixture : public ::testing::Test {
     return store.Tree().AddChild(parent, caption, store::NodeKind::kSearch);
   }
 
-  store::TSiteRecord* Add(store::TTreeNodeExt* channel, const std::string& title, uint8_t read = store::kStateUnread) {
+  store::TSiteRecord* Add(store::TTreeNodeExt* channel, const std::string& title,
+                          store::ItemState read = store::ItemState::kUnread) {
     store::TSiteRecord record;
     record.title = title;
     record.read = read;

@@ -208,7 +208,7 @@ TEST_F(FullTextFetchTest, DeletedItemsAreForgottenWhileTheyWaitOrAreRead) {
 }
 
 TEST_F(FullTextFetchTest, ANodesItemsAreQueuedUnreadOnlyWhenAsked) {
-  Add(chanB, "http://b.example/read", store::kStateRead);
+  Add(chanB, "http://b.example/read", store::ItemState::kRead);
   Add(chanB, "http://b.example/unread");
   EXPECT_EQ(fullText.QueueBelow(group, true), 1u) << "the option of the channel does not matter here";
   loop.RunPending();

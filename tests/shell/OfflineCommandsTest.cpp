@@ -31,7 +31,7 @@ class OfflineCommandsTest : public present::testing::HeadlineFixture {
     saver.SetComposer(&composer);
     composer.answerAtOnce = true;
     unread = Add(chanA, "http://a.example/1");
-    read = Add(chanA, "http://a.example/2", store::kStateRead);
+    read = Add(chanA, "http://a.example/2", store::ItemState::kRead);
     other = Add(chanB, "http://b.example/3");
     tabs.Start();
   }

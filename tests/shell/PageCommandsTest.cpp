@@ -52,7 +52,7 @@ class PageCommandsTest : public present::testing::HeadlineFixture {
  protected:
   PageCommandsTest() {
     unread = Add(chanA, "http://a.example/1");
-    read = Add(chanA, "http://a.example/2", store::kStateRead);
+    read = Add(chanA, "http://a.example/2", store::ItemState::kRead);
   }
 
   // The view-mode page of ChanA, as the pane shows it.
@@ -88,9 +88,9 @@ TEST_F(PageCommandsTest, TheProtectionMarkProtectsThenMakesReadAndSwitchesItsIma
   const std::string index = std::to_string(IndexOf(unread));
   const std::string check = "varnholt:hrfeed_check#" + index;
   EXPECT_TRUE(commands.HandleInternalLink(check, 1));
-  EXPECT_EQ(unread->read, store::kStateProtected);
+  EXPECT_EQ(unread->read, store::ItemState::kProtected);
   EXPECT_TRUE(commands.HandleInternalLink(check, 1));
-  EXPECT_EQ(unread->read, store::kStateRead);  // not back to unread
+  EXPECT_EQ(unread->read, store::ItemState::kRead);  // not back to unread
   ASSERT_EQ(host.images.size(), 2u);
   EXPECT_EQ(host.images[0],
             std::make_tuple("rec" + index, std::string(), std::string("plover://page/system/flag_p.gif")));
@@ -100,7 +100,7 @@ TEST_F(PageCommandsTest, TheProtectionMarkProtectsThenMakesReadAndSwitchesItsIma
   // A page that has been replaced since only beeps.
   display.id = 0;
   EXPECT_TRUE(commands.HandleInternalLink(check, 1));
-  EXPECT_EQ(unread->read, store::kStateRead);
+  EXPECT_EQ(unread->read, store::ItemState::kRead);
   EXPECT_EQ(dialogs.beeps, 1);
 }
 
@@ -120,7 +120,7 @@ TEST_F(PageCommandsTest, CommandsAndFeedsAreHandledEverythingElseIsLeftToTheBrow
   host.shift = true;
   EXPECT_FALSE(commands.HandleInternalLink("http://example.jp/index.rdf", 1));
   EXPECT_EQ(host.added, (std::vector<std::string>{"http://example.jp/rss.xml", "http://example.jp/index.rdf"}));
-  EXPECT_EQ(unread->read, store::kStateUnread);
+  EXPECT_EQ(unread->read, store::ItemState::kUnread);
   EXPECT_EQ(dialogs.beeps, 0);
 }
 
@@ -131,20 +131,20 @@ TEST_F(PageCommandsTest, FollowingTheSelectedHeadlinesLinkMarksItReadOnce) {
   list.SelectRow(row, true);
   const int32_t unreadBefore = chanA->UnreadTotal();
   commands.LinkOpened("http://a.example/1");
-  EXPECT_EQ(unread->read, store::kStateRead);
+  EXPECT_EQ(unread->read, store::ItemState::kRead);
   EXPECT_EQ(chanA->UnreadTotal(), unreadBefore - 1);
   commands.LinkOpened("http://a.example/1");
   EXPECT_EQ(chanA->UnreadTotal(), unreadBefore - 1);
 
   // In view mode only the flag of the shown page changes; the item stays as it is.
-  unread->read = store::kStateUnread;
+  unread->read = store::ItemState::kUnread;
   ShowViewPage();
   host.images.clear();
   commands.LinkOpened("http://a.example/2");
   ASSERT_EQ(host.images.size(), 1u);
   EXPECT_EQ(host.images[0], std::make_tuple("rec" + std::to_string(IndexOf(read)), std::string("flag_u.gif"),
                                             std::string("plover://page/system/flag_r.gif")));
-  EXPECT_EQ(read->read, store::kStateRead);
+  EXPECT_EQ(read->read, store::ItemState::kRead);
 }
 
 }  // namespace

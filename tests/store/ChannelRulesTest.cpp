@@ -70,7 +70,7 @@ class ItemBoundsTest : public ::testing::Test {
       record.title = "item" + std::to_string(i);
       record.modified = now - static_cast<double>(count - 1 - i);
       record.pubdate = "date";
-      record.read = kStateRead;
+      record.read = ItemState::kRead;
       list.AddItem(record);
     }
   }
@@ -97,7 +97,7 @@ TEST_F(ItemBoundsTest, KeepsTheNewestItemsAndEveryProtectedOne) {
   settings.DateMax = 0;
   Fill(120);
   EXPECT_EQ(Written(), Range(20, 119));
-  list.ItemAt(5)->read = kStateProtected;
+  list.ItemAt(5)->read = ItemState::kProtected;
   std::vector<size_t> expected = Range(20, 119);
   expected.insert(expected.begin(), 5);
   EXPECT_EQ(Written(), expected);
@@ -135,8 +135,8 @@ TEST_F(ItemBoundsTest, MidokuSaveKeepsEveryUnreadItem) {
   settings.ItemMax = 10;
   settings.DateMax = 5;
   Fill(30);
-  list.ItemAt(0)->read = kStateUnread;
-  list.ItemAt(12)->read = kStateUnread;
+  list.ItemAt(0)->read = ItemState::kUnread;
+  list.ItemAt(12)->read = ItemState::kUnread;
   EXPECT_EQ(Written(), Range(24, 29));  // 5 days old is still kept
   settings.MidokuSave = true;
   std::vector<size_t> expected = {0, 12, 24, 25, 26, 27, 28, 29};
@@ -150,7 +150,7 @@ TEST_F(ItemBoundsTest, HeldLimitsKeepEveryItem) {
   settings.ItemMax = 10;
   settings.DateMax = 5;
   Fill(30);
-  list.ItemAt(3)->read = kStateUnread;
+  list.ItemAt(3)->read = ItemState::kUnread;
   list.itemmax = 3;
   EXPECT_EQ(Written(), Range(27, 29));
   settings.ItemLimitsHeld = true;
@@ -167,7 +167,7 @@ using ChannelListTest = TreeFixture;
 
 TEST_F(ChannelListTest, ReleasingAChannelListTakesItsItemsOutOfTheTotals) {
   store.AddItemToChannel(*feed->Data(), Item("a"));
-  store.AddItemToChannel(*feed->Data(), Item("b", kStateRead));
+  store.AddItemToChannel(*feed->Data(), Item("b", ItemState::kRead));
   settings.DupAction = 2;
   store.RebuildDupList();
   store.ReleaseChannelData(feed);

@@ -36,20 +36,21 @@ TEST_F(ChannelTreeTest, StartsWithTheHeadlineRootAndMakesTheErrorLogOnDemand) {
 
 TEST_F(ChannelTreeTest, CountsRiseAndFallThroughEveryAncestor) {
   for (const char* title : {"a", "b", "c"}) ASSERT_NE(store.AddItemToChannel(*feed->Data(), Item(title)), nullptr);
-  store.AddItemToChannel(*feed->Data(), Item("old", kStateRead));
+  store.AddItemToChannel(*feed->Data(), Item("old", ItemState::kRead));
   for (TTreeNodeExt* node : {feed, inner, outer, Tree().RootNode()}) {
     EXPECT_EQ(node->UnreadTotal(), 3) << node->Caption();
     EXPECT_EQ(node->ItemTotal(), 4) << node->Caption();
   }
 
   TSiteRecord* first = feed->Data()->ItemAt(0);
-  first->read = kStateRead;
-  store.AdjustCountsForStateChange(*first, kStateUnread, kStateRead);
-  store.AdjustCountsForStateChange(*first, kStateRead, kStateProtected);  // read and protected count the same
+  first->read = ItemState::kRead;
+  store.AdjustCountsForStateChange(*first, ItemState::kUnread, ItemState::kRead);
+  store.AdjustCountsForStateChange(*first, ItemState::kRead,
+                                   ItemState::kProtected);  // read and protected count the same
   for (TTreeNodeExt* node : {feed, inner, outer, Tree().RootNode()}) EXPECT_EQ(node->UnreadTotal(), 2);
 
-  first->read = kStateUnread;
-  store.AdjustCountsForStateChange(*first, kStateProtected, kStateUnread);
+  first->read = ItemState::kUnread;
+  store.AdjustCountsForStateChange(*first, ItemState::kProtected, ItemState::kUnread);
   EXPECT_EQ(Tree().RootNode()->UnreadTotal(), 3);
 
   ASSERT_TRUE(store.DeleteItemFromChannel(*feed->Data(), 3));  // the read one

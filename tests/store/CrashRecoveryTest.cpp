@@ -29,8 +29,8 @@ struct JournalledRun : ProgramRun {
   }
 
   // What the state command does: the new state, the counts, the journal record.
-  void SetState(TSiteRecord& item, uint8_t state) {
-    const uint8_t old = item.read;
+  void SetState(TSiteRecord& item, store::ItemState state) {
+    const store::ItemState old = item.read;
     item.read = state;
     store.AdjustCountsForStateChange(item, old, state);
     journal.WriteJournal(JournalKey(item), state, false);
@@ -61,20 +61,20 @@ class CrashRecoveryTest : public ::testing::Test {
   void ChangeStatesAndCrash() {
     auto run = std::make_unique<JournalledRun>(dir.Path());
     EXPECT_FALSE(run->Start(false));
-    run->SetState(run->Item(0, 0), kStateRead);
-    run->SetState(run->Item(0, 1), kStateRead);
-    run->SetState(run->Item(0, 1), kStateUnread);
-    run->SetState(run->Item(0, 1), kStateRead);  // the last state wins
-    run->SetState(run->Item(1, 2), kStateProtected);
+    run->SetState(run->Item(0, 0), ItemState::kRead);
+    run->SetState(run->Item(0, 1), ItemState::kRead);
+    run->SetState(run->Item(0, 1), ItemState::kUnread);
+    run->SetState(run->Item(0, 1), ItemState::kRead);  // the last state wins
+    run->SetState(run->Item(1, 2), ItemState::kProtected);
     EXPECT_EQ(run->Root()->UnreadTotal(), 3);
   }
 
   void ExpectStatesBack(JournalledRun& run) {
     EXPECT_TRUE(run.journal.RepairUpdatePending());
-    EXPECT_EQ(run.Item(0, 0).read, kStateRead);
-    EXPECT_EQ(run.Item(0, 1).read, kStateRead);
-    EXPECT_EQ(run.Item(0, 2).read, kStateUnread);
-    EXPECT_EQ(run.Item(1, 2).read, kStateProtected);
+    EXPECT_EQ(run.Item(0, 0).read, ItemState::kRead);
+    EXPECT_EQ(run.Item(0, 1).read, ItemState::kRead);
+    EXPECT_EQ(run.Item(0, 2).read, ItemState::kUnread);
+    EXPECT_EQ(run.Item(1, 2).read, ItemState::kProtected);
     EXPECT_EQ(run.Root()->ItemTotal(), 6);
     EXPECT_EQ(run.Root()->UnreadTotal(), 3);
     EXPECT_EQ(run.Root()->Child(0)->UnreadTotal(), 1);

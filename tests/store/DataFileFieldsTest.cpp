@@ -149,13 +149,37 @@ TEST_P(CharacterRoundTrip, TheDataFileAndTheJournalKeepEveryByte) {
   const std::string key = JournalKey(*item);
   const std::optional<ReplayMap> replay = ParseJournal("0.10\r\n2\r\n" + key + "\r\n");
   ASSERT_TRUE(replay);
-  EXPECT_EQ(replay->Find(JournalKey(*read.ItemAt(0))), std::optional<uint8_t>(kStateProtected));
+  EXPECT_EQ(replay->Find(JournalKey(*read.ItemAt(0))), std::optional<store::ItemState>(ItemState::kProtected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, CharacterRoundTrip, ::testing::ValuesIn(testsupport::kTrailChars),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A channel key in an item record belongs to no field of the item and is dropped.
+// The data file keeps an item's state as its number; a number outside the three states
+// (a damaged or hand-edited file) comes back as it was, so that a save does not change it.
+TEST(ItemStateFieldTest, EveryStateNumberSurvivesASaveAndLoad) {
+  settings::Settings settings;
+  ChannelStore store(settings);
+  TSiteList& channel = *AddChannel(store, store.Tree().RootNode(), "ch", 0, 4)->Data();
+  const ItemState states[] = {ItemState::kUnread, ItemState::kRead, ItemState::kProtected, ItemStateOfNumber(5)};
+  for (ItemState state : states) {
+    TSiteRecord record;
+    record.title = "item" + std::to_string(NumberOf(state));
+    record.read = state;
+    store.AddItemToChannel(channel, record);
+  }
+  RecoveryCounter counter(1);
+  const std::string file = SerializeChannelTree(store.Tree(), settings, 39450.5, counter);
+  EXPECT_NE(file.find("read:5"), std::string::npos);
+  settings::Settings otherSettings;
+  ChannelStore other(otherSettings);
+  ASSERT_TRUE(ParseChannelData(file, other, nullptr).Accepted());
+  const TSiteList& read = *other.Tree().RootNode()->Child(0)->Data();
+  ASSERT_EQ(read.Count(), std::size(states));
+  for (size_t i = 0; i < read.Count(); ++i) EXPECT_EQ(NumberOf(read.ItemAt(i)->read), NumberOf(states[i])) << i;
+}
+
 TEST(ChannelFieldsTest, ChannelKeysOfAnItemRecordAreNotUsed) {
   settings::Settings settings;
   ChannelStore store{settings};

@@ -101,7 +101,7 @@ TEST_F(FixtureFileTest, LoadsEveryItemFieldInFileOrder) {
   const TSiteList& blog = *run.Root()->Child(0)->Child(0)->Data();
   ASSERT_EQ(blog.Count(), 3u);
   const TSiteRecord& first = *blog.ItemAt(0);
-  EXPECT_EQ(first.read, kStateRead);
+  EXPECT_EQ(first.read, ItemState::kRead);
   EXPECT_EQ(first.title, J("最初の記事"));
   EXPECT_EQ(first.link, "http://example.jp/1");
   EXPECT_EQ(first.desc, J("一行目") + "\r" + J("二行目") + "\r" + J("三行目"));
@@ -118,9 +118,9 @@ TEST_F(FixtureFileTest, LoadsEveryItemFieldInFileOrder) {
   EXPECT_EQ(first.pubdate, "2008-01-02T12:00:00+09:00");
   EXPECT_EQ(first.mht, "0001.mht");
   EXPECT_EQ(first.Owner, &blog);
-  EXPECT_EQ(blog.ItemAt(1)->read, kStateUnread);
+  EXPECT_EQ(blog.ItemAt(1)->read, ItemState::kUnread);
   EXPECT_DOUBLE_EQ(blog.ItemAt(1)->modified, 39450.0416666667);
-  EXPECT_EQ(blog.ItemAt(2)->read, kStateProtected);
+  EXPECT_EQ(blog.ItemAt(2)->read, ItemState::kProtected);
   EXPECT_EQ(blog.ItemAt(2)->title, J("保護した記事"));
 }
 

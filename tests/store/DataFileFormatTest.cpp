@@ -118,7 +118,7 @@ TEST_F(WriterTest, OnlyTheItemsTheBoundsKeepAreWritten) {
   settings.ItemMax = 2;
   settings.DateMax = 0;
   TTreeNodeExt* feed = AddChannel(store, store.Tree().RootNode(), "F", 4, 1);
-  feed->Data()->ItemAt(0)->read = kStateProtected;
+  feed->Data()->ItemAt(0)->read = ItemState::kProtected;
   const std::string bytes = Save();
   EXPECT_NE(bytes.find("title:F-0\r\n"), std::string::npos);  // protected
   EXPECT_EQ(bytes.find("title:F-1\r\n"), std::string::npos);
@@ -132,7 +132,7 @@ TEST_F(WriterTest, TheItemTotalFollowsTheHeaderAndCountsTheItemsWritten) {
   settings.DateMax = 0;
   TTreeNodeExt* group = store.Tree().AddChild(store.Tree().RootNode(), "G", NodeKind::kGroup);
   TTreeNodeExt* feed = AddChannel(store, group, "F", 4, 1);
-  feed->Data()->ItemAt(0)->read = kStateProtected;
+  feed->Data()->ItemAt(0)->read = ItemState::kProtected;
   AddChannel(store, store.Tree().RootNode(), "E", 1, 2);
   const std::string bytes = Save();
   // F-0 (protected), F-2 and F-3 of the first channel, E-0 of the second.

@@ -172,7 +172,7 @@ TEST_F(ParserTest, ItemsAreOfferedToTheReplayWithTheirChannel) {
     bool ReplayItemState(TSiteRecord& item) override {
       owners.push_back(item.Owner);
       if (item.title != "changed") return false;
-      item.read = kStateRead;
+      item.read = ItemState::kRead;
       return true;
     }
     std::vector<TSiteList*> owners;

@@ -34,7 +34,7 @@ class RepairTest : public ::testing::Test {
     WriteFile(dir / "plover.dat", DataWith("Current"));
     EXPECT_TRUE(run.Load());
     journal.OpenJournal();
-    journal.WriteJournal("3\tx\t", kStateRead, true);
+    journal.WriteJournal("3\tx\t", ItemState::kRead, true);
     run.store.SetModified();
   }
 

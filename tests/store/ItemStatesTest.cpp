@@ -21,14 +21,16 @@ class RecordingObserver : public ItemStateObserver {
   struct Call {
     std::string kind;  // "requested" or "changed"
     const TSiteRecord* item;
-    uint8_t state;  // the requested state, or the old one of a change
+    store::ItemState state;  // the requested state, or the old one of a change
     bool operator==(const Call&) const = default;
   };
 
-  void ItemStateRequested(const TSiteRecord* item, uint8_t state) override {
+  void ItemStateRequested(const TSiteRecord* item, store::ItemState state) override {
     calls.push_back({"requested", item, state});
   }
-  void ItemStateChanged(const TSiteRecord& item, uint8_t old) override { calls.push_back({"changed", &item, old}); }
+  void ItemStateChanged(const TSiteRecord& item, store::ItemState old) override {
+    calls.push_back({"changed", &item, old});
+  }
 
   std::vector<Call> calls;
 };
@@ -42,13 +44,13 @@ class ItemStatesTest : public ::testing::Test {
     auto list = std::make_unique<TSiteList>();
     list->recovery = 7;
     feed = store.Tree().AddChild(group, "Feed", NodeKind::kChannel, std::move(list));
-    unread = Add("A", kStateUnread);
-    protectedItem = Add("B", kStateProtected);
+    unread = Add("A", ItemState::kUnread);
+    protectedItem = Add("B", ItemState::kProtected);
     store.ClearModified();
     context.AddObserver(&observer);
   }
 
-  TSiteRecord* Add(const std::string& title, uint8_t read) {
+  TSiteRecord* Add(const std::string& title, store::ItemState read) {
     TSiteRecord record;
     record.title = title;
     record.link = "http://example.com/" + title;
@@ -74,51 +76,51 @@ TEST_F(ItemStatesTest, ReadingAnItemLowersEveryTotalMarksModifiedAndJournalsIt) 
   journal.OpenJournal();
   context.journal = &journal;
 
-  EXPECT_TRUE(SetItemState(context, unread, kStateRead, Protection::kOverride));
+  EXPECT_TRUE(SetItemState(context, unread, ItemState::kRead, Protection::kOverride));
 
-  EXPECT_EQ(unread->read, kStateRead);
+  EXPECT_EQ(unread->read, ItemState::kRead);
   for (TTreeNodeExt* node : {feed, group, store.Tree().RootNode()}) EXPECT_EQ(node->UnreadTotal(), 0);
-  EXPECT_EQ(observer.calls, (std::vector<RecordingObserver::Call>{{"requested", unread, kStateRead},
-                                                                  {"changed", unread, kStateUnread}}));
+  EXPECT_EQ(observer.calls, (std::vector<RecordingObserver::Call>{{"requested", unread, ItemState::kRead},
+                                                                  {"changed", unread, ItemState::kUnread}}));
   EXPECT_TRUE(store.DataModified());
   EXPECT_TRUE(journal.JournalFlushPending()) << "the record waits for the timer's flush";
   EXPECT_EQ(testsupport::ReadFile(journal.JournalPath()), "0.10\r\n1\r\n7\tA\thttp://example.com/A\r\n");
 }
 
 TEST_F(ItemStatesTest, UnchangedStateReportsNothingButTheObserversHearOfTheRequest) {
-  EXPECT_FALSE(SetItemState(context, unread, kStateUnread, Protection::kOverride));
+  EXPECT_FALSE(SetItemState(context, unread, ItemState::kUnread, Protection::kOverride));
   EXPECT_FALSE(store.DataModified());
-  EXPECT_FALSE(SetItemState(context, nullptr, kStateRead, Protection::kOverride));
-  EXPECT_EQ(observer.calls, (std::vector<RecordingObserver::Call>{{"requested", unread, kStateUnread},
-                                                                  {"requested", nullptr, kStateRead}}));
+  EXPECT_FALSE(SetItemState(context, nullptr, ItemState::kRead, Protection::kOverride));
+  EXPECT_EQ(observer.calls, (std::vector<RecordingObserver::Call>{{"requested", unread, ItemState::kUnread},
+                                                                  {"requested", nullptr, ItemState::kRead}}));
 }
 
 TEST_F(ItemStatesTest, KeepProtectedLeavesAProtectedItemAloneYetReportsAChange) {
-  EXPECT_TRUE(SetItemState(context, protectedItem, kStateRead, Protection::kKeep));
-  EXPECT_EQ(protectedItem->read, kStateProtected);
+  EXPECT_TRUE(SetItemState(context, protectedItem, ItemState::kRead, Protection::kKeep));
+  EXPECT_EQ(protectedItem->read, ItemState::kProtected);
   EXPECT_FALSE(store.DataModified());
-  EXPECT_EQ(observer.calls, (std::vector<RecordingObserver::Call>{{"requested", protectedItem, kStateRead}}));
+  EXPECT_EQ(observer.calls, (std::vector<RecordingObserver::Call>{{"requested", protectedItem, ItemState::kRead}}));
 
-  EXPECT_TRUE(SetItemState(context, protectedItem, kStateRead, Protection::kOverride));
-  EXPECT_EQ(protectedItem->read, kStateRead);
+  EXPECT_TRUE(SetItemState(context, protectedItem, ItemState::kRead, Protection::kOverride));
+  EXPECT_EQ(protectedItem->read, ItemState::kRead);
   EXPECT_EQ(feed->UnreadTotal(), 1) << "protected to read does not touch the unread totals";
 }
 
 TEST_F(ItemStatesTest, MarkingUnreadRaisesTotalsAndTellsTheObservers) {
-  EXPECT_TRUE(SetItemState(context, protectedItem, kStateUnread, Protection::kOverride));
+  EXPECT_TRUE(SetItemState(context, protectedItem, ItemState::kUnread, Protection::kOverride));
   EXPECT_EQ(store.Tree().RootNode()->UnreadTotal(), 2);
-  EXPECT_EQ(observer.calls, (std::vector<RecordingObserver::Call>{{"requested", protectedItem, kStateUnread},
-                                                                  {"changed", protectedItem, kStateProtected}}));
+  EXPECT_EQ(observer.calls, (std::vector<RecordingObserver::Call>{{"requested", protectedItem, ItemState::kUnread},
+                                                                  {"changed", protectedItem, ItemState::kProtected}}));
 }
 
 TEST_F(ItemStatesTest, EveryObserverHearsUntilItIsRemoved) {
   RecordingObserver second;
   context.AddObserver(&second);
   context.AddObserver(&second);  // once only
-  SetItemState(context, unread, kStateRead, Protection::kOverride);
+  SetItemState(context, unread, ItemState::kRead, Protection::kOverride);
   EXPECT_EQ(second.calls.size(), 2u);
   context.RemoveObserver(&second);
-  SetItemState(context, unread, kStateUnread, Protection::kOverride);
+  SetItemState(context, unread, ItemState::kUnread, Protection::kOverride);
   EXPECT_EQ(second.calls.size(), 2u);
   EXPECT_EQ(observer.calls.size(), 4u);
 }
@@ -130,18 +132,18 @@ TEST_F(ItemStatesTest, ErrorLogEntryLeavesTheFailingChannelsTotalsAlone) {
   entry.StatusEntry = 1;
   TSiteRecord* logged = errorLog->Data()->AddItem(entry);
   logged->Owner = feed->Data();
-  EXPECT_TRUE(SetItemState(context, logged, kStateRead, Protection::kOverride));
+  EXPECT_TRUE(SetItemState(context, logged, ItemState::kRead, Protection::kOverride));
   EXPECT_EQ(feed->UnreadTotal(), 1);
-  EXPECT_EQ(observer.calls.back(), (RecordingObserver::Call{"changed", logged, kStateUnread}))
+  EXPECT_EQ(observer.calls.back(), (RecordingObserver::Call{"changed", logged, ItemState::kUnread}))
       << "the headline list counts an error log entry's state like any row's";
 }
 
 // One row per action and starting state: the bulk rule and the single-row rule.
 struct ActionCase {
   BulkAction action;
-  uint8_t from;
-  std::optional<uint8_t> bulk;
-  std::optional<uint8_t> direct;
+  ItemState from;
+  std::optional<ItemState> bulk;
+  std::optional<ItemState> direct;
 };
 
 class ActionRules : public ::testing::TestWithParam<ActionCase> {};
@@ -153,17 +155,22 @@ TEST_P(ActionRules, GiveTheExpectedState) {
 }
 
 constexpr std::nullopt_t kNone = std::nullopt;
+constexpr ItemState kU = ItemState::kUnread;
+constexpr ItemState kR = ItemState::kRead;
+constexpr ItemState kP = ItemState::kProtected;
+constexpr ItemState kUnknown = ItemStateOfNumber(5);  // as a damaged data file may give it
 
 INSTANTIATE_TEST_SUITE_P(
     AllActions, ActionRules,
-    ::testing::Values(ActionCase{BulkAction::kToRead, 0, 1, 1}, ActionCase{BulkAction::kToRead, 1, kNone, 1},
-                      ActionCase{BulkAction::kToRead, 2, kNone, 1}, ActionCase{BulkAction::kToRead, 5, 1, 1},
-                      ActionCase{BulkAction::kToUnread, 0, kNone, 0}, ActionCase{BulkAction::kToUnread, 1, 0, 0},
-                      ActionCase{BulkAction::kToUnread, 2, kNone, 0}, ActionCase{BulkAction::kProtect, 0, 2, 2},
-                      ActionCase{BulkAction::kProtect, 1, 2, 2}, ActionCase{BulkAction::kProtect, 2, 2, 2},
-                      ActionCase{BulkAction::kUnprotect, 0, kNone, kNone},
-                      ActionCase{BulkAction::kUnprotect, 1, kNone, kNone}, ActionCase{BulkAction::kUnprotect, 2, 1, 1},
-                      ActionCase{static_cast<BulkAction>(7), 0, kNone, kNone}),
+    ::testing::Values(ActionCase{BulkAction::kToRead, kU, kR, kR}, ActionCase{BulkAction::kToRead, kR, kNone, kR},
+                      ActionCase{BulkAction::kToRead, kP, kNone, kR}, ActionCase{BulkAction::kToRead, kUnknown, kR, kR},
+                      ActionCase{BulkAction::kToUnread, kU, kNone, kU}, ActionCase{BulkAction::kToUnread, kR, kU, kU},
+                      ActionCase{BulkAction::kToUnread, kP, kNone, kU}, ActionCase{BulkAction::kProtect, kU, kP, kP},
+                      ActionCase{BulkAction::kProtect, kR, kP, kP}, ActionCase{BulkAction::kProtect, kP, kP, kP},
+                      ActionCase{BulkAction::kUnprotect, kU, kNone, kNone},
+                      ActionCase{BulkAction::kUnprotect, kR, kNone, kNone},
+                      ActionCase{BulkAction::kUnprotect, kP, kR, kR},
+                      ActionCase{static_cast<BulkAction>(7), kU, kNone, kNone}),
     [](const ::testing::TestParamInfo<ActionCase>& info) {
       const BulkAction action = info.param.action;
       std::string name = action == BulkAction::kUnprotect  ? "Unprotect"
@@ -171,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                          : action == BulkAction::kToRead   ? "ToRead"
                          : action == BulkAction::kProtect  ? "Protect"
                                                            : "Unknown";
-      return name + "From" + std::to_string(info.param.from);
+      return name + "From" + std::to_string(NumberOf(info.param.from));
     });
 
 TEST_F(ItemStatesTest, BulkBelowANodeReachesEveryChannelOfItsSubtreeOnly) {
@@ -183,13 +190,13 @@ TEST_F(ItemStatesTest, BulkBelowANodeReachesEveryChannelOfItsSubtreeOnly) {
   store.Tree().AddChild(group, "Search", NodeKind::kSearch);
 
   EXPECT_EQ(ApplyBulkActionBelow(context, group, BulkAction::kToRead), 1u);
-  EXPECT_EQ(unread->read, kStateRead);
+  EXPECT_EQ(unread->read, ItemState::kRead);
   // Each item below the node is put through the one state change; the protected one is
   // left alone by the rule before any change is asked for.
-  EXPECT_EQ(observer.calls, (std::vector<RecordingObserver::Call>{{"requested", unread, kStateRead},
-                                                                  {"changed", unread, kStateUnread}}));
-  EXPECT_EQ(protectedItem->read, kStateProtected);
-  EXPECT_EQ(outside->read, kStateUnread);
+  EXPECT_EQ(observer.calls, (std::vector<RecordingObserver::Call>{{"requested", unread, ItemState::kRead},
+                                                                  {"changed", unread, ItemState::kUnread}}));
+  EXPECT_EQ(protectedItem->read, ItemState::kProtected);
+  EXPECT_EQ(outside->read, ItemState::kUnread);
   EXPECT_EQ(store.Tree().RootNode()->UnreadTotal(), 1);
 }
 

@@ -33,8 +33,8 @@ TEST_F(JournalTest, RecordsStatesAndEndsCleanly) {
   journal.OpenJournal();
   EXPECT_TRUE(journal.RecoveryTimerEnabled());
   EXPECT_EQ(ReadFile(Path()), "");  // nothing until the first record
-  journal.WriteJournal("7\tTitle\r\nwith a break\tlink", kStateRead, false);
-  journal.WriteJournal("7\tOther\tlink2", kStateProtected, false);
+  journal.WriteJournal("7\tTitle\r\nwith a break\tlink", ItemState::kRead, false);
+  journal.WriteJournal("7\tOther\tlink2", ItemState::kProtected, false);
   // Each record is in the file at once; the key lost its line break.
   EXPECT_EQ(ReadFile(Path()), "0.10\r\n1\r\n7\tTitlewith a break\tlink\r\n2\r\n7\tOther\tlink2\r\n");
   EXPECT_TRUE(journal.JournalFlushPending());
@@ -42,7 +42,7 @@ TEST_F(JournalTest, RecordsStatesAndEndsCleanly) {
   EXPECT_TRUE(journal.JournalFlushPending());
   loop.Advance(1);
   EXPECT_FALSE(journal.JournalFlushPending());
-  journal.WriteJournal("7\tNow\tlink", kStateUnread, true);
+  journal.WriteJournal("7\tNow\tlink", ItemState::kUnread, true);
   EXPECT_FALSE(journal.JournalFlushPending());
 
   journal.CloseJournal();
@@ -62,7 +62,7 @@ mode_t ModeOf(const std::string& path) {
 // it is made in.
 TEST_F(JournalTest, TheJournalAndItsFolderAreTheUsersAlone) {
   journal.OpenJournal();
-  journal.WriteJournal("7\tTitle\tlink", kStateRead, true);
+  journal.WriteJournal("7\tTitle\tlink", ItemState::kRead, true);
   EXPECT_EQ(ModeOf(dir / "system"), 0700u);
   EXPECT_EQ(ModeOf(Path()), 0600u);
 }
@@ -100,14 +100,14 @@ TEST(JournalFormatTest, LaterRecordsWinAndKeysIgnoreCase) {
       ParseJournal("0.10\r\n1\r\n7\tTitle\tL\r\n0\r\n7\tTITLE\tl\r\n2\r\n8\tOther\tL\r\n9\r\n8\tBadState\tL\r\n1\r\n");
   ASSERT_TRUE(map);
   EXPECT_EQ(map->Size(), 2u);
-  EXPECT_EQ(map->Find("7\ttitle\tL"), kStateUnread);
-  EXPECT_EQ(map->Find("8\tother\tl"), kStateProtected);
+  EXPECT_EQ(map->Find("7\ttitle\tL"), ItemState::kUnread);
+  EXPECT_EQ(map->Find("8\tother\tl"), ItemState::kProtected);
   EXPECT_FALSE(map->Find("8\tBadState\tL"));  // no such state: the record is skipped
   EXPECT_FALSE(ParseJournal("0.1\r\n"));
   EXPECT_FALSE(ParseJournal(""));
   EXPECT_EQ(ParseJournal("0.10")->Size(), 0u);
   // Lone CRs and LFs end lines too, as a text file is read.
-  EXPECT_EQ(ParseJournal("0.10\n1\r7\tA\tB")->Find("7\tA\tB"), kStateRead);
+  EXPECT_EQ(ParseJournal("0.10\n1\r7\tA\tB")->Find("7\tA\tB"), ItemState::kRead);
 }
 
 TEST(JournalFormatTest, TheKeyIsChannelNumberTitleAndLinkWithoutLineBreaks) {
@@ -133,9 +133,9 @@ TEST_F(JournalTest, ReplayGivesEachStateOnceAndJournalsItAgain) {
   EXPECT_FALSE(journal.ReplayItemState(item));  // no Owner yet
   item.Owner = &channel;
   EXPECT_TRUE(journal.ReplayItemState(item));
-  EXPECT_EQ(item.read, kStateRead);
+  EXPECT_EQ(item.read, ItemState::kRead);
   EXPECT_EQ(ReadFile(Path()), "0.10\r\n1\r\n5\tt\tL\r\n");
-  item.read = kStateUnread;
+  item.read = ItemState::kUnread;
   EXPECT_FALSE(journal.ReplayItemState(item));  // the entry was used up
   EXPECT_EQ(journal.PendingReplay()->Size(), 0u);
   journal.CloseJournal();

@@ -53,7 +53,7 @@ class TreeEditorTest : public ::testing::Test {
       TSiteRecord record;
       record.title = caption + std::to_string(i);
       record.link = "http://example.com/" + record.title;
-      record.read = i < unread ? kStateUnread : kStateRead;
+      record.read = i < unread ? ItemState::kUnread : ItemState::kRead;
       store.AddItemToChannel(*node->Data(), record);
     }
     return node;

@@ -57,7 +57,7 @@ class TreeFixture : public ::testing::Test {
 
   TChannelTree& Tree() { return store.Tree(); }
 
-  TSiteRecord Item(const std::string& title, uint8_t read = kStateUnread) {
+  TSiteRecord Item(const std::string& title, store::ItemState read = ItemState::kUnread) {
     TSiteRecord record;
     record.title = title;
     record.link = "http://example.com/" + title;

@@ -47,7 +47,7 @@ class BrowserWindowTest : public testing::Test {
   // protected and the mark's picture changed in place.
   static bool ProtectFirstEntry(QWebEngineView& view, const store::TSiteRecord& item) {
     RunScript(view, QStringLiteral("document.querySelector('a[href=\"varnholt:hrfeed_check#0\"]').click();"));
-    return ProcessUntil([&] { return item.read == store::kStateProtected; }) && ProcessUntil([&] {
+    return ProcessUntil([&] { return item.read == store::ItemState::kProtected; }) && ProcessUntil([&] {
              return RunScript(view, QStringLiteral("document.getElementsByName('rec0')[0].src"))
                  .toString()
                  .endsWith(QLatin1String("/system/flag_p.gif"));

@@ -72,7 +72,7 @@ class ChannelTreeFixture : public ::testing::Test {
       store::TSiteRecord record;
       record.title = caption + std::to_string(i);
       record.link = "http://example.com/" + std::to_string(i);
-      record.read = i < unread ? store::kStateUnread : store::kStateRead;
+      record.read = i < unread ? store::ItemState::kUnread : store::ItemState::kRead;
       store.AddItemToChannel(*node->Data(), record);
     }
     return node;

@@ -41,9 +41,7 @@ bool ArrowPointsUp(QHeaderView& header, int section) {
   return widths[static_cast<size_t>(first)] < widths[static_cast<size_t>(last)];
 }
 
-using store::kStateProtected;
-using store::kStateRead;
-using store::kStateUnread;
+using store::ItemState;
 
 using HeadlineListViewTest = HeadlineUiFixture;
 
@@ -103,8 +101,8 @@ TEST_F(HeadlineListViewTest, HeaderClickSortsAndKeepsTheSelectedItem) {
 }
 
 TEST_F(HeadlineListViewTest, ClickOnTheIconCyclesTheStateOfThatRowShiftBackwards) {
-  store::TSiteRecord* first = Add(chanA, "first", kStateUnread, 1);
-  store::TSiteRecord* second = Add(chanA, "second", kStateUnread, 2);
+  store::TSiteRecord* first = Add(chanA, "first", ItemState::kUnread, 1);
+  store::TSiteRecord* second = Add(chanA, "second", ItemState::kUnread, 2);
   ShowView();
   list.SelectNode(chanA);
   ASSERT_EQ(ShownTitles(), (std::vector<QString>{"first", "second"}));
@@ -112,26 +110,26 @@ TEST_F(HeadlineListViewTest, ClickOnTheIconCyclesTheStateOfThatRowShiftBackwards
   const QPoint secondIcon = CellCenter(1, present::kColumnState);
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, secondIcon);
   EXPECT_EQ(list.Selection().Focused(), 1);
-  EXPECT_EQ(second->read, kStateRead);
-  EXPECT_EQ(first->read, kStateUnread);
+  EXPECT_EQ(second->read, ItemState::kRead);
+  EXPECT_EQ(first->read, ItemState::kUnread);
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, secondIcon);
-  EXPECT_EQ(second->read, kStateProtected);
+  EXPECT_EQ(second->read, ItemState::kProtected);
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, secondIcon);
-  EXPECT_EQ(second->read, kStateUnread);
+  EXPECT_EQ(second->read, ItemState::kUnread);
   QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, secondIcon);
-  EXPECT_EQ(second->read, kStateProtected) << "Shift goes unread -> protected";
+  EXPECT_EQ(second->read, ItemState::kProtected) << "Shift goes unread -> protected";
   QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, secondIcon);
-  EXPECT_EQ(second->read, kStateRead);
+  EXPECT_EQ(second->read, ItemState::kRead);
 
   // A click elsewhere in a row only selects it.
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, CellCenter(0, present::kColumnTitle));
   EXPECT_EQ(list.Selection().Focused(), 0);
-  EXPECT_EQ(first->read, kStateUnread);
+  EXPECT_EQ(first->read, ItemState::kUnread);
   EXPECT_EQ(store.Tree().RootNode()->UnreadTotal(), 1) << "the counts moved with the states";
 }
 
 TEST_F(HeadlineListViewTest, SelectionIsTheSameOnBothSidesWithoutEchoes) {
-  for (int i = 0; i < 4; ++i) Add(chanA, "item " + std::to_string(i), kStateUnread, i + 1);
+  for (int i = 0; i < 4; ++i) Add(chanA, "item " + std::to_string(i), ItemState::kUnread, i + 1);
   ShowView();
   list.SelectNode(chanA);
   EXPECT_EQ(ShownSelection(), std::vector<int>{0});
@@ -181,22 +179,22 @@ TEST_F(HeadlineListViewTest, RowKeysGoToTheListWithTheirModifiers) {
     const char* name;
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
-    uint8_t stateAfter;
+    store::ItemState stateAfter;
   };
   const Case cases[] = {
-      {"Right", Qt::Key_Right, Qt::NoModifier, kStateRead},
-      {"Left", Qt::Key_Left, Qt::NoModifier, kStateProtected},
-      {"Shift+Right", Qt::Key_Right, Qt::ShiftModifier, kStateUnread},
-      {"Ctrl+Left", Qt::Key_Left, Qt::ControlModifier, kStateUnread},
+      {"Right", Qt::Key_Right, Qt::NoModifier, ItemState::kRead},
+      {"Left", Qt::Key_Left, Qt::NoModifier, ItemState::kProtected},
+      {"Shift+Right", Qt::Key_Right, Qt::ShiftModifier, ItemState::kUnread},
+      {"Ctrl+Left", Qt::Key_Left, Qt::ControlModifier, ItemState::kUnread},
   };
-  store::TSiteRecord* item = Add(chanA, "a", kStateUnread, 1);
-  Add(chanA, "b", kStateUnread, 2);
+  store::TSiteRecord* item = Add(chanA, "a", ItemState::kUnread, 1);
+  Add(chanA, "b", ItemState::kUnread, 2);
   for (const Case& c : cases) {
     list.SelectNode(chanA);
     QTest::keyClick(&view, c.key, c.modifiers);
     EXPECT_EQ(item->read, c.stateAfter) << c.name;
     list.SelectRow(0);
-    headlines.Commands().SetRowState(0, kStateUnread, store::Protection::kOverride);
+    headlines.Commands().SetRowState(0, ItemState::kUnread, store::Protection::kOverride);
   }
 
   TestPane pane;
@@ -208,7 +206,7 @@ TEST_F(HeadlineListViewTest, RowKeysGoToTheListWithTheirModifiers) {
   pane.showsSummary = true;
   QTest::keyClick(&view, Qt::Key_Return);
   EXPECT_EQ(opener.opened, std::vector<std::string>{"http://ChanA.example/a"});
-  EXPECT_EQ(item->read, kStateRead);
+  EXPECT_EQ(item->read, ItemState::kRead);
   // Without the pane the list answers as if it showed another page that cannot scroll:
   // Enter shows the summary again.
   view.SetBrowserPane(nullptr);
@@ -227,8 +225,8 @@ TEST_F(HeadlineListViewTest, RowKeysGoToTheListWithTheirModifiers) {
 
 TEST_F(HeadlineListViewTest, FocusStatusAndTreeRequestsReachTheWindow) {
   settings.KidokuTime = 0;
-  store::TSiteRecord* item = Add(chanA, "a", kStateUnread, 1);
-  Add(chanB, "b", kStateUnread, 1);
+  store::TSiteRecord* item = Add(chanA, "a", ItemState::kUnread, 1);
+  Add(chanB, "b", ItemState::kUnread, 1);
   TreeAndList window(view);
   view.SetFocusPartners(window.tree, nullptr);
   window.frame.show();
@@ -243,9 +241,9 @@ TEST_F(HeadlineListViewTest, FocusStatusAndTreeRequestsReachTheWindow) {
   view.FocusList();
   EXPECT_EQ(view.Focus(), present::FocusArea::kList);
   loop.Advance(199);
-  EXPECT_EQ(item->read, kStateUnread);
+  EXPECT_EQ(item->read, ItemState::kUnread);
   loop.Advance(1);
-  EXPECT_EQ(item->read, kStateRead);
+  EXPECT_EQ(item->read, ItemState::kRead);
 
   QSignalSpy status(&view, &HeadlineListView::StatusChanged);
   headlines.Status().Show();

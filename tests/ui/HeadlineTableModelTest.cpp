@@ -17,9 +17,7 @@
 namespace ui::testing {
 namespace {
 
-using store::kStateProtected;
-using store::kStateRead;
-using store::kStateUnread;
+using store::ItemState;
 
 using HeadlineTableModelTest = HeadlineUiFixture;
 
@@ -58,17 +56,17 @@ TEST_F(HeadlineTableModelTest, RowIconsFollowStateArchiveAndErrorEntries) {
   platform::CreateFolders(folder.Path() + "system/mhtml");
   testsupport::WriteFile(folder.Path() + "system/mhtml/a.mht", "x");
   struct Case {
-    uint8_t read;
+    store::ItemState read;
     bool archive;
     present::RowIcon icon;
   };
   const Case cases[] = {
-      {kStateUnread, false, present::RowIcon::kUnread},
-      {kStateRead, false, present::RowIcon::kRead},
-      {kStateProtected, false, present::RowIcon::kProtected},
-      {kStateUnread, true, present::RowIcon::kUnreadArchive},
-      {kStateRead, true, present::RowIcon::kReadArchive},
-      {kStateProtected, true, present::RowIcon::kProtectedArchive},
+      {ItemState::kUnread, false, present::RowIcon::kUnread},
+      {ItemState::kRead, false, present::RowIcon::kRead},
+      {ItemState::kProtected, false, present::RowIcon::kProtected},
+      {ItemState::kUnread, true, present::RowIcon::kUnreadArchive},
+      {ItemState::kRead, true, present::RowIcon::kReadArchive},
+      {ItemState::kProtected, true, present::RowIcon::kProtectedArchive},
   };
   // Oldest first, so that sorting by date keeps the table's order.
   settings.SortNum = present::kColumnModified;
@@ -110,9 +108,9 @@ TEST_F(HeadlineTableModelTest, MissingImagesLeaveTheIconEmptyButTheRowShown) {
 }
 
 TEST_F(HeadlineTableModelTest, UnreadRowsAreBoldOnlyWithListBold) {
-  Add(chanA, "unread", kStateUnread, 1);
-  Add(chanA, "read", kStateRead, 2);
-  Add(chanA, "protected", kStateProtected, 3);
+  Add(chanA, "unread", ItemState::kUnread, 1);
+  Add(chanA, "read", ItemState::kRead, 2);
+  Add(chanA, "protected", ItemState::kProtected, 3);
   settings.ListFontSize = 13;
   view.ApplySettings();
   list.SelectNode(chanA);
@@ -130,7 +128,7 @@ TEST_F(HeadlineTableModelTest, UnreadRowsAreBoldOnlyWithListBold) {
 }
 
 TEST_F(HeadlineTableModelTest, BackgroundsColourEvenRowsOrTheSortColumn) {
-  for (int i = 0; i < 4; ++i) Add(chanA, "item", kStateUnread, i + 1);
+  for (int i = 0; i < 4; ++i) Add(chanA, "item", ItemState::kUnread, i + 1);
   settings.SortNum = present::kColumnTitle;
   list.SelectNode(chanA);
   ASSERT_EQ(model.rowCount(), 4);
@@ -162,12 +160,12 @@ TEST_F(HeadlineTableModelTest, PassesTheModelTesterThroughTheListsChanges) {
       });
   {
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
-    Add(chanA, "b", kStateUnread, 1);
-    Add(chanA, "a", kStateRead, 2);
-    Add(chanB, "c", kStateUnread, 3);
+    Add(chanA, "b", ItemState::kUnread, 1);
+    Add(chanA, "a", ItemState::kRead, 2);
+    Add(chanB, "c", ItemState::kUnread, 3);
     list.SelectNode(group);
     headlines.SortByColumn(present::kColumnTitle);
-    headlines.Commands().SetRowState(0, kStateProtected, store::Protection::kOverride);
+    headlines.Commands().SetRowState(0, ItemState::kProtected, store::Protection::kOverride);
     settings.DialogQues = false;
     list.SelectRow(1);
     headlines.Commands().DeleteSelectedRows();
@@ -179,11 +177,11 @@ TEST_F(HeadlineTableModelTest, PassesTheModelTesterThroughTheListsChanges) {
 }
 
 TEST_F(HeadlineTableModelTest, RepaintRowChangesThatRowOnly) {
-  for (int i = 0; i < 3; ++i) Add(chanA, "item", kStateUnread, i + 1);
+  for (int i = 0; i < 3; ++i) Add(chanA, "item", ItemState::kUnread, i + 1);
   list.SelectNode(chanA);
   QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
   QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-  ASSERT_TRUE(headlines.Commands().SetRowState(1, kStateRead, store::Protection::kOverride));
+  ASSERT_TRUE(headlines.Commands().SetRowState(1, ItemState::kRead, store::Protection::kOverride));
   ASSERT_EQ(changed.count(), 1);
   const QModelIndex topLeft = changed.at(0).at(0).value<QModelIndex>();
   const QModelIndex bottomRight = changed.at(0).at(1).value<QModelIndex>();

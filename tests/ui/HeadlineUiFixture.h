@@ -76,8 +76,8 @@ class HeadlineUiFixture : public ::testing::Test {
     return present::testing::AddTestChannel(store, parent, caption);
   }
 
-  store::TSiteRecord* Add(store::TTreeNodeExt* channel, const std::string& title, uint8_t read = 0,
-                          double ageDays = 1) {
+  store::TSiteRecord* Add(store::TTreeNodeExt* channel, const std::string& title,
+                          store::ItemState read = store::ItemState::kUnread, double ageDays = 1) {
     return present::testing::AddTestItem(store, channel, title, read, kNow, ageDays);
   }
 

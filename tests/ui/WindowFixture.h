@@ -77,9 +77,9 @@ inline void MakeFolderWithTwoItems(const testsupport::TempDir& dir, testsupport:
   ASSERT_TRUE(earlier.Open(app::DataAccess::kReadWrite));
   store::TTreeNodeExt* node = earlier.Tree().AddChild(earlier.Tree().RootNode(), "feed", store::NodeKind::kChannel,
                                                       std::make_unique<store::TSiteList>());
-  for (uint8_t read : {uint8_t{0}, uint8_t{1}}) {
+  for (store::ItemState read : {store::ItemState::kUnread, store::ItemState::kRead}) {
     store::TSiteRecord item;
-    item.title = read != 0 ? "read" : "unread";
+    item.title = read != store::ItemState::kUnread ? "read" : "unread";
     item.desc = "about " + item.title;
     item.link = link.empty() ? std::string() : link + item.title;
     item.read = read;

@@ -132,8 +132,8 @@ Verdict CompareWithStored(const TSiteRecord& item, const TSiteRecord& identity, 
       if (run.TitledCount > run.StopThreshold && SameTexts(stored, item)) run.Stop = true;
       return Verdict::kDrop;
     }
-    const bool newerDate = stored.read != store::kStateProtected && !stored.pubdate.empty() && !item.pubdate.empty() &&
-                           stored.pubdate != item.pubdate && item.modified >= stored.modified;
+    const bool newerDate = stored.read != store::ItemState::kProtected && !stored.pubdate.empty() &&
+                           !item.pubdate.empty() && stored.pubdate != item.pubdate && item.modified >= stored.modified;
     if (!newerDate && SameTexts(stored, item)) return Verdict::kDrop;
     replaced.push_back(candidate);
   }
@@ -170,9 +170,9 @@ void HandOverEnclosure(const TSiteRecord& item, FeedRun& run) {
 // back (protected) stays.
 void MarkCrossChannelDuplicate(TSiteRecord& added, FeedRun& run) {
   if (run.Settings.DupAction == 0 || run.Store->DupList() == nullptr) return;
-  if (!run.Store->CheckDuplicate(&added) || run.Channel->datecomp || added.read != store::kStateUnread) return;
-  added.read = store::kStateRead;
-  run.Store->AdjustCountsForStateChange(added, store::kStateUnread, store::kStateRead);
+  if (!run.Store->CheckDuplicate(&added) || run.Channel->datecomp || added.read != store::ItemState::kUnread) return;
+  added.read = store::ItemState::kRead;
+  run.Store->AdjustCountsForStateChange(added, store::ItemState::kUnread, store::ItemState::kRead);
 }
 
 // The new items of a document belong after the stored ones in the reverse order of the
@@ -201,7 +201,7 @@ void StartFeedRun(FeedRun& run) {
   // unchanged, the rest of the document is taken to be known as well.
   size_t unprotected = 0;
   for (const auto& item : channel.Items()) {
-    if (item->read != store::kStateProtected) ++unprotected;
+    if (item->read != store::ItemState::kProtected) ++unprotected;
   }
   run.StopThreshold = unprotected / 2;
   run.TitledCount = 0;
@@ -229,7 +229,7 @@ void MergeItem(TSiteRecord item, FeedRun& run, const EarlierIdentity& earlier) {
   if (!run.Filter.Passes(item, run.Settings)) return;
   if (TooOld(item, run)) return;
 
-  item.read = (run.SeenBySync || run.Channel->noread) ? store::kStateRead : store::kStateUnread;
+  item.read = (run.SeenBySync || run.Channel->noread) ? store::ItemState::kRead : store::ItemState::kUnread;
   item.Owner = run.Channel;
   RemoveReplaced(replaced, run);
   if (run.Journal != nullptr && run.Journal->ReplayItemState(item)) run.Store->SetModified();
@@ -241,7 +241,7 @@ void MergeItem(TSiteRecord item, FeedRun& run, const EarlierIdentity& earlier) {
   MarkCrossChannelDuplicate(*added, run);
 
   run.Changed = true;
-  if (added->read == store::kStateUnread) {
+  if (added->read == store::ItemState::kUnread) {
     run.NewUnread = true;
     if (run.Totals != nullptr) ++run.Totals->NewItemCount;
   }

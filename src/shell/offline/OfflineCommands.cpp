@@ -47,7 +47,7 @@ std::string BelowNodeQuestion(OfflineCommand command) {
 size_t QueueOfflineCopiesBelow(OfflineSaver& saver, store::TTreeNodeExt* node, bool unreadOnly) {
   size_t queued = 0;
   ForEachChannelItem(node, [&](store::TSiteRecord& item) {
-    if (unreadOnly && item.read != store::kStateUnread) return;
+    if (unreadOnly && item.read != store::ItemState::kUnread) return;
     if (saver.QueueOfflineCopy(&item)) ++queued;
   });
   return queued;

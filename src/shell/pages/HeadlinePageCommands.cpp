@@ -93,7 +93,8 @@ void HeadlinePageCommands::ToggleProtection(std::string_view index) {
   if (item == nullptr) return;
   // Protected becomes read, anything else protected; through the one state change, so the
   // journal keeps the choice too.
-  const uint8_t state = item->read == store::kStateProtected ? store::kStateRead : store::kStateProtected;
+  const store::ItemState state =
+      item->read == store::ItemState::kProtected ? store::ItemState::kRead : store::ItemState::kProtected;
   store::SetItemState(services_.states, item, state, store::Protection::kOverride);
   services_.states.store.SetModified();
   if (services_.host.ActiveViewShowsSummary()) {
@@ -158,12 +159,13 @@ void HeadlinePageCommands::LinkOpened(const std::string& address) {
   }
   const int row = list.Selection().Focused();
   store::TSiteRecord* item = row >= 0 ? list.Item(static_cast<size_t>(row)) : nullptr;
-  if (item == nullptr || item->read != store::kStateUnread) return;
+  if (item == nullptr || item->read != store::ItemState::kUnread) return;
   if (!text::EqualsAsciiNoCaseJ(item->link, address) &&
       !text::EqualsAsciiNoCaseJ(present::ItemAddress(*item), address)) {
     return;
   }
-  services_.headlines.Commands().SetRowState(static_cast<size_t>(row), store::kStateRead, store::Protection::kOverride);
+  services_.headlines.Commands().SetRowState(static_cast<size_t>(row), store::ItemState::kRead,
+                                             store::Protection::kOverride);
   services_.headlines.Status().Show();
 }
 

@@ -73,7 +73,7 @@ size_t FullTextFetch::QueueBelow(store::TTreeNodeExt* node, bool unreadOnly) {
   if (closing_) return 0;
   size_t queued = 0;
   ForEachChannelItem(node, [&](store::TSiteRecord& item) {
-    if (unreadOnly && item.read != store::kStateUnread) return;
+    if (unreadOnly && item.read != store::ItemState::kUnread) return;
     if (!Wanted(&item)) return;
     queue_.push_back(&item);
     ++queued;

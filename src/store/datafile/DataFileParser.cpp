@@ -67,7 +67,7 @@ constexpr std::array kKeys = {
     KeyEntry{"category", [](W& w, V v) { Text(w.item.category, v); }},
     KeyEntry{"modified", [](W& w, V v) { w.item.modified = Day(v); }},
     KeyEntry{"pubdate", [](W& w, V v) { Text(w.item.pubdate, v); }},
-    KeyEntry{"read", [](W& w, V v) { w.item.read = Number<uint8_t>(v); }},
+    KeyEntry{"read", [](W& w, V v) { w.item.read = ItemStateOfNumber(Number<uint8_t>(v)); }},
     KeyEntry{"commurl", [](W& w, V v) { Text(w.item.commurl, v); }},
     KeyEntry{"commnum", [](W& w, V v) { w.item.commnum = Number<uint16_t>(v); }},
     KeyEntry{"enclose", [](W& w, V v) { Text(w.item.enclose, v); }},
@@ -327,7 +327,7 @@ void Parser::EndItem() {
   TSiteRecord& item = work_.item;
   item.Owner = list;
   if (replay_ != nullptr && replay_->ReplayItemState(item)) store_.SetModified();
-  const bool unread = item.read == kStateUnread;
+  const bool unread = item.read == ItemState::kUnread;
   if (list->AddItem(std::move(item)) == nullptr) return;
   ++outcome_.itemCount;
   if (node != countNode_) {

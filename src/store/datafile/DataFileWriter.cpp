@@ -154,7 +154,7 @@ void DataFileWriter::WriteItem(const TSiteRecord& item, int depth) {
   buffer_.append("flag:");
   buffer_.append(datafile::FlagValue(depth, static_cast<int>(NodeKind::kItem)));
   buffer_.append(datafile::kLineEnd);
-  Number("read", item.read);
+  Number("read", NumberOf(item.read));
   Text("title", item.title);
   Text("link", item.link);
   Text("desc", item.desc);

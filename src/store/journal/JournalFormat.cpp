@@ -65,8 +65,8 @@ std::optional<ReplayMap> ParseJournal(std::string_view image) {
     const int64_t state = datafile::ParseTolerantInt(stateLine);
     // The journal only ever holds the three states; anything else is damage, and giving
     // it to an item would leave the item in no state at all.
-    if (state < kStateUnread || state > kStateProtected) continue;
-    map.Set(std::string(key), static_cast<uint8_t>(state));
+    if (state < NumberOf(ItemState::kUnread) || state > NumberOf(ItemState::kProtected)) continue;
+    map.Set(std::string(key), ItemStateOfNumber(static_cast<uint8_t>(state)));
   }
   return map;
 }

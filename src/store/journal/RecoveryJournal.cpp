@@ -57,14 +57,14 @@ void RecoveryJournal::CloseJournal() {
   platform::RemoveIfPresent(path_);
 }
 
-void RecoveryJournal::WriteJournal(std::string_view key, uint8_t state, bool flushNow) {
+void RecoveryJournal::WriteJournal(std::string_view key, ItemState state, bool flushNow) {
   if (!journal_.IsOpen()) return;
   std::string record;
   if (journalEmpty_) {
     record.append(kJournalVersion);
     record.append("\r\n");
   }
-  record.append(std::to_string(state));
+  record.append(std::to_string(NumberOf(state)));
   record.append("\r\n");
   record.append(CleanJournalKey(key));
   record.append("\r\n");
@@ -86,7 +86,7 @@ void RecoveryJournal::FlushJournal() {
 bool RecoveryJournal::ReplayItemState(TSiteRecord& item) {
   if (!replayMap_ || item.Owner == nullptr) return false;
   const std::string key = JournalKey(item);
-  const std::optional<uint8_t> state = replayMap_->Take(key);
+  const std::optional<ItemState> state = replayMap_->Take(key);
   if (!state) return false;
   const bool changed = *state != item.read;
   item.read = *state;

@@ -44,7 +44,7 @@ class RecoveryJournal : public ItemStateReplay {
 
   // Appends the record of an item's new state. `key` is the item's journal key; CR and LF
   // are removed from it. Without `flushNow` the timer flushes it within two seconds.
-  void WriteJournal(std::string_view key, uint8_t state, bool flushNow);
+  void WriteJournal(std::string_view key, ItemState state, bool flushNow);
 
   void FlushJournal();
 

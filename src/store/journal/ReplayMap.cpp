@@ -3,7 +3,7 @@
 
 namespace store {
 
-void ReplayMap::Set(std::string key, uint8_t state) {
+void ReplayMap::Set(std::string key, ItemState state) {
   auto found = entries_.find(std::string_view(key));
   if (found != entries_.end()) {
     found->second = state;
@@ -12,16 +12,16 @@ void ReplayMap::Set(std::string key, uint8_t state) {
   }
 }
 
-std::optional<uint8_t> ReplayMap::Find(std::string_view key) const {
+std::optional<ItemState> ReplayMap::Find(std::string_view key) const {
   auto found = entries_.find(key);
   if (found == entries_.end()) return std::nullopt;
   return found->second;
 }
 
-std::optional<uint8_t> ReplayMap::Take(std::string_view key) {
+std::optional<ItemState> ReplayMap::Take(std::string_view key) {
   auto found = entries_.find(key);
   if (found == entries_.end()) return std::nullopt;
-  const uint8_t state = found->second;
+  const ItemState state = found->second;
   entries_.erase(found);
   return state;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "store/TSiteRecord.h"
 #include "text/Compare.h"
 
 namespace store {
@@ -17,12 +18,12 @@ namespace store {
 class ReplayMap {
  public:
   // Records the state of a key; a later record of the same key wins.
-  void Set(std::string key, uint8_t state);
+  void Set(std::string key, ItemState state);
 
-  std::optional<uint8_t> Find(std::string_view key) const;
+  std::optional<ItemState> Find(std::string_view key) const;
 
   // Removes the key's entry and returns its state; nothing when the key is absent.
-  std::optional<uint8_t> Take(std::string_view key);
+  std::optional<ItemState> Take(std::string_view key);
 
   size_t Size() const { return entries_.size(); }
   bool Empty() const { return entries_.empty(); }
@@ -32,7 +33,7 @@ class ReplayMap {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const { return text::CompareTextJ(a, b) < 0; }
   };
-  std::map<std::string, uint8_t, CaseInsensitiveLess> entries_;
+  std::map<std::string, ItemState, CaseInsensitiveLess> entries_;
 };
 
 }  // namespace store
