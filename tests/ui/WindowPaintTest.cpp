@@ -126,18 +126,8 @@ TEST(StatusLineTest, ANewTextLaysNothingOutAgain) {
   EXPECT_LE(line->width(), window.width());
 }
 
-class RunWindow : public ::testing::Test {
- protected:
-  static bool Made(const testsupport::TempDir& folder, testsupport::ScriptedDialogs& answers) {
-    MakeFolderWithTwoItems(folder, answers);
-    return true;
-  }
-
-  testsupport::TempDir dir;
-  testsupport::ScriptedDialogs dialogs;
-  bool made = Made(dir, dialogs);
-  WindowOnFolder opened{dir, dialogs};
-};
+// The main window on a folder of one channel.
+class RunWindow : public OpenedWindowTest {};
 
 // A run moves the progress bar once a channel. The bar takes each value without painting
 // on the spot (a paint there would draw and send the whole window to the display every
