@@ -194,9 +194,10 @@ void UpdateRun::OnWaitTick() {
 void UpdateRun::OnFetchFinished(const RunFetches::Job& job, FetchOutcome& outcome) {
   // A fetch given up by a cancel is the cancel's, one that ended before it the channel's.
   finished_.push_back(Finished{job, std::move(outcome), cancelRequested_});
-  PostMerge();
-  // Its place goes to the next channel at once; the merge follows.
+  // Its place goes to the next channel before the merge: the loop takes the tasks in the
+  // order they were posted, and a worker should not stand idle while documents merge.
   PostContinue();
+  PostMerge();
 }
 
 void UpdateRun::PostMerge() {

@@ -106,6 +106,32 @@ TEST_F(UpdateRunMerge, MergesInSlicesWithTheLoopBetweenAndCountsOncePerSlice) {
   world.store.Tree().RemoveObserver(&watch);
 }
 
+// Records which channel turned "updating" (its fetch started) and which turned back (its
+// document merged), in order.
+class KindOrder : public store::TreeObserver {
+ public:
+  void KindChanged(TTreeNodeExt* node) override {
+    events.push_back(node->Caption() + (node->Kind() == store::NodeKind::kUpdating ? " started" : " merged"));
+  }
+  std::vector<std::string> events;
+};
+
+TEST_F(UpdateRunMerge, AnEndedFetchGivesItsPlaceToTheNextChannelBeforeItsDocumentMerges) {
+  Channels(3);
+  // One worker at a time: every channel after the first waits for the place of the one
+  // before it.
+  world.settings.HttpThreadMax = 1;
+  KindOrder order;
+  world.store.Tree().AddObserver(&order);
+  world.Run().SB_NewClick(RunSender::kMenu);
+  loop.RunUntil([&] { return world.runsEnded == 1; });
+  world.store.Tree().RemoveObserver(&order);
+
+  EXPECT_EQ(order.events, (std::vector<std::string>{"feed0 started", "feed1 started", "feed0 merged", "feed2 started",
+                                                    "feed1 merged", "feed2 merged"}));
+  EXPECT_EQ(world.store.Tree().RootNode()->ItemTotal(), 15);
+}
+
 TEST_F(UpdateRunMerge, AFetchThatEndedBeforeACancelStillCountsAsAFailure) {
   TTreeNodeExt* missing = world.AddChannel("missing", "file://" + files.Path() + "missing.xml");
   const std::vector<TTreeNodeExt*> read = Channels(1);

@@ -223,20 +223,6 @@ TEST(MainWindowTest, TheBuiltInLayoutShowsTheKeywordToggleAtTheFirstStartSize) {
   EXPECT_TRUE(opened.Close());
 }
 
-// A window on a folder of one channel with two items, as most tests here want it.
-class OpenedWindowTest : public testing::Test {
- protected:
-  static bool Made(const testsupport::TempDir& folder, testsupport::ScriptedDialogs& answers) {
-    MakeFolderWithTwoItems(folder, answers);
-    return true;
-  }
-
-  testsupport::TempDir dir;
-  testsupport::ScriptedDialogs dialogs;
-  bool made = Made(dir, dialogs);
-  WindowOnFolder opened{dir, dialogs};
-};
-
 TEST_F(OpenedWindowTest, TheChannelCommandsEditTheTreeAndAreWithdrawnDuringAnUpdate) {
   MainWindow& window = opened.window;
   store::TChannelTree& tree = opened.session.Tree();

@@ -89,4 +89,18 @@ inline void MakeFolderWithTwoItems(const testsupport::TempDir& dir, testsupport:
   earlier.Close();
 }
 
+// A window on a folder of one channel with two items, as most window tests want it.
+class OpenedWindowTest : public testing::Test {
+ protected:
+  static bool Made(const testsupport::TempDir& folder, testsupport::ScriptedDialogs& answers) {
+    MakeFolderWithTwoItems(folder, answers);
+    return true;
+  }
+
+  testsupport::TempDir dir;
+  testsupport::ScriptedDialogs dialogs;
+  bool made = Made(dir, dialogs);
+  WindowOnFolder opened{dir, dialogs};
+};
+
 }  // namespace ui

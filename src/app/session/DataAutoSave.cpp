@@ -38,8 +38,11 @@ void DataAutoSave::ExpandedChanged(store::TTreeNodeExt*) {
 }
 
 void DataAutoSave::Schedule() {
-  // Each change starts the delay again, so a burst of changes is saved once.
-  if (armed_) timer_.Start();
+  // Each change starts the delay again, so a burst of changes is saved once. A run's
+  // changes (two of a channel's kind for every channel it fetches) wait for its end, which
+  // starts the delay when anything changed: a save during the run would not be made.
+  if (!armed_ || (busy_ && busy_())) return;
+  timer_.Start();
 }
 
 void DataAutoSave::SaveNow() {

@@ -35,7 +35,8 @@ class DataAutoSave : private store::TreeObserver {
   // panel: marks the data changed and saves after the delay.
   void NoteChange();
 
-  // An update run ended: when it changed anything, save after the delay.
+  // An update run ended: when it or anything during it changed the data, save after the
+  // delay.
   void RunEnded();
 
   bool Pending() const { return timer_.Enabled(); }

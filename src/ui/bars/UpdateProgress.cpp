@@ -2,10 +2,10 @@
 #include "ui/bars/UpdateProgress.h"
 
 #include <QGuiApplication>
-#include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
 
+#include "ui/bars/StatusLine.h"
 #include "ui/bars/TrayIcon.h"
 #include "ui/list/HeadlineListView.h"
 #include "ui/qt/QtText.h"
@@ -18,7 +18,7 @@ namespace ui {
 UpdateProgress::UpdateProgress(QStatusBar& bar, WindowState& state, MainWindowFrame& frame, TrayIcon& tray,
                                ChannelTreePane& tree, HeadlineListView& list)
     : QObject(&bar), bar_(bar), state_(state), frame_(frame), tray_(tray), tree_(tree), list_(list) {
-  panel_ = new QLabel(&bar);
+  panel_ = new StatusLine(&bar);
   progress_ = new QProgressBar(&bar);
   progress_->setMaximumWidth(160);
   progress_->hide();
@@ -52,8 +52,15 @@ void UpdateProgress::HideProgress() {
 }
 
 void UpdateProgress::ShowProgress(int done, int total) {
+  // QProgressBar paints itself on the spot whenever a new value moves its bar or its
+  // percentage, and a paint on the spot draws and sends to the display everything of the
+  // window that waits to be painted, once for every channel of a run. With its updates held
+  // the bar takes the value quietly, and giving them back asks for an ordinary paint, which
+  // the window does together with the rest of its changes when the loop has its turn.
+  progress_->setUpdatesEnabled(false);
   progress_->setMaximum(total > 0 ? total : 1);
   progress_->setValue(done);
+  progress_->setUpdatesEnabled(true);
   progress_->show();
 }
 

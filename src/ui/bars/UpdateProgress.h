@@ -6,13 +6,13 @@
 
 #include "fetch/UpdateRunView.h"
 
-class QLabel;
 class QProgressBar;
 class QStatusBar;
 
 namespace ui {
 
 class ChannelTreePane;
+class StatusLine;
 class HeadlineListView;
 class MainWindowFrame;
 class TrayIcon;
@@ -72,7 +72,7 @@ class UpdateProgress : public QObject, public fetch::UpdateRunView {
   TrayIcon& tray_;
   ChannelTreePane& tree_;
   HeadlineListView& list_;
-  QLabel* panel_ = nullptr;
+  StatusLine* panel_ = nullptr;
   QProgressBar* progress_ = nullptr;
 };
 

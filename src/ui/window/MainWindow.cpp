@@ -50,6 +50,7 @@
 #include "ui/tree/ChannelTreeView.h"
 #include "ui/tree/SidePane.h"
 #include "ui/window/MainWindowFrame.h"
+#include "ui/window/PaintPacer.h"
 #include "ui/window/WindowLayout.h"
 
 namespace ui {
@@ -81,6 +82,8 @@ MainWindow::MainWindow(QtEventLoop& loop, app::DataSession& session, const app::
       *this, session, WindowLayout::Panes{*mainSplit_, *sideSplit_, *sidePane_, *listView_, *browser_});
   frame_ = std::make_unique<MainWindowFrame>(*this, state_, session.Settings(), *tray_, *tree_, *browser_, *layout_);
   progress_ = new UpdateProgress(*statusBar(), state_, *frame_, *tray_, *tree_, *listView_);
+  // An update run changes the window after nearly every task of the loop.
+  pacer_ = new PaintPacer(*this);
   composer_ = std::make_unique<DeferredArchiveComposer>(*engine_, session.DataFolder() + "system/compose.part");
   extractor_ = std::make_unique<DeferredArticleExtractor>(*engine_);
 
@@ -213,10 +216,12 @@ void MainWindow::ConnectPanes(app::MainController& controller) {
 
 void MainWindow::ConnectBars(app::MainController& controller, const app::MainParts& parts) {
   connect(progress_, &UpdateProgress::locked, this, [this](bool background, bool busy) {
+    pacer_->SetActive(true);
     commands_->Lock(background);
     if (busy) centralWidget()->setEnabled(false);
   });
   connect(progress_, &UpdateProgress::unlocked, this, [this] {
+    pacer_->SetActive(false);
     commands_->Unlock();
     centralWidget()->setEnabled(true);
   });

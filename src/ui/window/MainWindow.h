@@ -29,6 +29,7 @@ class HelpMenu;
 class InputForm;
 class KeywordBar;
 class MainWindowFrame;
+class PaintPacer;
 class OpmlMenu;
 class OfflineMenu;
 class PropertyDock;
@@ -129,6 +130,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<WindowLayout> layout_;
   std::unique_ptr<MainWindowFrame> frame_;
   UpdateProgress* progress_ = nullptr;
+  PaintPacer* pacer_ = nullptr;
   AddChannelView* addChannel_ = nullptr;
   PropertyDock* propertyDock_ = nullptr;
   SyncDock* syncDock_ = nullptr;
