@@ -322,5 +322,3 @@ void BM_ProcessFirstFetchUnlimited(benchmark::State& state) {
 BENCHMARK(BM_ProcessFirstFetchUnlimited)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -135,5 +135,3 @@ void BM_SelectedItemPage(benchmark::State& state) {
 BENCHMARK(BM_SelectedItemPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

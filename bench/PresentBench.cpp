@@ -98,5 +98,3 @@ void BM_DrawEveryCell(benchmark::State& state) {
 BENCHMARK(BM_DrawEveryCell)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

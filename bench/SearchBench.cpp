@@ -83,5 +83,3 @@ void BM_CountSavedSearches(benchmark::State& state) {
 BENCHMARK(BM_CountSavedSearches)->ArgName("SearchDesc")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-BENCHMARK_MAIN();

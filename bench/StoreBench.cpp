@@ -102,5 +102,3 @@ void BM_SaveDataFile(benchmark::State& state) {
 BENCHMARK(BM_SaveDataFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-
-BENCHMARK_MAIN();

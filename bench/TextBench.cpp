@@ -162,5 +162,3 @@ BENCHMARK(BM_AsciiLowerJ_English)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AsciiLowerJ_Japanese)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

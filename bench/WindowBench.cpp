@@ -29,6 +29,7 @@
 #include "BenchData.h"
 #include "app/session/DataSession.h"
 #include "app/startup/Startup.h"
+#include "platform/Allocator.h"
 #include "present/HeadlineAssembly.h"
 #include "present/HeadlineColumns.h"
 #include "ui/qt/QtDialogs.h"
@@ -182,6 +183,7 @@ int Compare() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::TuneAllocator();  // as the desktop program does
   if (argc == 3 && std::strcmp(argv[1], kRunSwitch) == 0) return RunOnce(argc, argv, argv[2]);
   return Compare();
 }

@@ -16,6 +16,7 @@
 #include "app/session/DataFolder.h"
 #include "app/startup/CommandLine.h"
 #include "app/startup/Startup.h"
+#include "platform/Allocator.h"
 #include "platform/InterruptWatch.h"
 #include "text/Convert.h"
 #include "ui/bars/ToolbarIcons.h"
@@ -32,6 +33,7 @@ constexpr int kSignalCheckMs = 200;
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::TuneAllocator();
   // The usage and the version need neither a display nor a data folder.
   const app::CommandLine line = app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (line.Help || line.Version) {

@@ -12,6 +12,7 @@
 #include "cli/CommandError.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
+#include "platform/Allocator.h"
 #include "text/Literal.h"
 
 namespace {
@@ -47,6 +48,7 @@ int Run(const std::vector<std::string>& arguments, const Command*& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::TuneAllocator();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const Command* command = nullptr;
   try {
