@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -190,21 +191,21 @@ void LegacyTreeBuilder::ReadItem(const TXMLItemType& element, Place place) {
     }
   }
   // The file names a node's kind by its number; a record without one makes no node.
-  const auto kind = static_cast<store::NodeKind>(record.kind.value_or(-1));
-  TTreeNodeExt* node = CreateNode(kind, place.group);
+  const std::optional<store::NodeKind> kind = record.kind ? store::datafile::KindOfFlag(*record.kind) : std::nullopt;
+  TTreeNodeExt* node = kind ? CreateNode(*kind, place.group) : nullptr;
   // Nodes nested in a channel or a search item cannot stay there (the data file has no
   // place for them), so they join the group that holds it; an element that made no node
   // passes its content on to where it stands.
   Place inner = place;
   if (node != nullptr && kind == store::NodeKind::kGroup) inner = Place{node, nullptr};
-  if (node != nullptr && store::IsChannelKind(kind)) inner.channel = node;
+  if (node != nullptr && store::IsChannelKind(*kind)) inner.channel = node;
   if (node != nullptr && kind == store::NodeKind::kSearch) inner.channel = nullptr;
   if (element.Children) SearchItems(*element.Children, inner);
 
   if (kind == store::NodeKind::kItem) {
     AddItem(place.channel, record);
   } else if (node != nullptr) {
-    FinishNode(node, kind, record);
+    FinishNode(node, *kind, record);
   }
 }
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/Allocator.h"
 
+// Any header of the C library tells whether it is glibc.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -18,14 +21,6 @@ void TuneAllocator() {
   // bins still serves the quick reuse of small blocks. Small documents read as fast either
   // way, and the peak memory of an update run stays the same.
   mallopt(M_MXFAST, 0);
-#endif
-}
-
-size_t UnmergedSmallBlocks() {
-#if defined(__GLIBC__)
-  return mallinfo2().smblks;
-#else
-  return 0;
 #endif
 }
 

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
-
-#if defined(__GLIBC__)
 #include <malloc.h>
-#endif
 
 #include <memory>
 #include <vector>
@@ -13,11 +10,16 @@
 namespace platform {
 namespace {
 
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 constexpr bool kGlibcAllocator = true;
 #else
 constexpr bool kGlibcAllocator = false;
 #endif
+
+// How many freed small blocks glibc keeps aside unmerged right now (its fast bins).
+size_t UnmergedSmallBlocks() {
+  return mallinfo2().smblks;
+}
 
 // Small blocks freed in a burst, as a document's records are: once the allocator is tuned,
 // none of them waits unmerged for a later large request.
@@ -34,10 +36,8 @@ TEST(AllocatorTest, FreedSmallBlocksAreMergedAtOnceOnceTuned) {
   TuneAllocator();
   burst();
   EXPECT_EQ(UnmergedSmallBlocks(), 0u);
-#if defined(__GLIBC__)
   // glibc's own setting back, so that the test can run again in this process.
   mallopt(M_MXFAST, 64 * static_cast<int>(sizeof(size_t)) / 4);
-#endif
 }
 
 }  // namespace

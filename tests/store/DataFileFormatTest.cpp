@@ -63,6 +63,16 @@ TEST(DataFileValues, NumbersAndFlagsAreReadLeniently) {
   EXPECT_EQ(FlagValue(1001, 3), "001003");
 }
 
+TEST(DataFileValues, AFlagsKindNumberNamesAKindOrNone) {
+  EXPECT_EQ(KindOfFlag(0), NodeKind::kGroup);
+  EXPECT_EQ(KindOfFlag(3), NodeKind::kSearch);
+  EXPECT_EQ(KindOfFlag(9), NodeKind::kError);
+  EXPECT_EQ(KindOfFlag(10), NodeKind::kItem);
+  for (int64_t none : {int64_t{-1}, int64_t{4}, int64_t{6}, int64_t{11}, int64_t{kItemTotalKind}, int64_t{1} << 40}) {
+    EXPECT_EQ(KindOfFlag(none), std::nullopt) << none;
+  }
+}
+
 TEST(RecoveryNumbers, TheCounterStartsAtThePackedLocalTime) {
   std::tm local{};
   local.tm_year = 108;  // 2008-01-02 12:34:56

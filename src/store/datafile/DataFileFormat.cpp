@@ -75,6 +75,14 @@ std::string FlagValue(int depth, int kind) {
   return threeDigits(depth) + threeDigits(kind);
 }
 
+std::optional<NodeKind> KindOfFlag(int64_t number) {
+  for (NodeKind kind : {NodeKind::kGroup, NodeKind::kChannel, NodeKind::kStopped, NodeKind::kSearch,
+                        NodeKind::kErrorLog, NodeKind::kUpdating, NodeKind::kError, NodeKind::kItem}) {
+    if (number == static_cast<int64_t>(kind)) return kind;
+  }
+  return std::nullopt;
+}
+
 int64_t ParseTolerantInt(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;

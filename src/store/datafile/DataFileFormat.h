@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "store/NodeKind.h"
 
 // The value forms of plover.dat, shared by its writer and its parser. The file is code
 // page 932 text with CR LF line ends: a header "[nnnnnn]" with the count of node
@@ -50,6 +53,10 @@ std::string HeaderText(uint64_t nodeCount);
 // The value of a flag line: the depth's and the kind's last three digits with leading
 // zeros ("001010").
 std::string FlagValue(int depth, int kind);
+
+// The node kind a flag's kind number names; none for a number that names no kind (the
+// item total's, a damaged file's).
+std::optional<NodeKind> KindOfFlag(int64_t number);
 
 // The lenient number reading of the files: leading spaces, an optional sign and the
 // digits that follow; anything after them is ignored, and a text without digits reads

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -112,15 +113,13 @@ std::string_view LowerKey(std::string_view key, char* buffer) {
 // The record kinds the parser knows; others create nothing and take no field.
 enum class RecordClass { kGroup, kSearch, kChannel, kItem, kItemTotal, kOther };
 
-RecordClass ClassOf(int64_t kind, bool firstRecord) {
-  const auto is = [kind](NodeKind named) { return kind == static_cast<int64_t>(named); };
-  if (kind == datafile::kItemTotalKind) return firstRecord ? RecordClass::kItemTotal : RecordClass::kOther;
-  if (is(NodeKind::kGroup)) return RecordClass::kGroup;
-  if (is(NodeKind::kSearch)) return RecordClass::kSearch;
-  if (is(NodeKind::kItem)) return RecordClass::kItem;
-  if (kind >= 0 && kind <= static_cast<int64_t>(NodeKind::kError) && IsChannelKind(static_cast<NodeKind>(kind))) {
-    return RecordClass::kChannel;
-  }
+// `kind` is what the flag's kind `number` names.
+RecordClass ClassOf(int64_t number, std::optional<NodeKind> kind, bool firstRecord) {
+  if (number == datafile::kItemTotalKind) return firstRecord ? RecordClass::kItemTotal : RecordClass::kOther;
+  if (kind == NodeKind::kGroup) return RecordClass::kGroup;
+  if (kind == NodeKind::kSearch) return RecordClass::kSearch;
+  if (kind == NodeKind::kItem) return RecordClass::kItem;
+  if (kind && IsChannelKind(*kind)) return RecordClass::kChannel;
   return RecordClass::kOther;
 }
 
@@ -239,8 +238,10 @@ bool Parser::StartRecord(std::string_view value) {
   if (depth < 1 || depth > datafile::kMaxDepth) return false;
   inRecord_ = true;
   depth_ = static_cast<int>(depth);
-  kind_ = static_cast<NodeKind>(kind);
-  class_ = ClassOf(kind, firstRecord_);
+  const std::optional<NodeKind> named = datafile::KindOfFlag(kind);
+  // Only the records that make a node use it, and theirs always name a kind.
+  kind_ = named.value_or(NodeKind::kGroup);
+  class_ = ClassOf(kind, named, firstRecord_);
   firstRecord_ = false;
   node_ = nullptr;
   work_ = WorkingRecord();

@@ -151,9 +151,7 @@ void DataFileWriter::WriteChannelField(const datafile::ChannelField& field, cons
 }
 
 void DataFileWriter::WriteItem(const TSiteRecord& item, int depth) {
-  buffer_.append("flag:");
-  buffer_.append(datafile::FlagValue(depth, static_cast<int>(NodeKind::kItem)));
-  buffer_.append(datafile::kLineEnd);
+  Flag(depth, NodeKind::kItem);
   Number("read", NumberOf(item.read));
   Text("title", item.title);
   Text("link", item.link);
