@@ -191,7 +191,7 @@ void LegacyTreeBuilder::ReadItem(const TXMLItemType& element, Place place) {
     }
   }
   // The file names a node's kind by its number; a record without one makes no node.
-  const std::optional<store::NodeKind> kind = record.kind ? store::datafile::KindOfFlag(*record.kind) : std::nullopt;
+  const std::optional<store::NodeKind> kind = store::datafile::KindOfFlag(record.kind.value_or(-1));
   TTreeNodeExt* node = kind ? CreateNode(*kind, place.group) : nullptr;
   // Nodes nested in a channel or a search item cannot stay there (the data file has no
   // place for them), so they join the group that holds it; an element that made no node
