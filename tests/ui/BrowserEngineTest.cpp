@@ -11,6 +11,13 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QWebEngineView>
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "WindowFixture.h"
 #include "shell/navigation/PageAddress.h"
@@ -51,6 +58,29 @@ class DrawnBeforeEngine : public QObject {
   MainWindow& window_;
 };
 
+// The processes this program started directly that are the engine's.
+int EngineChildren() {
+  int count = 0;
+  DIR* processes = ::opendir("/proc");
+  if (processes == nullptr) return -1;
+  while (dirent* entry = ::readdir(processes)) {
+    const std::string pid = entry->d_name;
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat("/proc/" + pid + "/stat");
+    const std::string fields((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t end = fields.rfind(')');
+    if (end == std::string::npos) continue;
+    int parent = 0;
+    char state = 0;
+    if (std::sscanf(fields.c_str() + end + 1, " %c %d", &state, &parent) != 2 || parent != ::getpid()) continue;
+    std::ifstream line("/proc/" + pid + "/cmdline");
+    const std::string command((std::istreambuf_iterator<char>(line)), std::istreambuf_iterator<char>());
+    if (command.find("QtWebEngineProcess") != std::string::npos) ++count;
+  }
+  ::closedir(processes);
+  return count;
+}
+
 class BrowserEngineTest : public testing::Test {
  protected:
   void SetUp() override { MakeFolderWithTwoItems(dir, dialogs); }
@@ -82,6 +112,8 @@ TEST_F(BrowserEngineTest, StartsAfterTheWindowIsDrawnWithItsDataAndTheWaitingPag
                .toString()
                .contains(QLatin1String("unread"));
   }));
+  // One zygote, whose children draw the pages: no second one kept idle beside it.
+  EXPECT_EQ(EngineChildren(), 1);
 }
 
 TEST_F(BrowserEngineTest, AskingForAViewStartsTheEngineAtOnce) {
