@@ -18,6 +18,7 @@
 #include "formats/feeds/FeedProcessor.h"
 #include "formats/feeds/FeedRun.h"
 #include "formats/feeds/ItemMerge.h"
+#include "formats/feeds/ParsedFeed.h"
 #include "platform/JsonDocument.h"
 #include "platform/SilentDialogs.h"
 #include "platform/XmlDocument.h"
@@ -208,6 +209,40 @@ void BM_MergeUnchangedRefetch200(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * feed.size()));
 }
 BENCHMARK(BM_MergeUnchangedRefetch200)->Unit(benchmark::kMillisecond);
+
+// The same re-fetch split as an update run splits it: a fetch worker reads the document
+// into records, the main thread merges them into the channel. The two add up to about the
+// figure above; only the second holds up the window.
+void BM_ReadUnchangedRefetch200OnWorker(benchmark::State& state) {
+  static const std::string feed = RssFeed(200, 300);
+  const formats::FeedReading reading{settings::DefaultSettings(0), "http://bench.example.jp/feed"};
+  for (auto _ : state) {
+    formats::ParsedFeed parsed = formats::ReadFeedDocument(feed, reading);
+    if (parsed.Items.size() != 200) state.SkipWithError("the feed was not read");
+    benchmark::DoNotOptimize(parsed);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * feed.size()));
+}
+BENCHMARK(BM_ReadUnchangedRefetch200OnWorker)->Unit(benchmark::kMillisecond);
+
+void BM_MergeUnchangedRefetch200OnMainThread(benchmark::State& state) {
+  static const std::string feed = RssFeed(200, 300);
+  Reader reader;
+  reader.settings.ItemMax = 200;
+  if (reader.Read(feed) != formats::FeedResult::kNewItems) state.SkipWithError("the feed was not read");
+  const formats::FeedReading reading{reader.settings, reader.node->Data()->Site.rdfurl};
+  for (auto _ : state) {
+    state.PauseTiming();
+    formats::ParsedFeed parsed = formats::ReadFeedDocument(feed, reading);
+    store::TTreeNodeExt* out = nullptr;
+    state.ResumeTiming();
+    if (reader.processor.ProcessFeedDocument(reader.node, out, std::move(parsed), reading.Address) !=
+        formats::FeedResult::kUnchanged) {
+      state.SkipWithError("the re-fetch changed the channel");
+    }
+  }
+}
+BENCHMARK(BM_MergeUnchangedRefetch200OnMainThread)->Unit(benchmark::kMillisecond);
 
 // The items of a big feed as its parser hands them to the merge, newest first: a Japanese
 // title with the item's number, its own address, a short description and a date.

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "text/XmlText.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "text/Literal.h"
 #include "text/private/Entities.h"
 
@@ -29,6 +32,47 @@ struct ByteClasses {
   }
 };
 constexpr ByteClasses kByteClasses;
+
+// Whether any of eight bytes without their high bit is a control character (below 0x20,
+// or 0x7F). May also answer yes above such a byte, never no when there is one.
+constexpr bool HasControlByte(uint64_t block) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHigh = 0x8080808080808080ULL;
+  const uint64_t below = (block - 0x20 * kOnes) & ~block & kHigh;
+  const uint64_t deleted = block ^ (0x7F * kOnes);
+  return (below | ((deleted - kOnes) & ~deleted & kHigh)) != 0;
+}
+
+// How many bytes from the start the filter keeps as they are: printable ASCII eight bytes
+// at a time, and whole characters, up to the first byte that is dropped or starts nothing.
+// Nearly every text is clean to its end and is only read.
+size_t CleanPrefix(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size();
+  size_t pos = 0;
+  while (pos < size) {
+    if (bytes[pos] < 0x80 && pos + 8 <= size) {
+      uint64_t block;
+      std::memcpy(&block, bytes + pos, 8);
+      if ((block & 0x8080808080808080ULL) == 0 && !HasControlByte(block)) {
+        pos += 8;
+        continue;
+      }
+    }
+    const ByteClass kind = kByteClasses.of[bytes[pos]];
+    if (kind == kSingleByte || kind == kLineByte) {
+      ++pos;
+    } else if (kind == kLeadByte && pos + 1 == size) {
+      return size;  // a lead byte at the very end stays
+    } else if (kind == kLeadByte && kByteClasses.of[bytes[pos + 1]] != kDropped &&
+               kByteClasses.of[bytes[pos + 1]] != kLineByte) {
+      pos += 2;
+    } else {
+      break;
+    }
+  }
+  return pos;
+}
 
 std::string Escape(std::string_view text, bool keepCharRefs, bool quotes) {
   std::string out;
@@ -59,10 +103,12 @@ std::string FilterInvalidChars(std::string_view text) {
 }
 
 void FilterInvalidCharsInPlace(std::string& text) {
-  // Bytes are moved down over the dropped ones; most texts drop nothing and are only read.
-  size_t write = 0;
+  const size_t kept = CleanPrefix(text);
+  if (kept == text.size()) return;
+  // Bytes are moved down over the dropped ones, from the first byte that needs a look.
+  size_t write = kept;
   bool afterLead = false;
-  for (size_t read = 0; read < text.size(); ++read) {
+  for (size_t read = kept; read < text.size(); ++read) {
     const auto c = static_cast<unsigned char>(text[read]);
     const ByteClass kind = kByteClasses.of[c];
     if (kind == kDropped) continue;

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "text/Literal.h"
 #include "text/XmlText.h"
 
@@ -26,6 +30,34 @@ TEST(FilterInvalidChars, MalformedTextBecomesTheMessage) {
   const std::string message = J("不正な文字コードを除去しました");
   for (const std::string& bad : {"x\x85\n"s, "\x82\t"s, "a\x80"s, "\xA0"s, "\xFD"s, "\xFE"s, "abc\xFF"s}) {
     EXPECT_EQ(FilterInvalidChars(bad), message);
+  }
+}
+
+// Clean stretches are skipped eight bytes at a time: a byte to drop or refuse is found
+// wherever it stands, before, inside or after a double-byte character.
+TEST(FilterInvalidChars, FindsTheBadByteAtEveryPlace) {
+  const std::string message = J("不正な文字コードを除去しました");
+  std::vector<std::string> characters;
+  for (const char c : std::string("plover feeds ")) characters.emplace_back(1, c);
+  for (const char* japanese : {"ポ", "表", "ソ", "ｶ", "ﾅ"}) characters.push_back(J(japanese));
+  for (const char c : std::string(" \tabcdefghijklmnop")) characters.emplace_back(1, c);
+  std::string clean;
+  std::set<size_t> boundaries = {0};
+  for (const std::string& character : characters) boundaries.insert((clean += character).size());
+  for (size_t at = 0; at <= clean.size(); ++at) {
+    const std::string before = clean.substr(0, at);
+    const std::string after = clean.substr(at);
+    // A control byte is dropped wherever it stands, between a lead and a trail byte too.
+    for (const char dropped : {'\x01', '\x1F', '\x7F', '\0'}) {
+      EXPECT_EQ(FilterInvalidChars(before + dropped + after), clean) << at << " " << int(dropped);
+    }
+    // A line break ends a character but cannot be its trail byte; a byte that starts no
+    // character spoils the text where a character could start.
+    const bool boundary = boundaries.count(at) > 0;
+    EXPECT_EQ(FilterInvalidChars(before + "\n" + after), boundary ? before + "\n" + after : message) << at;
+    if (boundary) {
+      EXPECT_EQ(FilterInvalidChars(before + "\xFD" + after), message) << at;
+    }
   }
 }
 
