@@ -3,7 +3,9 @@
 // first, the tabs wait with stand-ins, and the headline page follows once the engine runs.
 // Keys typed meanwhile do not start it: a start in the middle of a key press emptied the
 // address box under the user's fingers.
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -11,9 +13,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QWebEngineView>
-#include <dirent.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 #include <iterator>
