@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -276,6 +277,40 @@ TEST_F(OpenedWindowTest, EveryMenuGivesEachAccessKeyToOneEntry) {
                          << text.toStdString();
     }
   }
+  EXPECT_TRUE(opened.Close());
+}
+
+// Alt with a letter opens the menu of the menu bar that has it as its access key, unless
+// the window, the page in front or a menu entry binds that key: then the menu could never
+// be opened so.
+TEST_F(OpenedWindowTest, TheMenuBarsAccessKeysAreNoneOfTheWindowsAltKeys) {
+  std::set<QChar> taken;
+  for (const auto* table : {&shell::WindowKeyBindings(), &shell::ViewKeyBindings()}) {
+    for (const shell::KeyBinding& binding : *table) {
+      if ((binding.modifiers & shell::Exactly(shell::kAlt)) == 0) continue;
+      for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        if (binding.key == shell::Letter(letter)) taken.insert(QChar::fromLatin1(letter));
+      }
+    }
+  }
+  for (const shell::MenuKey& row : shell::MenuKeyBindings()) {
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+      if (row.stroke == shell::KeyStroke{shell::Letter(letter), shell::kAlt}) taken.insert(QChar::fromLatin1(letter));
+    }
+  }
+  ASSERT_TRUE(taken.contains(QLatin1Char('D')));  // the address box
+  ASSERT_TRUE(taken.contains(QLatin1Char('G')));  // a view mode of the menu
+  std::map<QChar, QString> keys;
+  for (const QAction* menu : opened.window.menuBar()->actions()) {
+    const QString text = menu->text();
+    const qsizetype amp = text.indexOf(QLatin1Char('&'));
+    if (amp < 0 || amp + 1 >= text.size()) continue;
+    const QChar key = text.at(amp + 1).toUpper();
+    EXPECT_FALSE(taken.contains(key)) << text.toStdString();
+    const auto [at, fresh] = keys.emplace(key, text);
+    EXPECT_TRUE(fresh) << at->second.toStdString() << " / " << text.toStdString();
+  }
+  EXPECT_GT(keys.size(), 5u);
   EXPECT_TRUE(opened.Close());
 }
 

@@ -53,7 +53,7 @@ void BrowserBar::ClearAddressHistory() {
 
 void BrowserBar::BuildTabMenu() {
   shell::BrowserTabs& tabs = tabs_;
-  tabMenu_ = window_.menuBar()->addMenu(J("タブ(&T)"));
+  tabMenu_ = window_.menuBar()->addMenu(J("タブ(&B)"));
   // The tab commands run as their keys do; the rows of those with a key give caption and key.
   const auto add = [this, &tabs](QAction* action, shell::ShellCommand command) {
     connect(action, &QAction::triggered, this, [&tabs, command] { shell::RunTabCommand(tabs, command); });
