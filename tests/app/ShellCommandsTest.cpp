@@ -284,6 +284,7 @@ class ShellCommandPartsTest : public testing::Test {
       rules.push_back(mode == fetch::SelectionMode::kUpdate ? "selected update" : "other selection");
     };
     parts.RenderSummaryAgain = [this] { rules.push_back("render"); };
+    parts.BrowsingActivity = [this] { rules.push_back("browsing"); };
     commands = std::make_unique<ShellCommands>(std::move(parts), *favourites, view);
   }
 
@@ -411,6 +412,21 @@ TEST_F(ShellCommandPartsTest, TabCommandsOpenAndCloseTabsAndTheOtherBrowserGetsT
   view.address.clear();
   commands->Run(C::kOtherBrowser, CommandSource::kKey);
   EXPECT_EQ(launcher.started.size(), 1u);  // nothing shown, nothing handed over
+}
+
+// A reload the user asks for is browsing, so the periodic update waits; a locked tab is
+// not reloaded, and nothing is noted for it.
+TEST_F(ShellCommandPartsTest, AReloadOfAWebPageIsBrowsingUnlessTheTabIsLocked) {
+  view.address = text::J("http://example.jp/ポ表ソ.html");
+  tabs.Navigate(tabs.ActiveView(), view.address, 0);
+  commands->Run(C::kReload, CommandSource::kKey);
+  commands->Run(C::kReloadAll, CommandSource::kMenu);
+  EXPECT_EQ(rules, (std::vector<std::string>{"browsing", "browsing"}));
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"reload", "reload all"}));
+  tabs.ToggleTabLock(tabs.ActiveIndex());
+  commands->Run(C::kReload, CommandSource::kKey);
+  EXPECT_EQ(rules.size(), 2u);
+  EXPECT_EQ(view.calls.size(), 2u);
 }
 
 TEST_F(ShellCommandPartsTest, TheDeleteKeyDeletesTheSelectedNodeOnlyWhenTheQuestionIsAnswered) {

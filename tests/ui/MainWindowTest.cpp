@@ -348,6 +348,24 @@ TEST_F(OpenedWindowTest, EveryShortcutOfTheWindowComesFromTheKeyTables) {
   EXPECT_TRUE(opened.Close());
 }
 
+// The browser toolbar's buttons run the commands their keys run: the reload button's
+// reload is the user's browsing, which the periodic update waits for.
+TEST_F(OpenedWindowTest, TheReloadButtonRunsTheReloadCommand) {
+  MainWindow& window = opened.window;
+  QAction* reload = nullptr;
+  for (QAction* action : window.findChildren<QAction*>()) {
+    if (action->text() == J("再読込")) reload = action;
+  }
+  ASSERT_NE(reload, nullptr);
+  EXPECT_EQ(reload->shortcut(), WindowKeySequenceOf(shell::ShellCommand::kReload));
+  const fetch::UpdateScheduler& scheduler = window.Controller().Scheduler();
+  const int64_t before = scheduler.LastActivityTick();
+  ASSERT_TRUE(ProcessUntil([&] { return reload->isEnabled() && opened.loop.TickMs() > before; }));
+  reload->trigger();
+  EXPECT_GT(scheduler.LastActivityTick(), before);
+  EXPECT_TRUE(opened.Close());
+}
+
 TEST_F(OpenedWindowTest, F2RenamesInTheTreeAndUpdatesEverywhereElse) {
   MainWindow& window = opened.window;
   QApplication::setActiveWindow(&window);

@@ -98,19 +98,21 @@ void BrowserBar::BuildTabMenu() {
 void BrowserBar::BuildBrowserToolbar() {
   QToolBar* bar = window_.addToolBar(J("ブラウザ"));
   bar->setObjectName(QStringLiteral("ToolBar_Browser"));
-  auto inView = [this](const std::function<void(QWebEngineView&)>& run) {
-    return [this, run] {
-      if (QWebEngineView* view = browser_.ActiveView()) run(*view);
+  // The buttons run the commands their keys run, with the same rules (view mode's pages,
+  // locked tabs, a reload being the user's browsing).
+  const auto command = [this](shell::ShellCommand id) {
+    return [this, id] {
+      if (runCommand_) runCommand_(id);
     };
   };
-  QAction* back = AddCommand("戻る", inView([](QWebEngineView& view) { view.back(); }));
+  QAction* back = AddCommand("戻る", command(shell::ShellCommand::kBack));
   back->setShortcut(WindowKeySequenceOf(shell::ShellCommand::kBack));
-  QAction* forward = AddCommand("進む", inView([](QWebEngineView& view) { view.forward(); }));
+  QAction* forward = AddCommand("進む", command(shell::ShellCommand::kForward));
   forward->setShortcut(WindowKeySequenceOf(shell::ShellCommand::kForward));
-  QAction* stop = AddCommand("中止", inView([](QWebEngineView& view) { view.stop(); }));
-  QAction* reload = AddCommand("再読込", inView([](QWebEngineView& view) { view.reload(); }));
+  QAction* stop = AddCommand("中止", command(shell::ShellCommand::kStop));
+  QAction* reload = AddCommand("再読込", command(shell::ShellCommand::kReload));
   reload->setShortcut(WindowKeySequenceOf(shell::ShellCommand::kReload));
-  QAction* home = AddCommand("ホーム", [this] { tabs_.Navigate(tabs_.ActiveView(), std::string(), 0); });
+  QAction* home = AddCommand("ホーム", command(shell::ShellCommand::kHomePage));
   QAction* search = AddCommand("検索", [this] { OpenSearchPage(); });
   const std::pair<QAction*, QStyle::StandardPixmap> icons[] = {
       {back, QStyle::SP_ArrowBack},   {forward, QStyle::SP_ArrowForward},

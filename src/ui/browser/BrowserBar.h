@@ -20,7 +20,8 @@ class DataSession;
 }
 namespace shell {
 class BrowserTabs;
-}
+enum class ShellCommand : int;
+}  // namespace shell
 namespace store {
 struct TSiteRecord;
 }
@@ -47,6 +48,9 @@ class BrowserBar : public QObject {
   // Commands of other bars that the option menu offers after its own, for its item.
   using OptionMenuPart = std::function<void(QMenu& menu, store::TSiteRecord* item)>;
   void AddOptionMenuPart(OptionMenuPart part) { optionParts_.push_back(std::move(part)); }
+  // What the toolbar's back, forward, stop, reload and home buttons run: the window's
+  // commands, as their keys do.
+  void RunCommandsThrough(std::function<void(shell::ShellCommand)> run) { runCommand_ = std::move(run); }
 
  private:
   QAction* AddCommand(const char* caption, const std::function<void()>& run);
@@ -69,6 +73,7 @@ class BrowserBar : public QObject {
   std::vector<std::string> addressHistory_;
   QLabel* feedIcon_ = nullptr;
   std::vector<OptionMenuPart> optionParts_;
+  std::function<void(shell::ShellCommand)> runCommand_;
 };
 
 }  // namespace ui

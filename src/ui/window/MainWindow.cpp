@@ -142,6 +142,8 @@ void MainWindow::MakePartViews(app::MainController& controller, const app::MainP
       *this, session_, controller, parts,
       ShellControls::Widgets{*browser_, tree_->View(), *listView_, *sidePane_, browserBar_->AddressBox(),
                              keywordBar_->Box(), commands_->ReadFilterBox(), commands_->DateFilterBox()});
+  browserBar_->RunCommandsThrough(
+      [this](shell::ShellCommand command) { shell_->Commands().Run(command, app::CommandSource::kMenu); });
   syncDock_ = new SyncDock(SyncDock::Parts{*this, parts.Sync, session_.Settings(), tree_->View(),
                                            propertyDock_->ToggleAction(), listView_, parts.Tabs,
                                            [this] { return browserBar_->AddressBox().currentText().isEmpty(); }});
