@@ -92,8 +92,8 @@ bool PrepareEngineProcesses() {
   AddEngineFlag(flags, "--process-per-site");
   AddEngineFlag(flags, "--renderer-process-limit=" + std::to_string(kRendererLimit));
   // Chromium keeps a second zygote, unsandboxed, as a template for helper processes this
-  // program never starts: 8 to 15 MiB for nothing. Without it, such a helper would be
-  // started directly.
+  // program never starts: about 8 MiB of the engine's memory for nothing. Without it, such
+  // a helper would be started directly.
   AddEngineFlag(flags, "--no-unsandboxed-zygote");
   const char* gpu = std::getenv("PLOVER_GPU");
   const bool chosen = std::getenv("QT_QUICK_BACKEND") != nullptr || std::getenv("QT_XCB_GL_INTEGRATION") != nullptr;
