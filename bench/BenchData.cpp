@@ -9,11 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/Processes.h"
 #include "text/Literal.h"
 
 namespace bench {
@@ -145,27 +144,8 @@ bool WriteBytes(const std::string& fileName, const std::string& bytes) {
 }
 
 double ProcessTreePssMiB(long root) {
-  std::set<long> tree{root};
-  bool grew = true;
-  while (grew) {
-    grew = false;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-      const std::string name = entry.path().filename().string();
-      if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-      std::ifstream stat(entry.path() / "stat");
-      std::string line;
-      std::getline(stat, line);
-      const size_t close = line.rfind(')');
-      if (close == std::string::npos) continue;
-      std::istringstream fields(line.substr(close + 2));
-      char state = 0;
-      long parent = 0;
-      fields >> state >> parent;
-      if (tree.count(parent) != 0 && tree.insert(std::stol(name)).second) grew = true;
-    }
-  }
   double kib = 0;
-  for (long pid : tree) {
+  for (const long pid : testsupport::ProcessTree(root)) {
     std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
     std::string line;
     while (std::getline(rollup, line)) {

@@ -195,13 +195,24 @@ void BM_JsonTreeJsonFeed1MB(benchmark::State& state) {
 }
 BENCHMARK(BM_JsonTreeJsonFeed1MB)->Unit(benchmark::kMillisecond);
 
+// The feed of the re-fetch benchmarks: 200 items.
+const std::string& RefetchFeed() {
+  static const std::string feed = RssFeed(200, 300);
+  return feed;
+}
+
+// The reader's channel takes the re-fetch feed's items, as the fetch before the re-fetch.
+void HoldRefetchFeed(Reader& reader, benchmark::State& state) {
+  reader.settings.ItemMax = 200;
+  if (reader.Read(RefetchFeed()) != formats::FeedResult::kNewItems) state.SkipWithError("the feed was not read");
+}
+
 // A channel that holds its 200 items already reads the same feed again: the everyday case
 // of an update run.
 void BM_MergeUnchangedRefetch200(benchmark::State& state) {
-  static const std::string feed = RssFeed(200, 300);
+  const std::string& feed = RefetchFeed();
   Reader reader;
-  reader.settings.ItemMax = 200;
-  if (reader.Read(feed) != formats::FeedResult::kNewItems) state.SkipWithError("the feed was not read");
+  HoldRefetchFeed(reader, state);
   for (auto _ : state) {
     if (reader.Read(feed) != formats::FeedResult::kUnchanged) state.SkipWithError("the re-fetch changed the channel");
   }
@@ -214,7 +225,7 @@ BENCHMARK(BM_MergeUnchangedRefetch200)->Unit(benchmark::kMillisecond);
 // into records, the main thread merges them into the channel. The two add up to about the
 // figure above; only the second holds up the window.
 void BM_ReadUnchangedRefetch200OnWorker(benchmark::State& state) {
-  static const std::string feed = RssFeed(200, 300);
+  const std::string& feed = RefetchFeed();
   const formats::FeedReading reading{settings::DefaultSettings(0), "http://bench.example.jp/feed"};
   for (auto _ : state) {
     formats::ParsedFeed parsed = formats::ReadFeedDocument(feed, reading);
@@ -226,14 +237,12 @@ void BM_ReadUnchangedRefetch200OnWorker(benchmark::State& state) {
 BENCHMARK(BM_ReadUnchangedRefetch200OnWorker)->Unit(benchmark::kMillisecond);
 
 void BM_MergeUnchangedRefetch200OnMainThread(benchmark::State& state) {
-  static const std::string feed = RssFeed(200, 300);
   Reader reader;
-  reader.settings.ItemMax = 200;
-  if (reader.Read(feed) != formats::FeedResult::kNewItems) state.SkipWithError("the feed was not read");
+  HoldRefetchFeed(reader, state);
   const formats::FeedReading reading{reader.settings, reader.node->Data()->Site.rdfurl};
   for (auto _ : state) {
     state.PauseTiming();
-    formats::ParsedFeed parsed = formats::ReadFeedDocument(feed, reading);
+    formats::ParsedFeed parsed = formats::ReadFeedDocument(RefetchFeed(), reading);
     store::TTreeNodeExt* out = nullptr;
     state.ResumeTiming();
     if (reader.processor.ProcessFeedDocument(reader.node, out, std::move(parsed), reading.Address) !=

@@ -62,14 +62,13 @@ size_t CleanPrefix(std::string_view text) {
     const ByteClass kind = kByteClasses.of[bytes[pos]];
     if (kind == kSingleByte || kind == kLineByte) {
       ++pos;
-    } else if (kind == kLeadByte && pos + 1 == size) {
-      return size;  // a lead byte at the very end stays
-    } else if (kind == kLeadByte && kByteClasses.of[bytes[pos + 1]] != kDropped &&
-               kByteClasses.of[bytes[pos + 1]] != kLineByte) {
-      pos += 2;
-    } else {
-      break;
+      continue;
     }
+    if (kind != kLeadByte) break;
+    if (pos + 1 == size) return size;  // a lead byte at the very end stays
+    const ByteClass trail = kByteClasses.of[bytes[pos + 1]];
+    if (trail == kDropped || trail == kLineByte) break;
+    pos += 2;
   }
   return pos;
 }

@@ -284,7 +284,6 @@ class ShellCommandPartsTest : public testing::Test {
       rules.push_back(mode == fetch::SelectionMode::kUpdate ? "selected update" : "other selection");
     };
     parts.RenderSummaryAgain = [this] { rules.push_back("render"); };
-    parts.BrowsingActivity = [this] { rules.push_back("browsing"); };
     commands = std::make_unique<ShellCommands>(std::move(parts), *favourites, view);
   }
 
@@ -317,8 +316,8 @@ class ShellCommandPartsTest : public testing::Test {
   shell::testing::FakeOfflineCopies copies;
   shell::testing::RecordingLauncher launcher;
   shell::OtherBrowser other{launcher, dir.Path() + "bin"};
-  shell::BrowserTabs tabs{
-      shell::BrowserTabsServices{settings, loop, dialogs, tabView, tabsHost, pageCommands, copies, other, dir.Path()}};
+  shell::BrowserTabs tabs{shell::BrowserTabsServices{settings, loop, dialogs, tabView, tabsHost, pageCommands, copies,
+                                                     other, dir.Path(), [this] { rules.push_back("browsing"); }}};
   KeptPage pageServer;
   shell::SummaryDisplay display{tabs, pageServer};
   formats::LocalFileSource files;

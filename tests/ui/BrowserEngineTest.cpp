@@ -3,7 +3,6 @@
 // first, the tabs wait with stand-ins, and the headline page follows once the engine runs.
 // Keys typed meanwhile do not start it: a start in the middle of a key press emptied the
 // address box under the user's fingers.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,14 +12,12 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QWebEngineView>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "WindowFixture.h"
 #include "shell/navigation/PageAddress.h"
 #include "shell/tabs/BrowserTabs.h"
+#include "support/Processes.h"
 #include "ui/browser/BrowserEngine.h"
 #include "ui/browser/BrowserPane.h"
 #include "ui/browser/WebTabs.h"
@@ -60,23 +57,9 @@ class DrawnBeforeEngine : public QObject {
 // The processes this program started directly that are the engine's.
 int EngineChildren() {
   int count = 0;
-  DIR* processes = ::opendir("/proc");
-  if (processes == nullptr) return -1;
-  while (dirent* entry = ::readdir(processes)) {
-    const std::string pid = entry->d_name;
-    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat("/proc/" + pid + "/stat");
-    const std::string fields((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const size_t end = fields.rfind(')');
-    if (end == std::string::npos) continue;
-    int parent = 0;
-    char state = 0;
-    if (std::sscanf(fields.c_str() + end + 1, " %c %d", &state, &parent) != 2 || parent != ::getpid()) continue;
-    std::ifstream line("/proc/" + pid + "/cmdline");
-    const std::string command((std::istreambuf_iterator<char>(line)), std::istreambuf_iterator<char>());
-    if (command.find("QtWebEngineProcess") != std::string::npos) ++count;
+  for (const long child : testsupport::ChildProcesses(::getpid())) {
+    if (testsupport::CommandLine(child).find("QtWebEngineProcess") != std::string::npos) ++count;
   }
-  ::closedir(processes);
   return count;
 }
 

@@ -124,7 +124,6 @@ std::unique_ptr<ShellCommands> MainController::MakeShellCommands(shell::Favourit
   parts.UpdateAll = [this](fetch::RunSender sender) { UpdateAll(sender); };
   parts.UpdateSelection = [this](fetch::SelectionMode mode) { UpdateSelection(mode); };
   parts.RenderSummaryAgain = [this] { RenderSummaryAgain(); };
-  parts.BrowsingActivity = [this] { scheduler_.NoteActivity(); };
   return std::make_unique<ShellCommands>(std::move(parts), favourites, view);
 }
 

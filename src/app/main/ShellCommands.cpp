@@ -284,9 +284,7 @@ void ShellCommands::Reload(bool bypassCache) {
   shell::BrowserTabs& tabs = parts_.Tabs;
   const int index = tabs.ActiveIndex();
   if (index < 0 || tabs.TabAt(static_cast<size_t>(index)).Locked) return;
-  // A reload the user asks for is browsing; a page that reloads itself is not, and never
-  // comes here.
-  if (parts_.BrowsingActivity) parts_.BrowsingActivity();
+  tabs.UserReloads();
   present::HeadlineList& list = parts_.Headlines.List();
   if (tabs.ShowsSummary(tabs.ActiveView()) && list.Selection().Focused() >= 0) {
     tabs.ResetToBlank(tabs.ActiveView(), true, [this](bool shown) {

@@ -117,8 +117,6 @@ struct ShellCommandParts {
   std::function<void(fetch::SelectionMode mode)> UpdateSelection;
   // The summary page drawn once more.
   std::function<void()> RenderSummaryAgain;
-  // The user browsed: the periodic update waits.
-  std::function<void()> BrowsingActivity;
 };
 
 // The window's commands that keys and mouse buttons run, whichever way they came. The

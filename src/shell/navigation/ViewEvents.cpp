@@ -24,7 +24,7 @@ bool ViewEvents::BeforeNavigate(ViewId view, const std::string& address, Navigat
   // a page loaded (a headline, the address box). The program's own loads of the headline
   // pages (after an update run, for one) are not the user's.
   const bool browsing = userInitiated || (kind == NavigationKind::kTyped && !IsSummaryAddress(address));
-  if (browsing && browsingActivity_) browsingActivity_();
+  if (browsing) NoteBrowsing();
   if (IsSummaryAddress(address)) {
     // The headline pages are the program's own and are always rendered in place.
     BrowserTab& tab = *list_.Find(view);

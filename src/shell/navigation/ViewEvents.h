@@ -51,6 +51,10 @@ class ViewEvents {
   // A page asked to close its window. Requests arriving while one is handled (a question
   // lets events in) wait their turn.
   void WindowCloseRequested(ViewId view);
+  // The user browsed: a navigation of theirs, or a reload they asked for.
+  void NoteBrowsing() {
+    if (browsingActivity_) browsingActivity_();
+  }
 
  private:
   void HandleWindowClose(ViewId view);

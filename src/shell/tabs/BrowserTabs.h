@@ -110,6 +110,9 @@ class BrowserTabs : public present::OpenPage {
     return events_.NewWindowRequested(view, address, userInitiated);
   }
   void WindowCloseRequested(ViewId view) { events_.WindowCloseRequested(view); }
+  // A reload the user asked for is browsing, as their navigations are; a page that reloads
+  // itself is not.
+  void UserReloads() { events_.NoteBrowsing(); }
   void TitleChanged(ViewId view, const std::string& title);
   void CommandStateChanged(ViewId view, bool canGoBack, bool canGoForward) {
     list_.CommandStateChanged(view, canGoBack, canGoForward);
